@@ -1,0 +1,16 @@
+#pragma once
+// The process-wide class registry that the document reader resolves class names through.
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "platform/Object.h"
+
+void RegisterClass(TClass AClass);
+void RegisterClasses(std::initializer_list<TClass> Classes);
+void RegisterClasses(const std::vector<TClass>& Classes);
+// The registered class of that name, letter case ignored; nullptr when none.
+TClass GetClass(std::string_view ClassName);
+// Registered classes in registration order.
+const std::vector<TClass>& RegisteredClasses();
+void UnRegisterClass(TClass AClass);

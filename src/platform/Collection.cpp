@@ -1,0 +1,138 @@
+#include "platform/Collection.h"
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/TypeInfo.h"
+
+QM_IMPLEMENT_CLASS(TCollection)
+QM_IMPLEMENT_CLASS(TOwnedCollection)
+QM_IMPLEMENT_ITEM(TCollectionItem)
+
+void TCollection::DeclareProperties(TPropertyList&) {}
+void TOwnedCollection::DeclareProperties(TPropertyList&) {}
+void TCollectionItem::DeclareProperties(TPropertyList&) {}
+
+TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {}
+
+TCollection::~TCollection() { Clear(); }
+
+TCollectionItem* TCollection::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  return FItems[static_cast<size_t>(Index)];
+}
+
+TCollectionItem* TCollection::Add() { return FItemClass->CreateItem(this); }
+
+void TCollection::Clear() {
+  if (FItems.empty()) return;
+  BeginUpdate();
+  try {
+    while (!FItems.empty()) FItems.back()->Free();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TCollection::Delete(int Index) { Items(Index)->Free(); }
+
+void TCollection::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
+}
+
+void TCollection::Changed() {
+  if (FUpdateCount == 0) Update(nullptr);
+}
+
+void TCollection::Update(TCollectionItem*) {}
+
+void TCollection::Assign(TPersistent* Source) {
+  auto* source = dynamic_cast<TCollection*>(Source);
+  if (!source) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  if (source == this) return;
+  BeginUpdate();
+  try {
+    Clear();
+    for (int i = 0; i < source->Count(); ++i) Add()->Assign(source->Items(i));
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+std::string TCollection::PropName() const {
+  TPersistent* owner = GetOwner();
+  if (!owner) return {};
+  for (const TPropInfo* p : owner->ClassType()->Properties())
+    if (p->Kind() == TTypeKind::tkClass && p->GetObject && p->GetObject(owner) == this) return p->Name;
+  return {};
+}
+
+std::string TCollection::GetNamePath() const {
+  TPersistent* owner = GetOwner();
+  if (!owner) return ClassName();
+  std::string s = owner->GetNamePath();
+  if (s.empty()) return ClassName();
+  std::string p = PropName();
+  if (p.empty()) return ClassName();
+  return s + "." + p;
+}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+  FItems.push_back(Item);
+  Item->FCollection = this;
+  Changed();
+}
+
+void TCollection::RemoveItem(TCollectionItem* Item) {
+  auto it = std::find(FItems.begin(), FItems.end(), Item);
+  if (it != FItems.end()) FItems.erase(it);
+  Item->FCollection = nullptr;
+  Changed();
+}
+
+TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }
+
+TCollectionItem::~TCollectionItem() { SetCollection(nullptr); }
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+  if (FCollection == Value) return;
+  if (FCollection) FCollection->RemoveItem(this);
+  if (Value) Value->InsertItem(this);
+}
+
+int TCollectionItem::Index() const {
+  if (!FCollection) return -1;
+  auto& items = FCollection->FItems;
+  auto it = std::find(items.begin(), items.end(), this);
+  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+void TCollectionItem::SetIndex(int Value) {
+  int cur = Index();
+  if (cur < 0 || Value == cur) return;
+  auto& items = FCollection->FItems;
+  if (Value < 0) Value = 0;
+  if (Value >= static_cast<int>(items.size())) Value = static_cast<int>(items.size()) - 1;
+  items.erase(items.begin() + cur);
+  items.insert(items.begin() + Value, this);
+  Changed(true);
+}
+
+std::string TCollectionItem::GetDisplayName() const { return ClassName(); }
+
+std::string TCollectionItem::GetNamePath() const {
+  if (!FCollection) return ClassName();
+  return Format("%s[%d]", {FCollection->GetNamePath(), Index()});
+}
+
+void TCollectionItem::Changed(bool AllItems) {
+  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
+}

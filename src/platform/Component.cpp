@@ -1,0 +1,161 @@
+#include "platform/Component.h"
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "platform/Filer.h"
+#include "platform/Format.h"
+#include "platform/Strings.h"
+#include "platform/TypeInfo.h"
+
+QM_IMPLEMENT_COMPONENT(TComponent)
+
+void TComponent::DeclareProperties(TPropertyList& P) {
+  P.Add("Name", &TComponent::Name, &TComponent::SetName).Stored([](const TPersistent*) { return false; });
+  P.Add("Tag", &TComponent::FTag, &TComponent::FTag).Default(0);
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  FComponentState |= csDestroying;
+  DestroyComponents();
+  // Registrations made while this component was being destroyed.
+  SendFreeNotifications();
+  if (FOwner) FOwner->Remove(this);
+}
+
+void TComponent::BeforeDestruction() {
+  FComponentState |= csDestroying;
+  SendFreeNotifications();
+  if (FOwner && !FOwner->IsDestroying()) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SendFreeNotifications() {
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    std::erase(other->FFreeNotifies, this);
+    other->Notification(this, opRemove);
+  }
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* last = FComponents.back();
+    FComponents.pop_back();
+    last->FOwner = nullptr;
+    last->Free();
+  }
+}
+
+TComponent* TComponent::Components(int Index) const {
+  if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
+  return FComponents[static_cast<size_t>(Index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  auto it = std::find(FOwner->FComponents.begin(), FOwner->FComponents.end(), this);
+  return it == FOwner->FComponents.end() ? -1 : static_cast<int>(it - FOwner->FComponents.begin());
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, AName)) return c;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  ValidateRename(AComponent, std::string(), AComponent->FName);
+  Insert(AComponent);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  Notification(AComponent, opRemove);
+  Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
+  if (it != FComponents.end()) FComponents.erase(it);
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
+    FFreeNotifies.push_back(AComponent);
+  if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
+      AComponent->FFreeNotifies.end())
+    AComponent->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (!AComponent) return;
+  std::erase(FFreeNotifies, AComponent);
+  std::erase(AComponent->FFreeNotifies, this);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation != opRemove) return;
+  if (AComponent) RemoveFreeNotification(AComponent);
+  // Newest first; the list may shrink while the components react.
+  int i = ComponentCount();
+  while (--i >= 0) {
+    if (i >= ComponentCount()) i = ComponentCount() - 1;
+    if (i < 0) break;
+    FComponents[static_cast<size_t>(i)]->Notification(AComponent, Operation);
+  }
+}
+
+void TComponent::SetComponentStateFlag(TComponentStateFlag Flag, bool On) {
+  if (On) FComponentState |= Flag;
+  else FComponentState &= ~static_cast<unsigned>(Flag);
+}
+
+bool TComponent::IsValidComponentName(std::string_view AName) {
+  if (!IsValidIdent(AName)) return false;
+  for (const char* keyword : {"end", "object", "inherited", "inline", "nil"})
+    if (SameText(AName, keyword)) return false;
+  return true;
+}
+
+void TComponent::SetName(const std::string& NewName) {
+  if (FName == NewName) return;
+  if (!NewName.empty() && !IsValidComponentName(NewName))
+    throw EComponentError(Format("\"%s\" is not a valid component name", {NewName}));
+  if (FOwner) FOwner->ValidateRename(this, FName, NewName);
+  FName = NewName;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
+  if (AComponent && !NewName.empty() && !SameText(CurName, NewName) && AComponent->FOwner == this) {
+    TComponent* other = FindComponent(NewName);
+    if (other && other != AComponent)
+      throw EComponentError(Format("Duplicate name: A component named \"%s\" already exists", {NewName}));
+  }
+  if (AComponent && !NewName.empty() && AComponent->FOwner != this) {
+    // Joining this owner: the name must be free here as well.
+    if (FindComponent(NewName))
+      throw EComponentError(Format("Duplicate name: A component named \"%s\" already exists", {NewName}));
+  }
+}
+
+void TComponent::DefineProperties(TFiler& Filer) {
+  Filer.DefineIntegerProperty(
+      "left", [this](int64_t v) { FDesignLeft = static_cast<int32_t>(v); }, [this] { return int64_t{FDesignLeft}; },
+      FDesignLeft != 0);
+  Filer.DefineIntegerProperty(
+      "top", [this](int64_t v) { FDesignTop = static_cast<int32_t>(v); }, [this] { return int64_t{FDesignTop}; },
+      FDesignTop != 0);
+}

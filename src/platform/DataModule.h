@@ -1,0 +1,35 @@
+#pragma once
+// TDataModule: the component that owns all objects of one document and is the root of the
+// document file.
+#include "platform/Component.h"
+
+class TDataModule : public TComponent {
+  QM_CLASS(TDataModule, TComponent)
+
+  explicit TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
+
+  bool OldCreateOrder() const { return FOldCreateOrder; }
+  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+  // The design size and offset, stored as "Height", "HorizontalOffset", "VerticalOffset" and
+  // "Width" (the size always, the offsets when not 0).
+  int32_t DesignHeight() const { return FDesignHeight; }
+  int32_t DesignWidth() const { return FDesignWidth; }
+  int32_t HorizontalOffset() const { return FHorizontalOffset; }
+  int32_t VerticalOffset() const { return FVerticalOffset; }
+  void SetDesignHeight(int32_t Value) { FDesignHeight = Value; }
+  void SetDesignWidth(int32_t Value) { FDesignWidth = Value; }
+  void SetHorizontalOffset(int32_t Value) { FHorizontalOffset = Value; }
+  void SetVerticalOffset(int32_t Value) { FVerticalOffset = Value; }
+
+  void DefineProperties(TFiler& Filer) override;
+
+protected:
+  ~TDataModule() override = default;
+
+private:
+  bool FOldCreateOrder = false;
+  int32_t FDesignHeight = 0;
+  int32_t FDesignWidth = 0;
+  int32_t FHorizontalOffset = 0;
+  int32_t FVerticalOffset = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// String helpers with the component library's rules: ASCII letter case ignored in
+// comparisons, identifiers of letters, digits and underscores.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+bool SameText(std::string_view A, std::string_view B);
+std::string LowerCase(std::string_view S);
+std::string UpperCase(std::string_view S);
+// A letter or underscore, then letters, digits and underscores (ASCII only).
+bool IsValidIdent(std::string_view S);
+// The string-to-integer conversion of the platform: optional sign, decimal digits (leading
+// zeros allowed), or a hexadecimal number after "$", "x", "X" or "0x". Empty when the text is
+// not such a number or does not fit into 32 bits.
+std::optional<int32_t> TryStrToInt(std::string_view S);
