@@ -1,0 +1,137 @@
+#include "engine/ComponentReferences.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/TypeInfo.h"
+
+QM_IMPLEMENT_COMPONENT(TFreeNotificationSink)
+QM_IMPLEMENT_CLASS(TComponentReferences)
+QM_IMPLEMENT_ITEM(TComponentReferenceItem)
+
+void TFreeNotificationSink::DeclareProperties(TPropertyList&) {}
+void TComponentReferences::DeclareProperties(TPropertyList&) {}
+
+void TComponentReferenceItem::DeclareProperties(TPropertyList& P) {
+  P.Add("Component", &TComponentReferenceItem::FComponent, &TComponentReferenceItem::SetComponent);
+}
+
+// --- TFreeNotificationSink ---
+
+TFreeNotificationSink* TFreeNotificationSink::CreateWith(TComponent* AOwner, TComponentReferences* AReferences) {
+  auto* sink = new TFreeNotificationSink(AOwner);
+  sink->FReferences = AReferences;
+  return sink;
+}
+
+void TFreeNotificationSink::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent && FReferences) {
+    // Every item holding the dying component lets it go; the items stay in place. A handler
+    // of OnRemove might shorten the list, hence the second bound.
+    const int count = FReferences->Count();
+    for (int i = 0; i < count && i < FReferences->Count(); ++i) {
+      TComponentReferenceItem* item = FReferences->GetItem(i);
+      if (item->Component() == AComponent) item->SetComponent(nullptr);
+    }
+  }
+  TComponent::Notification(AComponent, Operation);
+}
+
+// --- TComponentReferences ---
+
+TComponentReferences::TComponentReferences(TPersistent* AOwner, TClass AComponentClass)
+    : TOwnedCollection(AOwner, TComponentReferenceItem::StaticClass()),
+      FComponentClass(AComponentClass ? AComponentClass : TComponent::StaticClass()) {
+  FFreeNotificationSink = TFreeNotificationSink::CreateWith(nullptr, this);
+}
+
+TComponentReferences::~TComponentReferences() {
+  // Here, not in the base destructor: the items must still see a TComponentReferences while
+  // they unhook.
+  Clear();
+  FreeAndNil(FFreeNotificationSink);
+}
+
+TComponentReferenceItem* TComponentReferences::GetItem(int Index) const {
+  // Every item of the list is made by its item class, TComponentReferenceItem.
+  return static_cast<TComponentReferenceItem*>(Items(Index));
+}
+
+TComponentReferenceItem* TComponentReferences::Add() {
+  return static_cast<TComponentReferenceItem*>(TOwnedCollection::Add());
+}
+
+void TComponentReferences::DoAdd(TComponent* AComponent) {
+  if (OnAdd) OnAdd(this, AComponent);
+}
+
+void TComponentReferences::DoRemove(TComponent* AComponent) {
+  if (OnRemove) OnRemove(this, AComponent);
+}
+
+bool TComponentReferences::HeldByOtherItem(const TComponentReferenceItem* Except, const TComponent* AComponent) const {
+  for (int i = 0; i < Count(); ++i) {
+    const TComponentReferenceItem* item = GetItem(i);
+    if (item != Except && item->Component() == AComponent) return true;
+  }
+  return false;
+}
+
+// --- TComponentReferenceItem ---
+
+TComponentReferences* TComponentReferenceItem::References() const {
+  return dynamic_cast<TComponentReferences*>(Collection());
+}
+
+TClass TComponentReferenceItem::ComponentClass() const {
+  TComponentReferences* refs = References();
+  return refs ? refs->ComponentClass() : TComponent::StaticClass();
+}
+
+void TComponentReferenceItem::SetComponent(TComponent* Value) {
+  if (Value == FComponent) return;
+  TComponentReferences* refs = References();
+  if (Value) {
+    TClass restriction = ComponentClass();
+    if (!Value->InheritsFrom(restriction))
+      throw Exception(Format("Cannot assign a %s because the Component reference is restricted to %s",
+                             {Value->ClassName(), restriction->ClassName()}));
+    if (refs && refs->OnValidate) refs->OnValidate(refs, Value);
+  }
+  Unhook();
+  FComponent = Value;
+  Hook();
+  Changed(false);
+}
+
+void TComponentReferenceItem::Hook() {
+  TComponentReferences* refs = References();
+  if (!FComponent || !refs) return;
+  FComponent->FreeNotification(refs->Sink());
+  refs->DoAdd(FComponent);
+}
+
+void TComponentReferenceItem::Unhook() {
+  TComponentReferences* refs = References();
+  if (!FComponent || !refs) return;
+  refs->DoRemove(FComponent);
+  // The registration lasts while any item of the list holds the component.
+  if (!refs->HeldByOtherItem(this, FComponent)) FComponent->RemoveFreeNotification(refs->Sink());
+}
+
+void TComponentReferenceItem::BeforeDestruction() {
+  Unhook();
+  TCollectionItem::BeforeDestruction();
+}
+
+void TComponentReferenceItem::Assign(TPersistent* Source) {
+  if (auto* source = dynamic_cast<TComponentReferenceItem*>(Source)) {
+    SetComponent(source->Component());
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+std::string TComponentReferenceItem::GetDisplayName() const {
+  if (FComponent) return FComponent->Name();
+  return TCollectionItem::GetDisplayName();
+}
