@@ -1,0 +1,19 @@
+#pragma once
+// The application's handler for exceptions that controls catch before they would reach Qt's
+// event loop (a write accessor that refuses a value, an editor that rejects a text). The default
+// handler shows the message in a critical message box; the application, or a test, installs its
+// own.
+#include <exception>
+#include <functional>
+
+using TExceptionHandler = std::function<void(const std::exception&)>;
+
+// Installs Handler (an empty one restores the default) and returns the previous handler.
+TExceptionHandler SetExceptionHandler(TExceptionHandler Handler);
+// Passes E to the installed handler. A handler that throws itself is not allowed to escape.
+void HandleException(const std::exception& E);
+// The default: QMessageBox::critical with the application's display name and E.what().
+void ShowExceptionMessage(const std::exception& E);
+
+// Runs Action; an exception it raises goes to HandleException. True when Action completed.
+bool CallGuarded(const std::function<void()>& Action);

@@ -1,0 +1,95 @@
+#include "widgets/PropertyLink.h"
+
+#include "platform/Component.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/TypeInfo.h"
+#include "widgets/ExceptionHandler.h"
+#include "widgets/FreeNotifier.h"
+
+TPropertyLink::TPropertyLink() : FNotifier(new TFreeNotifier()) {
+  FNotifier->OnFreed = [this](TComponent* C) {
+    if (C == dynamic_cast<TComponent*>(FObject)) ObjectFreed();
+  };
+}
+
+TPropertyLink::~TPropertyLink() = default;
+
+void TPropertyLink::Unbind() {
+  if (auto* c = dynamic_cast<TComponent*>(FObject)) FNotifier->Unwatch(c);
+  FObject = nullptr;
+  FPropInfo = nullptr;
+}
+
+void TPropertyLink::ObjectFreed() {
+  FObject = nullptr;
+  FPropInfo = nullptr;
+  if (OnBindingChanged) OnBindingChanged();
+}
+
+void TPropertyLink::SetObjectAndProperty(TPersistent* AObject, const std::string& APropName) {
+  const TPropInfo* info = nullptr;
+  if (AObject) {
+    info = AObject->ClassType()->FindProperty(APropName);
+    if (!info)
+      throw EPropertyError(Format("%s has no published property \"%s\"", {AObject->ClassName(), APropName}));
+  }
+  Unbind();
+  FObject = AObject;
+  FPropName = APropName;
+  FPropInfo = info;
+  if (auto* c = dynamic_cast<TComponent*>(FObject)) FNotifier->Watch(c);
+  if (OnBindingChanged) OnBindingChanged();
+  LoadFromProperty();
+}
+
+const TTypeInfo* TPropertyLink::PropType() const { return FPropInfo ? FPropInfo->PropType : nullptr; }
+
+int64_t TPropertyLink::GetOrdValue() const {
+  return IsBound() && FPropInfo->GetOrd ? FPropInfo->GetOrd(FObject) : 0;
+}
+
+float TPropertyLink::GetFloatValue() const {
+  return IsBound() && FPropInfo->GetFloat ? FPropInfo->GetFloat(FObject) : 0.0f;
+}
+
+std::string TPropertyLink::GetStrValue() const {
+  return IsBound() && FPropInfo->GetStr ? FPropInfo->GetStr(FObject) : std::string();
+}
+
+void TPropertyLink::SetOrdValue(int64_t Value) {
+  if (IsBound() && FPropInfo->SetOrd) FPropInfo->SetOrd(FObject, Value);
+}
+
+void TPropertyLink::SetFloatValue(float Value) {
+  if (IsBound() && FPropInfo->SetFloat) FPropInfo->SetFloat(FObject, Value);
+}
+
+void TPropertyLink::SetStrValue(const std::string& Value) {
+  if (IsBound() && FPropInfo->SetStr) FPropInfo->SetStr(FObject, Value);
+}
+
+void TPropertyLink::LoadFromProperty() {
+  ++FLoading;
+  struct TDone {
+    int& Count;
+    ~TDone() { --Count; }
+  } done{FLoading};
+  if (OnLoadFromProperty) OnLoadFromProperty();
+}
+
+void TPropertyLink::SaveToProperty() {
+  if (IsBound() && OnSaveToProperty) OnSaveToProperty();
+}
+
+void TPropertyLink::EditingDone() {
+  if (!IsBound() || FEditing) return;
+  FEditing = true;
+  struct TDone {
+    bool& Flag;
+    ~TDone() { Flag = false; }
+  } done{FEditing};
+  CallGuarded([this] { SaveToProperty(); });
+  // Also after a refused value: the control shows what the property still holds.
+  CallGuarded([this] { LoadFromProperty(); });
+}

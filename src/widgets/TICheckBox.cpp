@@ -1,0 +1,21 @@
+#include "widgets/TICheckBox.h"
+
+#include <QSignalBlocker>
+
+#include "platform/TypeInfo.h"
+
+TTICheckBox::TTICheckBox(const QString& Caption, QWidget* Parent) : QCheckBox(Caption, Parent) {
+  FLink.OnLoadFromProperty = [this] { Load(); };
+  FLink.OnSaveToProperty = [this] { Save(); };
+  // clicked is emitted for the user's toggles only, never for setChecked.
+  connect(this, &QCheckBox::clicked, this, [this] {
+    if (!FLink.IsLoading()) FLink.EditingDone();
+  });
+}
+
+void TTICheckBox::Load() {
+  const QSignalBlocker blocker(this);
+  if (FLink.IsBound() && FLink.PropInfo()->GetOrd) setChecked(FLink.GetOrdValue() != 0);
+}
+
+void TTICheckBox::Save() { FLink.SetOrdValue(isChecked() ? 1 : 0); }

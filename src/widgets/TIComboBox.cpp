@@ -1,0 +1,41 @@
+#include "widgets/TIComboBox.h"
+
+#include <QSignalBlocker>
+
+#include "platform/TypeInfo.h"
+
+TTIComboBox::TTIComboBox(QWidget* Parent) : QComboBox(Parent) {
+  setEditable(false);
+  FLink.OnBindingChanged = [this] { TakeNamesFromProperty(); };
+  FLink.OnLoadFromProperty = [this] { Load(); };
+  FLink.OnSaveToProperty = [this] { Save(); };
+  // activated is emitted for the user's choices only, never for setCurrentIndex.
+  connect(this, &QComboBox::activated, this, [this](int Index) {
+    if (!FLink.IsLoading() && Index != FLoadedIndex) FLink.EditingDone();
+  });
+}
+
+void TTIComboBox::TakeNamesFromProperty() {
+  const QSignalBlocker blocker(this);
+  clear();
+  FLoadedIndex = -1;
+  const TTypeInfo* type = FLink.PropType();
+  if (!type || (type->Kind != TTypeKind::tkEnumeration && type->Kind != TTypeKind::tkBool)) return;
+  for (const std::string& name : type->EnumNames) addItem(QString::fromStdString(name));
+}
+
+void TTIComboBox::Load() {
+  const QSignalBlocker blocker(this);
+  int index = -1;
+  if (FLink.IsBound() && FLink.PropInfo()->GetOrd) {
+    const int64_t value = FLink.GetOrdValue() - FLink.PropType()->MinValue;
+    if (value >= 0 && value < count()) index = static_cast<int>(value);
+  }
+  setCurrentIndex(index);
+  FLoadedIndex = index;
+}
+
+void TTIComboBox::Save() {
+  if (currentIndex() < 0) return;
+  FLink.SetOrdValue(FLink.PropType()->MinValue + currentIndex());
+}

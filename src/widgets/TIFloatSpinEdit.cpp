@@ -1,0 +1,31 @@
+#include "widgets/TIFloatSpinEdit.h"
+
+#include <QSignalBlocker>
+
+#include "platform/TypeInfo.h"
+
+TTIFloatSpinEdit::TTIFloatSpinEdit(QWidget* Parent) : QDoubleSpinBox(Parent) {
+  setDecimals(2);
+  FLink.OnLoadFromProperty = [this] { Load(); };
+  FLink.OnSaveToProperty = [this] { Save(); };
+  connect(this, &QDoubleSpinBox::editingFinished, this, [this] { FinishUserEdit(); });
+}
+
+void TTIFloatSpinEdit::Load() {
+  const QSignalBlocker blocker(this);
+  if (FLink.IsBound() && FLink.PropInfo()->GetFloat) setValue(FLink.GetFloatValue());
+  FLoadedValue = value();
+}
+
+void TTIFloatSpinEdit::Save() { FLink.SetFloatValue(static_cast<float>(value())); }
+
+void TTIFloatSpinEdit::FinishUserEdit() {
+  // An unchanged field (focus merely passing through) writes nothing.
+  if (FLink.IsLoading() || value() == FLoadedValue) return;
+  FLink.EditingDone();
+}
+
+void TTIFloatSpinEdit::stepBy(int Steps) {
+  QDoubleSpinBox::stepBy(Steps);
+  FinishUserEdit();
+}

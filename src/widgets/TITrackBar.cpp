@@ -1,0 +1,61 @@
+#include "widgets/TITrackBar.h"
+
+#include <QSignalBlocker>
+
+#include "platform/TypeInfo.h"
+
+TTITrackBar::TTITrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {
+  setRange(0, 1);
+  setTickPosition(QSlider::TicksAbove);
+  setTickInterval(1);
+  setPageStep(1);
+  FLink.OnBindingChanged = [this] { TakeRangeFromProperty(); };
+  FLink.OnLoadFromProperty = [this] { Load(); };
+  FLink.OnSaveToProperty = [this] { Save(); };
+  connect(this, &QSlider::sliderReleased, this, [this] { FinishUserEdit(); });
+}
+
+void TTITrackBar::TakeRangeFromProperty() {
+  const TTypeInfo* type = FLink.PropType();
+  if (!type) return;
+  switch (type->Kind) {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkBool:
+    case TTypeKind::tkEnumeration: {
+      const QSignalBlocker blocker(this);
+      setRange(static_cast<int>(type->MinValue), static_cast<int>(type->MaxValue));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TTITrackBar::Load() {
+  const QSignalBlocker blocker(this);
+  if (FLink.IsBound() && FLink.PropInfo()->GetOrd) setValue(static_cast<int>(FLink.GetOrdValue()));
+  FLoadedValue = value();
+}
+
+void TTITrackBar::Save() { FLink.SetOrdValue(value()); }
+
+void TTITrackBar::FinishUserEdit() {
+  if (FLink.IsLoading() || isSliderDown() || value() == FLoadedValue) return;
+  FLink.EditingDone();
+}
+
+void TTITrackBar::keyPressEvent(QKeyEvent* Event) {
+  QSlider::keyPressEvent(Event);
+  FinishUserEdit();
+}
+
+void TTITrackBar::wheelEvent(QWheelEvent* Event) {
+  QSlider::wheelEvent(Event);
+  FinishUserEdit();
+}
+
+void TTITrackBar::mouseReleaseEvent(QMouseEvent* Event) {
+  // Releasing the handle emits sliderReleased (handled above); a click on the groove pages.
+  QSlider::mouseReleaseEvent(Event);
+  FinishUserEdit();
+}
