@@ -1,0 +1,44 @@
+#include "scene/gl/Projection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double MinLength = 1e-6;
+
+// tan(fov / 2); a lens product that is not positive (or NaN) counts as the smallest positive one.
+double HalfViewTangent(float FocalLength, float SceneScale, int ReferenceHeight) {
+  const double lens = double(FocalLength) * SceneScale;
+  const double h = std::max(ReferenceHeight, 1);
+  return (h / 2) / (lens > MinLength ? lens : MinLength);
+}
+
+}  // namespace
+
+double FieldOfViewDegrees(float FocalLength, float SceneScale, int ReferenceHeight) {
+  return 2 * std::atan(HalfViewTangent(FocalLength, SceneScale, ReferenceHeight)) * 180 / Pi;
+}
+
+TPerspective ComputePerspective(const TLens& Lens, int Width, int Height) {
+  TPerspective P;
+  const int w = std::max(Width, 1), h = std::max(Height, 1);
+  const double t = HalfViewTangent(Lens.FocalLength, Lens.SceneScale, h);
+  const double target = Lens.TargetDistance > 0 ? Lens.TargetDistance : 0;
+  const double depth = Lens.DepthOfView > MinLength ? Lens.DepthOfView : MinLength;
+  P.FieldOfView = 2 * std::atan(t) * 180 / Pi;
+  P.Aspect = double(w) / h;
+  P.Far = target + depth;
+  P.Near = P.Far * NearPlaneFraction;
+
+  // The usual OpenGL frustum, transposed for row vectors.
+  const double f = 1 / t;
+  TMatrix& M = P.Matrix;
+  M[0][0] = static_cast<float>(f / P.Aspect);
+  M[1][1] = static_cast<float>(f);
+  M[2][2] = static_cast<float>((P.Far + P.Near) / (P.Near - P.Far));
+  M[2][3] = -1;
+  M[3][2] = static_cast<float>(2 * P.Far * P.Near / (P.Near - P.Far));
+  return P;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// An offscreen OpenGL 3.3 core context with a framebuffer to render into and read back.
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <memory>
+
+#include "scene/RenderList.h"
+
+class TOffscreenGL {
+public:
+  TOffscreenGL(int Width, int Height) {
+    QSurfaceFormat f;
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+    f.setDepthBufferSize(24);
+    FContext.setFormat(f);
+    FOk = FContext.create();
+    FSurface.setFormat(FContext.format());
+    FSurface.create();
+    FOk = FOk && FContext.makeCurrent(&FSurface);
+    if (!FOk) return;
+    QOpenGLFramebufferObjectFormat ff;
+    ff.setAttachment(QOpenGLFramebufferObject::Depth);
+    FFbo = std::make_unique<QOpenGLFramebufferObject>(Width, Height, ff);
+    FOk = FFbo->isValid();
+  }
+  ~TOffscreenGL() {
+    if (FContext.isValid()) FContext.makeCurrent(&FSurface);
+    FFbo.reset();
+  }
+  bool Ok() const { return FOk; }
+  // Binds the framebuffer and clears it to white.
+  void BeginFrame() {
+    FFbo->bind();
+    QOpenGLFunctions* f = FContext.functions();
+    f->glViewport(0, 0, FFbo->width(), FFbo->height());
+    f->glClearColor(1, 1, 1, 1);
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  QImage Image() const { return FFbo->toImage(); }
+
+private:
+  QOpenGLContext FContext;
+  QOffscreenSurface FSurface;
+  std::unique_ptr<QOpenGLFramebufferObject> FFbo;
+  bool FOk = false;
+};
+
+// An instance placed by the scale (sx, sy, sz) and then the translation (tx, ty, tz).
+inline TShapeInstance PlacedInstance(float sx, float sy, float sz, float tx, float ty, float tz, uint32_t Rgba) {
+  TShapeInstance s{};
+  s.M[0][0] = sx;
+  s.M[1][1] = sy;
+  s.M[2][2] = sz;
+  s.M[3][0] = tx;
+  s.M[3][1] = ty;
+  s.M[3][2] = tz;
+  s.Rgba = Rgba;
+  return s;
+}
+
+// The regular tetrahedron of edge 1 (the unit cone scaled and lifted), centred at (x, y, z).
+inline TShapeInstance Tetrahedron(float x, float y, float z, uint32_t Rgba, float MirrorX = 1) {
+  return PlacedInstance(0.57735026f * MirrorX, 0.81649661f, 0.57735026f, x, y + 0.20412415f, z, Rgba);
+}
+
+inline bool IsWhite(QRgb c) { return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250; }
+// Dominant in one channel: that channel clearly above the two others.
+inline bool IsRedDominant(QRgb c) { return qRed(c) > 60 && qRed(c) > 2 * qGreen(c) + 20 && qRed(c) > 2 * qBlue(c) + 20; }
+inline bool IsGreenDominant(QRgb c) { return qGreen(c) > 60 && qGreen(c) > 2 * qRed(c) + 20 && qGreen(c) > 2 * qBlue(c) + 20; }
+inline bool IsBlueDominant(QRgb c) { return qBlue(c) > 60 && qBlue(c) > 2 * qRed(c) + 20 && qBlue(c) > 2 * qGreen(c) + 20; }

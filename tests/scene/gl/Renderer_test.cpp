@@ -1,0 +1,161 @@
+#include "scene/gl/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GLTestSupport.h"
+#include "scene/gl/Projection.h"
+
+namespace {
+
+constexpr int Size = 200;
+const uint32_t Red = PackRgba(1, 0, 0, 1), Green = PackRgba(0, 1, 0, 1), Blue = PackRgba(0, 0, 1, 1);
+
+// A 200 x 200 view with tan(fov / 2) = 100 / 250 = 0.4: at 3 units in front of the eye the view
+// spans -1.2 .. 1.2 both ways.
+class RendererTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(FGL.Ok()) << "no OpenGL 3.3 context";
+    ASSERT_TRUE(FRenderer.Initialize());
+    TLens lens;
+    lens.SceneScale = 5;
+    lens.TargetDistance = 3;
+    FProjection = ComputePerspective(lens, Size, Size).Matrix;
+  }
+  void TearDown() override { FRenderer.Release(); }
+  QImage Draw(const TRenderList& L) {
+    FGL.BeginFrame();
+    FRenderer.Render(L, FProjection);
+    return FGL.Image();
+  }
+  // The pixel (x, y) of the image for the eye-space point (ex, ey) at depth 3.
+  static QPoint PixelAt(float ex, float ey) {
+    return {int((ex / 1.2f + 1) / 2 * Size), int((1 - ey / 1.2f) / 2 * Size)};
+  }
+
+  TOffscreenGL FGL{Size, Size};
+  TGLRenderer FRenderer;
+  TMatrix FProjection;
+};
+
+struct TPixelCase {
+  const char* Name;
+  std::function<void(TRenderList&)> Fill;
+  float Ex, Ey;  // an eye-space point at depth 3 that must show the colour
+  bool (*Check)(QRgb);
+};
+
+class RendererPixelTest : public RendererTest, public ::testing::WithParamInterface<TPixelCase> {};
+
+TEST_P(RendererPixelTest, ShowsTheShapeOnWhite) {
+  TRenderList L;
+  L.HasLight = true;
+  L.LightEyePosition[0] = 0.5f;
+  L.LightEyePosition[1] = 2;
+  L.LightEyePosition[2] = 1;
+  GetParam().Fill(L);
+  const QImage img = Draw(L);
+  const QPoint p = PixelAt(GetParam().Ex, GetParam().Ey);
+  EXPECT_TRUE(GetParam().Check(img.pixel(p))) << std::hex << img.pixel(p);
+  for (QPoint corner : {QPoint(2, 2), QPoint(Size - 3, 2), QPoint(2, Size - 3), QPoint(Size - 3, Size - 3)})
+    EXPECT_TRUE(IsWhite(img.pixel(corner))) << corner.x() << "," << corner.y();
+  EXPECT_EQ(FRenderer.DrawCallCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RendererPixelTest,
+    ::testing::Values(
+        TPixelCase{"Tetrahedron", [](TRenderList& L) { L.Instances[0].push_back(Tetrahedron(0, 0, -3, Red)); }, 0,
+                   0, IsRedDominant},
+        // A mirrored matrix turns the winding over; its faces are still drawn and lit.
+        TPixelCase{"MirroredTetrahedron",
+                   [](TRenderList& L) { L.Instances[0].push_back(Tetrahedron(0, 0, -3, Red, -1)); }, 0, 0,
+                   IsRedDominant},
+        TPixelCase{"Cube",
+                   [](TRenderList& L) { L.Instances[1].push_back(PlacedInstance(1, 1, 1, -0.4f, 0, -3.5f, Green)); },
+                   -0.4f, 0, IsGreenDominant}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A shape only occupies its own area: the tetrahedron's apex is above its base, nothing beside it.
+TEST_F(RendererTest, TetrahedronCoversItsOutlineOnly) {
+  TRenderList L;
+  L.Instances[0].push_back(Tetrahedron(0, 0, -3, Red));
+  const QImage img = Draw(L);
+  EXPECT_TRUE(IsRedDominant(img.pixel(PixelAt(0, 0.5f))));    // just below the apex
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0, 0.75f))));         // above the apex at 0.61
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0.7f, 0))));          // right of the base's half width 0.5
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(-0.7f, 0))));
+}
+
+// Lines are unlit: a line keeps its colour exactly, even without a light.
+TEST_F(RendererTest, LineIsDrawnInItsColour) {
+  TRenderList L;
+  L.Instances[2].push_back(PlacedInstance(1, 1, 1, 0.1f, 0.6f, -3, Blue));  // (0.1, 0.6) .. (1.1, 0.6)
+  L.Instances[1].push_back(PlacedInstance(0.5f, 0.5f, 0.5f, -0.6f, -0.6f, -3, Green));
+  const QImage img = Draw(L);
+  EXPECT_EQ(FRenderer.DrawCallCount(), 2);
+  const QPoint p = PixelAt(0.6f, 0.6f);
+  bool found = false;
+  for (int dy = -2; dy <= 2; ++dy) found |= img.pixel(p.x(), p.y() + dy) == qRgb(0, 0, 255);
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0.6f, 0.3f))));
+  EXPECT_TRUE(IsGreenDominant(img.pixel(PixelAt(-0.6f, -0.6f))));
+}
+
+// The face turned toward the light is brighter than one lit at a grazing angle, and no face
+// falls below the ambient share of its colour.
+TEST_F(RendererTest, LightingFollowsTheLight) {
+  TRenderList L;
+  L.Instances[1].push_back(PlacedInstance(1, 1, 1, 0, 0, -3, Red));
+  L.HasLight = true;
+  L.LightEyePosition[2] = 10;  // straight in front of the cube's front face
+  const QRgb facing = Draw(L).pixel(PixelAt(0, 0));
+  L.LightEyePosition[0] = 100;  // far to the right: the front face is lit at a grazing angle
+  L.LightEyePosition[2] = -2.5f;
+  const QRgb grazing = Draw(L).pixel(PixelAt(0, 0));
+  EXPECT_GT(qRed(facing), 240);
+  EXPECT_LT(qRed(grazing), qRed(facing) - 60);
+  EXPECT_GE(qRed(grazing), int(255 * TGLRenderer::Ambient) - 2);
+  EXPECT_EQ(qGreen(grazing), 0);
+}
+
+// Depth test: the nearer of two overlapping shapes is seen, whatever the order in the list.
+TEST_F(RendererTest, NearerShapeHidesFartherOne) {
+  TRenderList L;
+  L.Instances[1].push_back(PlacedInstance(1, 1, 1, 0, 0, -2.5f, Green));
+  L.Instances[0].push_back(Tetrahedron(0, 0, -4, Red));
+  EXPECT_TRUE(IsGreenDominant(Draw(L).pixel(PixelAt(0, 0))));
+}
+
+// 10,000 instances of the three kinds take one draw call per kind, and all of them are drawn.
+TEST_F(RendererTest, ManyInstancesTakeOneDrawCallPerKind) {
+  TRenderList L;
+  const int n = 100;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const float x = -1.1f + 2.2f * (i + 0.5f) / n, y = -1.1f + 2.2f * (j + 0.5f) / n;
+      const int kind = (i + j) % 3;
+      if (kind == 2)
+        L.Instances[2].push_back(PlacedInstance(0.02f, 1, 1, x - 0.01f, y, -3, Blue));
+      else
+        L.Instances[kind].push_back(PlacedInstance(0.02f, 0.02f, 0.02f, x, y, -3, kind == 0 ? Red : Green));
+    }
+  ASSERT_EQ(L.InstanceCount(), 10000u);
+  const QImage img = Draw(L);
+  EXPECT_EQ(FRenderer.DrawCallCount(), 3);
+  int coloured = 0;
+  for (int y = 0; y < Size; ++y)
+    for (int x = 0; x < Size; ++x) coloured += !IsWhite(img.pixel(x, y));
+  EXPECT_GT(coloured, 2000);  // each of the 10,000 covers at least about one pixel
+}
+
+TEST_F(RendererTest, EmptyListDrawsNothing) {
+  TRenderList L;
+  const QImage img = Draw(L);
+  EXPECT_EQ(FRenderer.DrawCallCount(), 0);
+  EXPECT_TRUE(IsWhite(img.pixel(Size / 2, Size / 2)));
+}
+
+}  // namespace
