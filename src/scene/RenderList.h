@@ -5,6 +5,7 @@
 // The traversal (no OpenGL) fills it; the OpenGL renderer draws each kind with one instanced
 // draw call. Instances hold the affine part of the row-vector model-view matrix (rows 0..3,
 // columns 0..2; column 3 is (0, 0, 0, 1)) that maps the kind's unit shape into eye space.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,139 @@
+#include "scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "platform/TypeInfo.h"
+#include "scene/AffineMath.h"
+#include "scene/RenderContext.h"
+#include "scene/Scene.h"
+
+QM_IMPLEMENT_COMPONENT(TGLBaseSceneObject)
+
+void TGLBaseSceneObject::DeclareProperties(TPropertyList& P) {
+  P.Add("Visible", &TGLBaseSceneObject::Visible, &TGLBaseSceneObject::SetVisible).Default(1);
+}
+
+TGLBaseSceneObject::TGLBaseSceneObject(TComponent* AOwner) : TComponent(AOwner) {}
+
+TGLBaseSceneObject::~TGLBaseSceneObject() = default;
+
+void TGLBaseSceneObject::BeforeDestruction() {
+  std::vector<TGLBaseSceneObject*> children;
+  DetachChildren(children);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Free();
+  if (FParent) FParent->RemoveChild(this);
+  Inherited::BeforeDestruction();
+}
+
+TGLBaseSceneObject* TGLBaseSceneObject::Children(int Index) const {
+  if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  return FChildren[static_cast<size_t>(Index)];
+}
+
+void TGLBaseSceneObject::AddChild(TGLBaseSceneObject* AChild) {
+  if (!AChild) throw EInvalidOperation("Cannot add a nil scene object as a child");
+  for (const TGLBaseSceneObject* p = this; p; p = p->FParent)
+    if (p == AChild) throw EInvalidOperation("A scene object cannot become a child of itself or of its descendants");
+  if (dynamic_cast<TGLSceneRootObject*>(AChild))
+    throw EInvalidOperation("The root object of a scene cannot become a child");
+  if (AChild->FParent) AChild->FParent->RemoveChild(AChild);
+  FChildren.push_back(AChild);
+  AChild->FParent = this;
+  NotifyChange();
+}
+
+TGLBaseSceneObject* TGLBaseSceneObject::AddNewChild(TClass AClass) {
+  if (!AClass || !AClass->InheritsFrom(TGLBaseSceneObject::StaticClass())) InvalidCastError();
+  auto* child = static_cast<TGLBaseSceneObject*>(AClass->CreateComponent(Owner()));
+  AddChild(child);
+  return child;
+}
+
+void TGLBaseSceneObject::DetachChildren(std::vector<TGLBaseSceneObject*>& Out) {
+  Out.swap(FChildren);
+  for (TGLBaseSceneObject* c : Out) c->FParent = nullptr;
+}
+
+void TGLBaseSceneObject::DeleteChildren() {
+  if (FChildren.empty()) return;
+  std::vector<TGLBaseSceneObject*> children;
+  DetachChildren(children);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->Free();
+  NotifyChange();
+}
+
+void TGLBaseSceneObject::RemoveChild(TGLBaseSceneObject* AChild) {
+  auto it = std::find(FChildren.begin(), FChildren.end(), AChild);
+  if (it == FChildren.end()) return;
+  FChildren.erase(it);
+  AChild->FParent = nullptr;
+  NotifyChange();
+}
+
+void TGLBaseSceneObject::SetMatrix(const TMatrix& Value) {
+  FLocalMatrix = Value;
+  NotifyChange();
+}
+
+void TGLBaseSceneObject::SetPosition(float x, float y, float z) {
+  FLocalMatrix.M[3][0] = x;
+  FLocalMatrix.M[3][1] = y;
+  FLocalMatrix.M[3][2] = z;
+  NotifyChange();
+}
+
+void TGLBaseSceneObject::Translate(float tx, float ty, float tz) {
+  SetPosition(FLocalMatrix.M[3][0] + tx, FLocalMatrix.M[3][1] + ty, FLocalMatrix.M[3][2] + tz);
+}
+
+TMatrix TGLBaseSceneObject::AbsoluteMatrix() const {
+  TMatrix m = FLocalMatrix;
+  for (const TGLBaseSceneObject* p = FParent; p; p = p->FParent) m = MatrixMultiply(m, p->FLocalMatrix);
+  return m;
+}
+
+TVector TGLBaseSceneObject::AbsolutePosition() const {
+  const TMatrix m = AbsoluteMatrix();
+  return PointMake(m.M[3][0], m.M[3][1], m.M[3][2]);
+}
+
+void TGLBaseSceneObject::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  NotifyChange();
+}
+
+void TGLBaseSceneObject::DoRender(TGLRenderContextInfo& rci, bool, bool renderChildren) {
+  if (renderChildren && !FChildren.empty()) RenderChildren(rci);
+}
+
+void TGLBaseSceneObject::RenderChildren(TGLRenderContextInfo& rci) {
+  const TMatrix& parentModelView = rci.ModelViewMatrix();
+  for (TGLBaseSceneObject* child : FChildren) {
+    if (!child->FVisible) continue;
+    TMatrix modelView;
+    AffineMultiply(child->FLocalMatrix, parentModelView, modelView);
+    TGLModelViewScope scope(rci, modelView);
+    child->DoRender(rci, true, true);
+  }
+}
+
+TGLScene* TGLBaseSceneObject::Scene() const {
+  const TGLBaseSceneObject* top = this;
+  while (top->FParent) top = top->FParent;
+  auto* root = dynamic_cast<const TGLSceneRootObject*>(top);
+  return root ? root->OwningScene() : nullptr;
+}
+
+void TGLBaseSceneObject::NotifyChange() {
+  if (TGLScene* scene = Scene()) scene->NotifyChange();
+}
+
+bool TGLBaseSceneObject::RefersTo(const TComponent*) const { return false; }
+
+void TGLBaseSceneObject::ChangeReference(TGLBaseSceneObject* AOld, TGLBaseSceneObject* ANew) {
+  if (AOld && AOld != ANew && !RefersTo(AOld) && !AOld->RefersTo(this)) RemoveFreeNotification(AOld);
+  if (ANew) ANew->FreeNotification(this);
+  NotifyChange();
+}

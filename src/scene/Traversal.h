@@ -1,0 +1,22 @@
+#pragma once
+// The scene traversal: walks a scene's object tree as seen by a camera and collects every
+// shape it reaches, with its eye-space placement and colour, into a render list.
+//
+// Each visible object's DoRender(rci, true, true) runs with rci.ModelViewMatrix() = its local
+// matrix · every ancestor's · the camera's view matrix (row vectors), the matrix its shapes are
+// drawn with; proxies descend into their masters. The first visible light reached gives the
+// list's light position. The list is cleared first; its vectors keep their capacity, so a
+// frame of the same size allocates nothing.
+#include "scene/RenderList.h"
+#include "scene/VectorGeometry.h"
+
+class TGLScene;
+class TGLCamera;
+class TGLBaseSceneObject;
+
+// Collects the scene's objects (its object root and everything below it) as ACamera sees them.
+void CollectRenderList(TGLScene& AScene, TGLCamera& ACamera, TRenderList& AList);
+
+// Collects one object tree on its own, as a child of a parent whose model-view matrix is
+// AParentModelView: AObject's model-view matrix is its local matrix · AParentModelView.
+void CollectObjectRenderList(TGLBaseSceneObject& AObject, const TMatrix& AParentModelView, TRenderList& AList);
