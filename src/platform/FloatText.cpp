@@ -1,0 +1,130 @@
+#include "platform/FloatText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+// The exact decimal expansion of |Value|: all digits of the integer part in Int, all digits of
+// the fraction in Frac (every Single is a finite binary fraction, so the expansion ends).
+struct TDecimal {
+  std::string Int;
+  std::string Frac;
+};
+
+TDecimal ExactDecimal(float Value) {
+  // A Single has at most 149 fractional digits (the smallest subnormal is 2^-149) and at most
+  // 39 integer digits; a double holds every Single exactly.
+  char buf[200];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(Value)), std::chars_format::fixed, 149);
+  std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+  size_t point = s.find('.');
+  TDecimal d;
+  d.Int = std::string(s.substr(0, point));
+  d.Frac = std::string(s.substr(point + 1));
+  while (!d.Frac.empty() && d.Frac.back() == '0') d.Frac.pop_back();
+  return d;
+}
+
+// Rounds the digit string Digits to its first Keep digits, to nearest with ties away from zero.
+// Returns true when the carry ran out of the front (the result then needs a leading "1").
+bool RoundDigits(std::string& Digits, size_t Keep) {
+  if (Digits.size() <= Keep) {
+    Digits.append(Keep - Digits.size(), '0');
+    return false;
+  }
+  bool up = Digits[Keep] >= '5';
+  Digits.resize(Keep);
+  if (!up) return false;
+  for (size_t i = Keep; i-- > 0;) {
+    if (Digits[i] != '9') {
+      ++Digits[i];
+      return false;
+    }
+    Digits[i] = '0';
+  }
+  return true;
+}
+
+void StripFraction(std::string& Text) {
+  size_t point = Text.find('.');
+  if (point == std::string::npos) return;
+  while (Text.back() == '0') Text.pop_back();
+  if (Text.back() == '.') Text.pop_back();
+}
+
+// One nonzero digit, the point and 14 more digits (15 significant, rounded), trailing zeros
+// removed, then "E" and the exponent.
+std::string ExponentText(bool Negative, const TDecimal& D) {
+  std::string all = D.Int + D.Frac;
+  size_t first = all.find_first_not_of('0');
+  // The exponent of the first significant digit: its distance from the point.
+  int exponent = static_cast<int>(D.Int.size()) - 1 - static_cast<int>(first);
+  std::string digits = all.substr(first);
+  if (RoundDigits(digits, 15)) {
+    digits.insert(digits.begin(), '1');
+    digits.pop_back();
+    ++exponent;
+  }
+  std::string text = Negative ? "-" : "";
+  text += digits[0];
+  text += '.';
+  text += digits.substr(1);
+  StripFraction(text);
+  text += 'E';
+  text += std::to_string(exponent);
+  return text;
+}
+
+}  // namespace
+
+std::string SingleToText(float Value) {
+  if (std::isnan(Value)) return "NAN";
+  if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
+  if (Value == 0) return "0";
+  bool negative = Value < 0;
+  TDecimal d = ExactDecimal(Value);
+  if (std::fabs(static_cast<double>(Value)) < 0.00001) return ExponentText(negative, d);
+
+  // Fixed point with exactly 15 digits after the point, rounded to nearest.
+  std::string digits = d.Int + d.Frac;
+  size_t intLen = d.Int.size();
+  if (RoundDigits(digits, intLen + 15)) {
+    digits.insert(digits.begin(), '1');
+    digits.pop_back();
+    ++intLen;
+  }
+  std::string text = negative ? "-" : "";
+  text.append(digits, 0, intLen);
+  size_t sign = negative ? 1 : 0;
+  if (text.size() > 15) return ExponentText(negative, d);
+  size_t point = text.size();
+  text += '.';
+  text.append(digits, intLen, 15);
+  // Keep 15 digits (a leading 0 counted) when the point stands early enough; no rounding again.
+  if (text.size() > 16 + sign && point < 15 + sign) text.resize(16 + sign);
+  StripFraction(text);
+  return text;
+}
+
+std::optional<float> TextToSingle(std::string_view Text) {
+  if (Text.empty()) return std::nullopt;
+  const char* first = Text.data();
+  const char* last = first + Text.size();
+  // Only plain decimal texts: from_chars would also take "inf" and "nan".
+  for (char c : Text)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+  float value = 0;
+  auto r = std::from_chars(first, last, value, std::chars_format::general);
+  if (r.ptr != last) return std::nullopt;
+  if (r.ec == std::errc()) return value;
+  if (r.ec != std::errc::result_out_of_range) return std::nullopt;
+  // Out of the Single range: a magnitude below the smallest subnormal rounds to zero, one
+  // above the largest Single is refused.
+  double wide = 0;
+  auto w = std::from_chars(first, last, wide, std::chars_format::general);
+  if (w.ptr != last || w.ec != std::errc() || std::fabs(wide) >= 1) return std::nullopt;
+  return static_cast<float>(wide);
+}
