@@ -26,3 +26,33 @@ protected:
     Inherited::BeforeDestruction();
   }
 };
+
+#include "scene/Proxy.h"
+#include "scene/RenderContext.h"
+
+// Records the model-view matrix of every DoRender call it gets, then draws as a proxy does.
+class TProbeProxy : public TGLProxyObject {
+  QM_CLASS(TProbeProxy, TGLProxyObject)
+
+  explicit TProbeProxy(TComponent* AOwner) : TGLProxyObject(AOwner) {}
+
+  std::vector<TMatrix> Seen;
+
+  void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override {
+    Seen.push_back(rci.ModelViewMatrix());
+    Inherited::DoRender(rci, renderSelf, renderChildren);
+  }
+
+protected:
+  ~TProbeProxy() override = default;
+};
+
+// Matrices for placing objects in tests.
+TMatrix TranslationMatrix(float x, float y, float z);
+TMatrix ScaleMatrix(float x, float y, float z);
+// A rotation by Degrees about the axis (0 = x, 1 = y, 2 = z).
+TMatrix RotationMatrix(int Axis, double Degrees);
+// p · M for a point.
+TVector TransformPoint(float x, float y, float z, const TMatrix& M);
+// The matrix of a collected instance as a 4 x 4 affine matrix.
+TMatrix InstanceMatrix(const float (&M)[4][3]);

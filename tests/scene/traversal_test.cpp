@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/Camera.h"
+#include "scene/LightSource.h"
+#include "scene/Scene.h"
+#include "scene/ShapeGeometry.h"
+#include "scene/Shapes.h"
+#include "scene/Traversal.h"
+#include "scene_test_support.h"
+
+namespace {
+
+constexpr float Tolerance = 1e-5f;
+
+void ExpectNear(const TVector& actual, const TVector& expected, float tolerance = Tolerance) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << "component " << c;
+}
+
+void ExpectMatrixNear(const TMatrix& actual, const TMatrix& expected, float tolerance = Tolerance) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.M[r][c], expected.M[r][c], tolerance) << r << "," << c;
+}
+
+const std::vector<TShapeInstance>& Instances(const TRenderList& list, TShapeKind kind) {
+  return list.Instances[static_cast<int>(kind)];
+}
+
+// The distinct corners of a unit mesh.
+std::vector<TMeshPoint> Corners(TShapeKind kind) {
+  std::vector<TMeshPoint> corners;
+  for (const TMeshPoint& p : ShapeMesh(kind).Positions)
+    if (std::find(corners.begin(), corners.end(), p) == corners.end()) corners.push_back(p);
+  return corners;
+}
+
+// The initial tetrahedron of a scene buffer: a three-sided cone centred by a quarter of its height.
+TGLCone* NewTetrahedron() {
+  auto* cone = new TGLCone(nullptr);
+  cone->SetHeight(0.81649661f);
+  cone->SetBottomRadius(0.57735026f);
+  cone->SetSlices(3);
+  cone->SetStacks(1);
+  cone->Translate(0, 0.20412415f, 0);
+  return cone;
+}
+
+TEST(Traversal, TheTetrahedronConeHasTheRegularTetrahedronsCorners) {
+  TOwnedPtr<TGLDummyCube> root(new TGLDummyCube(nullptr));
+  root->AddChild(NewTetrahedron());
+  TRenderList list;
+  CollectObjectRenderList(*root, IdentityHmgMatrix, list);
+  ASSERT_EQ(list.InstanceCount(), 1u);
+  ASSERT_EQ(Instances(list, TShapeKind::skCone3).size(), 1u);
+  const TMatrix m = InstanceMatrix(Instances(list, TShapeKind::skCone3)[0].M);
+
+  const TVector expected[] = {PointMake(0, 0.6124f, 0), PointMake(0, -0.2041f, -0.5774f),
+                              PointMake(0.5f, -0.2041f, 0.2887f), PointMake(-0.5f, -0.2041f, 0.2887f)};
+  const std::vector<TMeshPoint> corners = Corners(TShapeKind::skCone3);
+  ASSERT_EQ(corners.size(), 4u);
+  for (const TVector& e : expected) {
+    int matches = 0;
+    for (const TMeshPoint& p : corners) {
+      const TVector q = TransformPoint(p.X, p.Y, p.Z, m);
+      if (std::abs(q[0] - e[0]) < 1e-4f && std::abs(q[1] - e[1]) < 1e-4f && std::abs(q[2] - e[2]) < 1e-4f) ++matches;
+    }
+    EXPECT_EQ(matches, 1) << "corner (" << e[0] << ", " << e[1] << ", " << e[2] << ")";
+  }
+  // Edge 1: apex to the first base corner.
+  const TVector apex = TransformPoint(0, 0.5f, 0, m), base = TransformPoint(0, -0.5f, -1, m);
+  EXPECT_NEAR(std::hypot(apex[0] - base[0], apex[1] - base[1], apex[2] - base[2]), 1.0, 1e-6);
+}
+
+// What each shape collects, one shape as the only child of a root placed at (1, 2, 3).
+struct TShapeCase {
+  const char* Name;
+  TGLBaseSceneObject* (*Make)();
+  TShapeKind Kind;
+  size_t Count;
+  TMatrix FirstMatrix;  // in the root's space
+  uint32_t Rgba;
+};
+
+TMatrix Rows(TVector r0, TVector r1, TVector r2, TVector r3) {
+  TMatrix m = IdentityHmgMatrix;
+  for (int c = 0; c < 3; ++c) {
+    m.M[0][c] = r0[c];
+    m.M[1][c] = r1[c];
+    m.M[2][c] = r2[c];
+    m.M[3][c] = r3[c];
+  }
+  return m;
+}
+
+const TShapeCase ShapeCases[] = {
+    {"ConeScaledByRadiusHeightRadius",
+     [] {
+       auto* c = new TGLCone(nullptr);
+       c->SetHeight(2);
+       c->SetBottomRadius(0.25f);
+       c->SetSlices(3);
+       c->Material().FrontProperties().Diffuse().SetColor(1, 0, 0, 1);
+       return static_cast<TGLBaseSceneObject*>(c);
+     },
+     TShapeKind::skCone3, 1, ScaleMatrix(0.25f, 2, 0.25f), PackRgba(1, 0, 0, 1)},
+    {"ConeOfManySlicesIsStillCollected",
+     [] { return static_cast<TGLBaseSceneObject*>(new TGLCone(nullptr)); }, TShapeKind::skCone3, 1,
+     ScaleMatrix(0.5f, 1, 0.5f), PackRgba(0.8f, 0.8f, 0.8f, 1)},
+    {"CubeOfEdge1ByDefault",
+     [] {
+       auto* c = new TGLCube(nullptr);
+       c->Material().FrontProperties().Diffuse().SetColor(0, 1, 0, 1);
+       return static_cast<TGLBaseSceneObject*>(c);
+     },
+     TShapeKind::skCube, 1, IdentityHmgMatrix, PackRgba(0, 1, 0, 1)},
+    {"CubeScaledByItsSizes",
+     [] {
+       auto* c = new TGLCube(nullptr);
+       c->SetCubeWidth(2);
+       c->SetCubeHeight(3);
+       c->SetCubeDepth(4);
+       c->SetPosition(0, 0, 1);
+       c->Material().FrontProperties().Diffuse().SetColor(0, 1, 1, 0.5f);
+       return static_cast<TGLBaseSceneObject*>(c);
+     },
+     TShapeKind::skCube, 1, MatrixMultiply(ScaleMatrix(2, 3, 4), TranslationMatrix(0, 0, 1)), PackRgba(0, 1, 1, 0.5f)},
+    {"LinesOneSegmentPerPairOfNodesInTheLineColour",
+     [] {
+       auto* l = new TGLLines(nullptr);
+       l->AddNode(0, -0.5f, 1);
+       l->AddNode(0, 0.5f, 1);
+       l->AddNode(2, 0.5f, 1);
+       l->SetNodesAspect(lnaInvisible);
+       l->LineColor().SetColor(1, 0, 1, 1);
+       l->Material().FrontProperties().Diffuse().SetColor(0, 0, 1, 1);
+       return static_cast<TGLBaseSceneObject*>(l);
+     },
+     TShapeKind::skSegment, 2,
+     Rows(VectorMake(0, 1, 0), VectorMake(0, 1, 0), VectorMake(0, 0, 1), PointMake(0, -0.5f, 1)),
+     PackRgba(1, 0, 1, 1)},
+    {"LinesOfOneNodeCollectNothing",
+     [] {
+       auto* l = new TGLLines(nullptr);
+       l->AddNode(1, 1, 1);
+       return static_cast<TGLBaseSceneObject*>(l);
+     },
+     TShapeKind::skSegment, 0, IdentityHmgMatrix, 0},
+};
+
+class ShapeCollection : public ::testing::TestWithParam<TShapeCase> {};
+
+TEST_P(ShapeCollection, CollectsTheShapeInItsRootsSpace) {
+  const TShapeCase& t = GetParam();
+  TOwnedPtr<TGLDummyCube> root(new TGLDummyCube(nullptr));
+  root->SetPosition(1, 2, 3);
+  root->AddChild(t.Make());
+  TRenderList list;
+  CollectObjectRenderList(*root, IdentityHmgMatrix, list);
+  const auto& v = Instances(list, t.Kind);
+  ASSERT_EQ(v.size(), t.Count);
+  EXPECT_EQ(list.InstanceCount(), t.Count);
+  if (t.Count == 0) return;
+  ExpectMatrixNear(InstanceMatrix(v[0].M), MatrixMultiply(t.FirstMatrix, TranslationMatrix(1, 2, 3)));
+  for (const TShapeInstance& s : v) EXPECT_EQ(s.Rgba, t.Rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShapeCollection, ::testing::ValuesIn(ShapeCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Traversal, EachSegmentMapsItsUnitEndsToConsecutiveNodes) {
+  TOwnedPtr<TGLLines> lines(new TGLLines(nullptr));
+  const TVector nodes[] = {PointMake(0, -0.5f, 1), PointMake(0, 0.5f, 1), PointMake(2, 1.5f, -1)};
+  for (const TVector& n : nodes) lines->AddNode(n[0], n[1], n[2]);
+  const TMatrix parent = MatrixMultiply(RotationMatrix(1, 30), TranslationMatrix(5, 0, 0));
+  TRenderList list;
+  CollectObjectRenderList(*lines, parent, list);
+  const auto& v = Instances(list, TShapeKind::skSegment);
+  ASSERT_EQ(v.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const TMatrix m = InstanceMatrix(v[i].M);
+    ExpectNear(TransformPoint(0, 0, 0, m), VectorTransform(nodes[i], parent));
+    ExpectNear(TransformPoint(1, 0, 0, m), VectorTransform(nodes[i + 1], parent));
+  }
+  EXPECT_EQ(v[0].Rgba, PackRgba(1, 1, 1, 1));
+}
+
+// A proxy chain: the scene shows buffer B through proxy P2; B's root holds proxy P1 of buffer
+// A; A's root holds a cube. Every matrix on the way is applied, the innermost first.
+class NestedProxies : public ::testing::Test {
+protected:
+  void SetUp() override {
+    A->SetMatrix(MatrixMultiply(RotationMatrix(2, 20), TranslationMatrix(0, 1, 0)));
+    Cube = new TGLCube(nullptr);
+    Cube->SetCubeWidth(0.5f);
+    Cube->SetMatrix(MatrixMultiply(RotationMatrix(0, 45), TranslationMatrix(0.3f, 0, 0)));
+    A->AddChild(Cube);
+
+    B->SetMatrix(ScaleMatrix(1, 2, 1));
+    P1 = new TProbeProxy(nullptr);
+    P1->SetMasterObject(A.get());
+    P1->SetMatrix(MatrixMultiply(ScaleMatrix(0.5f, 0.5f, 0.5f), TranslationMatrix(0.25f, 0, 0)));
+    B->AddChild(P1);
+
+    P2 = new TProbeProxy(nullptr);
+    P2->SetMasterObject(B.get());
+    P2->SetMatrix(MatrixMultiply(RotationMatrix(1, 60), TranslationMatrix(2, 0, 0)));
+    Scene->Objects()->AddChild(P2);
+    Scene->Objects()->SetPosition(0.1f, -0.2f, 0);
+
+    Camera = Scene->Cameras()->AddNewChild<TGLCamera>();
+    Camera->SetPosition(1, 3, 6);
+    Camera->SetTargetObject(Scene->Objects());
+  }
+
+  TMatrix SceneToEye() const { return MatrixMultiply(Scene->Objects()->Matrix(), Camera->ViewMatrix()); }
+
+  TOwnedPtr<TGLScene> Scene{new TGLScene(nullptr)};
+  TOwnedPtr<TGLDummyCube> A{new TGLDummyCube(nullptr)};
+  TOwnedPtr<TGLDummyCube> B{new TGLDummyCube(nullptr)};
+  TGLCube* Cube = nullptr;
+  TProbeProxy* P1 = nullptr;
+  TProbeProxy* P2 = nullptr;
+  TGLCamera* Camera = nullptr;
+};
+
+TEST_F(NestedProxies, MultiplyTheMatricesInnermostFirst) {
+  TRenderList list;
+  CollectRenderList(*Scene, *Camera, list);
+  const auto& cubes = Instances(list, TShapeKind::skCube);
+  ASSERT_EQ(cubes.size(), 1u);
+  TMatrix expected = ScaleMatrix(0.5f, 1, 1);
+  for (const TMatrix* m : {&Cube->Matrix(), &A->Matrix(), &P1->Matrix(), &B->Matrix(), &P2->Matrix()})
+    expected = MatrixMultiply(expected, *m);
+  expected = MatrixMultiply(expected, SceneToEye());
+  ExpectMatrixNear(InstanceMatrix(cubes[0].M), expected);
+}
+
+TEST_F(NestedProxies, DoRenderSeesTheModelViewMatrixTheShapesBelowAreDrawnWith) {
+  TRenderList list;
+  CollectRenderList(*Scene, *Camera, list);
+  ASSERT_EQ(P2->Seen.size(), 1u);
+  ASSERT_EQ(P1->Seen.size(), 1u);
+  ExpectMatrixNear(P2->Seen[0], MatrixMultiply(P2->Matrix(), SceneToEye()));
+  ExpectMatrixNear(P1->Seen[0], MatrixMultiply(MatrixMultiply(P1->Matrix(), B->Matrix()), P2->Seen[0]));
+  // The cube is drawn with exactly the matrix its proxy saw, times the master's and its own.
+  TMatrix cube = MatrixMultiply(ScaleMatrix(0.5f, 1, 1), Cube->Matrix());
+  cube = MatrixMultiply(MatrixMultiply(cube, A->Matrix()), P1->Seen[0]);
+  ExpectMatrixNear(InstanceMatrix(Instances(list, TShapeKind::skCube)[0].M), cube);
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(P1->Seen[0].M[r][3], r == 3 ? 1.0f : 0.0f);
+}
+
+TEST_F(NestedProxies, AMasterShownTwiceIsCollectedTwice) {
+  auto* again = new TGLProxyObject(nullptr);
+  again->SetMasterObject(A.get());
+  again->SetPosition(0, 0, -1);
+  B->AddChild(again);
+  TRenderList list;
+  CollectRenderList(*Scene, *Camera, list);
+  EXPECT_EQ(Instances(list, TShapeKind::skCube).size(), 2u);
+}
+
+TEST(Traversal, TheFirstVisibleLightGivesTheEyeSpaceLightPosition) {
+  TOwnedPtr<TGLScene> scene(new TGLScene(nullptr));
+  auto* hidden = scene->Objects()->AddNewChild<TGLLightSource>();
+  hidden->SetPosition(9, 9, 9);
+  hidden->SetVisible(false);
+  scene->Objects()->AddNewChild<TGLLightSource>()->SetPosition(2, 5, 1);
+  scene->Objects()->AddNewChild<TGLLightSource>()->SetPosition(-7, 0, 0);
+  scene->Objects()->Translate(1, 0, 0);
+  auto* camera = scene->Cameras()->AddNewChild<TGLCamera>();
+  camera->SetPosition(0, 0, 10);
+  TRenderList list;
+  CollectRenderList(*scene, *camera, list);
+  ASSERT_TRUE(list.HasLight);
+  EXPECT_NEAR(list.LightEyePosition[0], 3, Tolerance);
+  EXPECT_NEAR(list.LightEyePosition[1], 5, Tolerance);
+  EXPECT_NEAR(list.LightEyePosition[2], -9, Tolerance);
+  EXPECT_EQ(list.InstanceCount(), 0u);
+}
+
+TEST(Traversal, InvisibleObjectsAreSkippedWithEverythingBelowThem) {
+  TOwnedPtr<TGLDummyCube> root(new TGLDummyCube(nullptr));
+  auto* hidden = root->AddNewChild<TGLCube>();
+  hidden->AddNewChild<TGLCube>();
+  hidden->SetVisible(false);
+  root->AddNewChild<TGLCube>()->AddNewChild<TGLCone>();
+  TRenderList list;
+  CollectObjectRenderList(*root, IdentityHmgMatrix, list);
+  EXPECT_EQ(Instances(list, TShapeKind::skCube).size(), 1u);
+  EXPECT_EQ(Instances(list, TShapeKind::skCone3).size(), 1u);
+  root->SetVisible(false);
+  CollectObjectRenderList(*root, IdentityHmgMatrix, list);
+  EXPECT_EQ(list.InstanceCount(), 0u);
+}
+
+TEST(Traversal, ASceneWithoutObjectRootOrObjectsCollectsNothing) {
+  TOwnedPtr<TGLScene> scene(new TGLScene(nullptr));
+  auto* camera = scene->Cameras()->AddNewChild<TGLCamera>();
+  TRenderList list;
+  list.Instances[0].push_back({});
+  list.HasLight = true;
+  CollectRenderList(*scene, *camera, list);
+  EXPECT_EQ(list.InstanceCount(), 0u);
+  EXPECT_FALSE(list.HasLight);
+  scene->Objects()->Free();
+  EXPECT_EQ(scene->Objects(), nullptr);
+  CollectRenderList(*scene, *camera, list);
+  EXPECT_EQ(list.InstanceCount(), 0u);
+}
+
+TEST(Traversal, ANewFrameReusesTheListsStorage) {
+  TOwnedPtr<TGLDummyCube> root(new TGLDummyCube(nullptr));
+  for (int i = 0; i < 100; ++i) root->AddNewChild<TGLCube>()->SetPosition(static_cast<float>(i), 0, 0);
+  TRenderList list;
+  CollectObjectRenderList(*root, IdentityHmgMatrix, list);
+  const TShapeInstance* data = Instances(list, TShapeKind::skCube).data();
+  CollectObjectRenderList(*root, IdentityHmgMatrix, list);
+  EXPECT_EQ(Instances(list, TShapeKind::skCube).size(), 100u);
+  EXPECT_EQ(Instances(list, TShapeKind::skCube).data(), data);
+  EXPECT_EQ(Instances(list, TShapeKind::skCube)[99].M[3][0], 99.0f);
+}
+
+}  // namespace
