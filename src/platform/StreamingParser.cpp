@@ -1,0 +1,349 @@
+#include "platform/StreamingParser.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/Strings.h"
+
+namespace {
+
+enum class TTokenKind { EndOfText, Symbol, Integer, Float, String, Char };
+
+struct TToken {
+  TTokenKind Kind = TTokenKind::EndOfText;
+  int Line = 1;
+  std::string_view Text;  // Symbol, Integer, Float: as written; Char: the character
+  std::string Value;      // String: the bytes
+};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+[[noreturn]] void SyntaxError(std::string_view Message, int Line) {
+  throw EParserError(Format("%s on line %d", {Message, Line}));
+}
+
+class TTokenizer {
+public:
+  explicit TTokenizer(std::string_view Text) : FText(Text) { Next(); }
+
+  const TToken& Current() const { return FToken; }
+  TToken& Current() { return FToken; }
+
+  void Next() {
+    SkipBlanks();
+    FToken.Line = FLine;
+    FToken.Value.clear();
+    if (FPos >= FText.size()) {
+      FToken.Kind = TTokenKind::EndOfText;
+      FToken.Text = {};
+      return;
+    }
+    size_t start = FPos;
+    char c = FText[FPos];
+    if (IsLetter(c)) {
+      while (FPos < FText.size() && (IsLetter(FText[FPos]) || IsDigit(FText[FPos]))) ++FPos;
+      Set(TTokenKind::Symbol, start);
+    } else if (IsDigit(c) || (c == '-' && IsDigit(At(FPos + 1)))) {
+      ++FPos;
+      while (IsDigit(At(FPos))) ++FPos;
+      char n = At(FPos);
+      bool isFloat = (n == '.' && (IsDigit(At(FPos + 1)) || At(FPos + 1) == 'E' || At(FPos + 1) == 'e')) ||
+                     n == 'E' || n == 'e' || n == '+' || n == '-';
+      if (isFloat) {
+        while (FPos < FText.size() && (IsDigit(FText[FPos]) || FText[FPos] == '.' || FText[FPos] == '+' ||
+                                       FText[FPos] == '-' || FText[FPos] == 'E' || FText[FPos] == 'e'))
+          ++FPos;
+      }
+      Set(isFloat ? TTokenKind::Float : TTokenKind::Integer, start);
+    } else if (c == '$' && IsHexDigit(At(FPos + 1))) {
+      ++FPos;
+      while (IsHexDigit(At(FPos))) ++FPos;
+      Set(TTokenKind::Integer, start);
+    } else if (c == '\'' || (c == '#' && IsDigit(At(FPos + 1)))) {
+      ReadString();
+      FToken.Kind = TTokenKind::String;
+      FToken.Text = FText.substr(start, FPos - start);
+    } else {
+      ++FPos;
+      Set(TTokenKind::Char, start);
+    }
+  }
+
+  // The bytes of a data block; call it when the current token is "{". Consumes the closing "}"
+  // and leaves the current token on it.
+  std::string ReadBinary() {
+    std::string bytes;
+    for (;;) {
+      SkipBlanks();
+      char c = At(FPos);
+      if (c == '}' && FPos < FText.size()) {
+        FToken.Line = FLine;
+        FToken.Kind = TTokenKind::Char;
+        FToken.Text = FText.substr(FPos, 1);
+        ++FPos;
+        return bytes;
+      }
+      if (FPos + 1 >= FText.size() || !IsHexDigit(c) || !IsHexDigit(FText[FPos + 1]))
+        SyntaxError("Invalid binary value", FLine);
+      if (bytes.size() >= kMaxStringSize) SyntaxError("Data block too large", FLine);
+      bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
+      FPos += 2;
+    }
+  }
+
+private:
+  char At(size_t Pos) const { return Pos < FText.size() ? FText[Pos] : '\0'; }
+
+  void Set(TTokenKind Kind, size_t Start) {
+    FToken.Kind = Kind;
+    FToken.Text = FText.substr(Start, FPos - Start);
+  }
+
+  void SkipBlanks() {
+    while (FPos < FText.size()) {
+      char c = FText[FPos];
+      if (c == '\n') {
+        ++FLine;
+      } else if (c == '\r') {
+        if (At(FPos + 1) != '\n') ++FLine;
+      } else if (c != ' ' && c != '\t') {
+        return;
+      }
+      ++FPos;
+    }
+  }
+
+  // Apostrophe runs (a doubled apostrophe stands for one) and "#" codes, concatenated.
+  void ReadString() {
+    std::string& out = FToken.Value;
+    for (;;) {
+      char c = At(FPos);
+      if (c == '\'' && FPos < FText.size()) {
+        ++FPos;
+        for (;;) {
+          if (FPos >= FText.size() || FText[FPos] == '\r' || FText[FPos] == '\n')
+            SyntaxError("Invalid string constant", FLine);
+          if (FText[FPos] == '\'') {
+            if (At(FPos + 1) != '\'') break;
+            ++FPos;
+          }
+          Append(out, FText[FPos]);
+          ++FPos;
+        }
+        ++FPos;
+      } else if (c == '#' && IsDigit(At(FPos + 1))) {
+        ++FPos;
+        int code = 0;
+        while (IsDigit(At(FPos))) {
+          if (code <= 255) code = code * 10 + (FText[FPos] - '0');
+          ++FPos;
+        }
+        if (code > 255) SyntaxError("Invalid string constant", FLine);
+        Append(out, static_cast<char>(code));
+      } else {
+        return;
+      }
+    }
+  }
+
+  void Append(std::string& Out, char C) {
+    if (Out.size() >= kMaxStringSize) SyntaxError("String too long", FLine);
+    Out.push_back(C);
+  }
+
+  std::string_view FText;
+  size_t FPos = 0;
+  int FLine = 1;
+  TToken FToken;
+};
+
+class TParser {
+public:
+  explicit TParser(std::string_view Text) : FTokens(Text) {}
+
+  TTextObject ParseRoot() { return ParseObject(true); }
+
+private:
+  const TToken& Cur() const { return FTokens.Current(); }
+  void Next() { FTokens.Next(); }
+  [[noreturn]] void Error(std::string_view Message) const { SyntaxError(Message, Cur().Line); }
+
+  bool IsKeyword(std::string_view Keyword) const {
+    return Cur().Kind == TTokenKind::Symbol && SameText(Cur().Text, Keyword);
+  }
+  bool IsChar(char C) const { return Cur().Kind == TTokenKind::Char && Cur().Text[0] == C; }
+  bool IsBlockStart() const { return IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"); }
+
+  // Nesting of blocks, collections and lists, bounded so that recursion stays shallow.
+  struct TNesting {
+    explicit TNesting(TParser& P) : Parser(P) {
+      if (++Parser.FDepth > kMaxNestingDepth) Parser.Error("Nesting too deep");
+    }
+    ~TNesting() { --Parser.FDepth; }
+    TParser& Parser;
+  };
+
+  void CountValue() {
+    if (++FValues > kMaxDocumentValues) Error("Too many values");
+  }
+
+  std::string ExpectSymbol() {
+    if (Cur().Kind != TTokenKind::Symbol) Error("Identifier expected");
+    std::string s(Cur().Text);
+    Next();
+    return s;
+  }
+
+  // A name optionally continued by "." and names.
+  std::string DottedName() {
+    std::string s = ExpectSymbol();
+    while (IsChar('.')) {
+      Next();
+      s += '.';
+      s += ExpectSymbol();
+    }
+    return s;
+  }
+
+  TTextObject ParseObject(bool IsRoot) {
+    TNesting nesting(*this);
+    if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
+    if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
+    TTextObject obj;
+    obj.Line = Cur().Line;
+    Next();
+    std::string first = ExpectSymbol();
+    if (IsChar(':')) {
+      Next();
+      obj.Name = std::move(first);
+      obj.ClassName = ExpectSymbol();
+      if (IsChar('[')) {
+        Next();
+        if (Cur().Kind != TTokenKind::Integer) Error("Integer expected");
+        Next();
+        if (!IsChar(']')) Error("\"]\" expected");
+        Next();
+      }
+    } else {
+      obj.ClassName = std::move(first);
+    }
+    while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
+           Cur().Kind != TTokenKind::EndOfText)
+      obj.Properties.push_back(ParseProperty());
+    while (!IsKeyword("end")) obj.Children.push_back(ParseObject(false));
+    // Text after the root's "end" is not read.
+    if (!IsRoot) Next();
+    return obj;
+  }
+
+  TTextProperty ParseProperty() {
+    CountValue();
+    TTextProperty prop;
+    prop.Line = Cur().Line;
+    prop.Path = DottedName();
+    if (!IsChar('=')) Error("\"=\" expected");
+    Next();
+    prop.Value = ParseValue();
+    return prop;
+  }
+
+  TTextValue ParseValue() {
+    CountValue();
+    TTextValue v;
+    v.Line = Cur().Line;
+    switch (Cur().Kind) {
+      case TTokenKind::Symbol:
+        if (IsKeyword("object")) Error("Value expected, but " + std::string(Cur().Text) + " found");
+        v.Kind = TTextValueKind::Identifier;
+        v.Text = DottedName();
+        return v;
+      case TTokenKind::Integer:
+      case TTokenKind::Float:
+        v.Kind = Cur().Kind == TTokenKind::Integer ? TTextValueKind::Integer : TTextValueKind::Float;
+        v.Text = std::string(Cur().Text);
+        Next();
+        return v;
+      case TTokenKind::String:
+        v.Kind = TTextValueKind::String;
+        v.Text = std::move(FTokens.Current().Value);
+        Next();
+        while (IsChar('+')) {
+          Next();
+          if (Cur().Kind != TTokenKind::String) Error("String expected");
+          if (v.Text.size() + Cur().Value.size() > kMaxStringSize) Error("String too long");
+          v.Text += Cur().Value;
+          Next();
+        }
+        return v;
+      case TTokenKind::Char:
+        break;
+      case TTokenKind::EndOfText:
+        Error("Invalid Property");
+    }
+    if (IsChar('(')) {
+      TNesting nesting(*this);
+      v.Kind = TTextValueKind::List;
+      Next();
+      while (!IsChar(')')) v.Values.push_back(ParseValue());
+      Next();
+    } else if (IsChar('<')) {
+      TNesting nesting(*this);
+      v.Kind = TTextValueKind::Collection;
+      Next();
+      while (!IsChar('>')) {
+        if (!IsKeyword("item")) Error(Format("%s expected", {"item"}));
+        CountValue();
+        TTextItem item;
+        item.Line = Cur().Line;
+        Next();
+        while (!IsKeyword("end")) item.Properties.push_back(ParseProperty());
+        Next();
+        v.Items.push_back(std::move(item));
+      }
+      Next();
+    } else if (IsChar('[')) {
+      v.Kind = TTextValueKind::Set;
+      Next();
+      if (!IsChar(']')) {
+        for (;;) {
+          CountValue();
+          TTextValue member;
+          member.Line = Cur().Line;
+          member.Text = ExpectSymbol();
+          v.Values.push_back(std::move(member));
+          if (IsChar(']')) break;
+          if (!IsChar(',')) Error("\",\" expected");
+          Next();
+        }
+      }
+      Next();
+    } else if (IsChar('{')) {
+      v.Kind = TTextValueKind::Binary;
+      v.Text = FTokens.ReadBinary();
+      Next();
+    } else {
+      Error("Invalid Property");
+    }
+    return v;
+  }
+
+  TTokenizer FTokens;
+  int FDepth = 0;
+  size_t FObjects = 0;
+  size_t FValues = 0;
+};
+
+}  // namespace
+
+TTextObject ParseComponentText(std::string_view Text) {
+  if (Text.size() > kMaxDocumentTextSize)
+    throw EParserError(Format("Document too large: %d bytes (at most %d)",
+                              {static_cast<long long>(Text.size()), static_cast<long long>(kMaxDocumentTextSize)}));
+  TParser parser(Text);
+  return parser.ParseRoot();
+}
