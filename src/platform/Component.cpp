@@ -70,12 +70,16 @@ TComponent* TComponent::FindComponent(std::string_view AName) const {
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
+  if (!AComponent || AComponent->FOwner == this) return;
   ValidateRename(AComponent, std::string(), AComponent->FName);
+  // A component has one owner: it leaves the old one before it joins this one.
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   Insert(AComponent);
   Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (!AComponent || AComponent->FOwner != this) return;
   Notification(AComponent, opRemove);
   Remove(AComponent);
 }
@@ -87,7 +91,8 @@ void TComponent::Insert(TComponent* AComponent) {
 
 void TComponent::Remove(TComponent* AComponent) {
   auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (it != FComponents.end()) FComponents.erase(it);
+  if (it == FComponents.end()) return;
+  FComponents.erase(it);
   AComponent->FOwner = nullptr;
 }
 
@@ -109,12 +114,12 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent) RemoveFreeNotification(AComponent);
-  // Newest first; the list may shrink while the components react.
-  int i = ComponentCount();
-  while (--i >= 0) {
-    if (i >= ComponentCount()) i = ComponentCount() - 1;
-    if (i < 0) break;
-    FComponents[static_cast<size_t>(i)]->Notification(AComponent, Operation);
+  // Newest first, each component once: the components may free others while they react, so
+  // the walk goes over the components present at the start that are still owned.
+  const std::vector<TComponent*> present = FComponents;
+  for (size_t i = present.size(); i-- > 0;) {
+    TComponent* c = present[i];
+    if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end()) c->Notification(AComponent, Operation);
   }
 }
 

@@ -62,8 +62,8 @@ std::optional<int32_t> TryStrToInt(std::string_view S) {
   if (base == 16) {
     // Hexadecimal texts denote the 32-bit pattern.
     auto bits = static_cast<uint32_t>(value);
-    int32_t v = static_cast<int32_t>(bits);
-    return negative ? -v : v;
+    if (negative) bits = 0u - bits;  // wraps like the 32-bit negation, also for $80000000
+    return static_cast<int32_t>(bits);
   }
   if (negative) value = -value;
   if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;

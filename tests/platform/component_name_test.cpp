@@ -1,0 +1,105 @@
+// The component name setter: identifiers only, no keywords of the document text, no two
+// components of one owner whose names differ only in letter case.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+struct NameCase {
+  const char* Name;
+  bool Valid;
+};
+
+class ComponentNameValidity : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ComponentNameValidity, SetterAcceptsIdentifiersAndRefusesTheRest) {
+  const NameCase& c = GetParam();
+  TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+  auto* comp = new TComponent(owner.get());
+  comp->SetName("Before");
+  if (c.Valid) {
+    comp->SetName(c.Name);
+    EXPECT_EQ(comp->Name(), c.Name);
+    return;
+  }
+  try {
+    comp->SetName(c.Name);
+    FAIL() << "accepted " << c.Name;
+  } catch (const EComponentError& e) {
+    EXPECT_EQ(e.Message(), std::string("\"") + c.Name + "\" is not a valid component name");
+  }
+  EXPECT_EQ(comp->Name(), "Before");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ComponentNameValidity,
+                         ::testing::Values(NameCase{"Foo", true}, NameCase{"_x1", true}, NameCase{"IFS12", true},
+                                           NameCase{"a_b_C", true}, NameCase{"", true}, NameCase{"Ending", true},
+                                           NameCase{"nil1", true}, NameCase{"1abc", false}, NameCase{"a b", false},
+                                           NameCase{"a.b", false}, NameCase{"a-b", false}, NameCase{"3DGLScene", false},
+                                           NameCase{"\xc3\xa4", false}, NameCase{"end", false}, NameCase{"END", false},
+                                           NameCase{"object", false}, NameCase{"Object", false},
+                                           NameCase{"inherited", false}, NameCase{"InHerited", false},
+                                           NameCase{"inline", false}, NameCase{"INLINE", false}, NameCase{"nil", false},
+                                           NameCase{"Nil", false}));
+
+void ExpectDuplicate(TComponent* C, const std::string& NewName) {
+  const std::string before = C->Name();
+  try {
+    C->SetName(NewName);
+    FAIL() << "accepted " << NewName;
+  } catch (const EComponentError& e) {
+    EXPECT_EQ(e.Message(), "Duplicate name: A component named \"" + NewName + "\" already exists");
+  }
+  EXPECT_EQ(C->Name(), before);
+}
+
+TEST(ComponentName, DuplicateAmongSiblingsIsRefusedWhateverTheLetterCase) {
+  TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+  auto* a = new TComponent(owner.get());
+  auto* b = new TComponent(owner.get());
+  a->SetName("Foo");
+  b->SetName("Bar");
+  ExpectDuplicate(b, "Foo");
+  ExpectDuplicate(b, "FOO");
+  ExpectDuplicate(b, "foo");
+}
+
+TEST(ComponentName, RenamingToAnotherLetterCaseOfTheOwnNameIsAllowed) {
+  TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+  auto* a = new TComponent(owner.get());
+  a->SetName("Foo");
+  a->SetName("foo");
+  EXPECT_EQ(a->Name(), "foo");
+  EXPECT_EQ(owner->FindComponent("FOO"), a);
+}
+
+TEST(ComponentName, ComponentsOfDifferentOwnersOrWithoutOwnerMayShareNames) {
+  TOwnedPtr<TComponent> first(new TComponent(nullptr));
+  TOwnedPtr<TComponent> second(new TComponent(nullptr));
+  auto* a = new TComponent(first.get());
+  auto* b = new TComponent(second.get());
+  a->SetName("Same");
+  b->SetName("Same");
+  TOwnedPtr<TComponent> loose1(new TComponent(nullptr)), loose2(new TComponent(nullptr));
+  loose1->SetName("Same");
+  loose2->SetName("Same");
+  EXPECT_EQ(loose2->Name(), "Same");
+}
+
+TEST(ComponentName, UnnamedSiblingsAndClearingANameAreAllowed) {
+  TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+  auto* a = new TComponent(owner.get());
+  auto* b = new TComponent(owner.get());
+  EXPECT_EQ(a->Name(), "");
+  EXPECT_EQ(b->Name(), "");
+  a->SetName("Foo");
+  a->SetName("");
+  b->SetName("Foo");  // the old name is free again
+  EXPECT_EQ(b->Name(), "Foo");
+}
+
+}  // namespace
