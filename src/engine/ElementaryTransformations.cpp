@@ -1,0 +1,173 @@
+#include "engine/ElementaryTransformations.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/TypeInfo.h"
+
+QM_IMPLEMENT_COMPONENT(TPointContraction)
+QM_IMPLEMENT_COMPONENT(TTranslation)
+QM_IMPLEMENT_COMPONENT(TRotation)
+QM_IMPLEMENT_COMPONENT(TScaling)
+
+void TPointContraction::DeclareProperties(TPropertyList& P) {
+  P.Add("Point", &TPointContraction::FPoint, &TPointContraction::SetPoint);
+  P.Add("Factor", &TPointContraction::FFactor, &TPointContraction::SetFactor);
+}
+
+void TTranslation::DeclareProperties(TPropertyList& P) {
+  P.Add("Translation", &TTranslation::FTranslation, &TTranslation::SetTranslation);
+}
+
+void TRotation::DeclareProperties(TPropertyList& P) {
+  P.Add("Axis", &TRotation::FAxis, &TRotation::SetAxis);
+  P.Add("Angle", &TRotation::FAngle, &TRotation::SetAngle).DefaultSingle(0);
+}
+
+void TScaling::DeclareProperties(TPropertyList& P) {
+  P.Add("Scale", &TScaling::FScale, &TScaling::SetScale);
+}
+
+namespace {
+
+// The store of a Single setter: only a value that differs in an ordered comparison.
+bool StoreIfDifferent(float& Field, float Value) {
+  if (!(Value < Field || Value > Field)) return false;
+  Field = Value;
+  return true;
+}
+
+// The store of a coordinates setter: the four numbers, unless they compare equal.
+void CopyCoordinates(TGLCoordinates3* Own, const TGLCoordinates3* Value) {
+  if (Value && !Own->Equals(Value->AsVector())) Own->SetVector(Value->AsVector());
+}
+
+float F(double V) { return static_cast<float>(V); }
+
+}  // namespace
+
+// --- TPointContraction ---
+
+TPointContraction::TPointContraction(TComponent* AOwner) : TTransformation(AOwner) {
+  FPoint = new TGLCoordinates3(this, VectorMake(0, 0, 0, 1), csPoint);
+  FFactor = 1;
+  Changed();
+}
+
+TPointContraction* TPointContraction::CreateWith(TComponent* AOwner, const TVector& APoint, float AFactor) {
+  auto* result = new TPointContraction(AOwner);
+  result->FPoint->SetVector(APoint);
+  result->FFactor = AFactor;
+  result->Changed();
+  return result;
+}
+
+TPointContraction::~TPointContraction() { FreeAndNil(FPoint); }
+
+void TPointContraction::SetPoint(TGLCoordinates3* Value) { CopyCoordinates(FPoint, Value); }
+
+void TPointContraction::SetFactor(float Value) {
+  if (StoreIfDifferent(FFactor, Value)) Changed();
+}
+
+void TPointContraction::CoordinateChanged(TGLCoordinates3*) { Changed(); }
+
+void TPointContraction::DoComputeMatrix(TMatrix& M, float Lambda) const {
+  const double l = Lambda;
+  const double f = l * FFactor + (1 - l);
+  const double g = 1 - f;
+  M = TMatrix{};
+  M[0][0] = M[1][1] = M[2][2] = F(f);
+  M[3][0] = F(g * FPoint->X());
+  M[3][1] = F(g * FPoint->Y());
+  M[3][2] = F(g * FPoint->Z());
+  M[3][3] = 1;
+}
+
+// --- TTranslation ---
+
+TTranslation::TTranslation(TComponent* AOwner) : TTransformation(AOwner) {
+  FTranslation = new TGLCoordinates3(this, VectorMake(0, 0, 0, 0), csVector);
+  Changed();
+}
+
+TTranslation::~TTranslation() { FreeAndNil(FTranslation); }
+
+void TTranslation::SetTranslation(TGLCoordinates3* Value) { CopyCoordinates(FTranslation, Value); }
+
+void TTranslation::CoordinateChanged(TGLCoordinates3*) { Changed(); }
+
+void TTranslation::DoComputeMatrix(TMatrix& M, float Lambda) const {
+  const double l = Lambda;
+  M = IdentityHmgMatrix;
+  M[3][0] = F(l * FTranslation->X());
+  M[3][1] = F(l * FTranslation->Y());
+  M[3][2] = F(l * FTranslation->Z());
+}
+
+// --- TRotation ---
+
+TRotation::TRotation(TComponent* AOwner) : TTransformation(AOwner) {
+  FAxis = new TGLCoordinates3(this, VectorMake(0, 0, 1, 0), csVector);
+  Changed();
+}
+
+TRotation::~TRotation() { FreeAndNil(FAxis); }
+
+void TRotation::SetAxis(TGLCoordinates3* Value) { CopyCoordinates(FAxis, Value); }
+
+void TRotation::SetAngle(float Value) {
+  if (StoreIfDifferent(FAngle, Value)) Changed();
+}
+
+void TRotation::CoordinateChanged(TGLCoordinates3*) { Changed(); }
+
+void TRotation::DoComputeMatrix(TMatrix& M, float Lambda) const {
+  const double ax = FAxis->X(), ay = FAxis->Y(), az = FAxis->Z();
+  const double length2 = ax * ax + ay * ay + az * az;
+  if (length2 == 0) {
+    // No direction to turn about: the identity rather than a matrix of NaNs.
+    M = IdentityHmgMatrix;
+    return;
+  }
+  const double theta = double(Lambda) * FAngle * std::numbers::pi / 180;
+  const double s = std::sin(theta), c = std::cos(theta), t = 1 - c;
+  const double r = 1 / std::sqrt(length2);
+  const double x = r * ax, y = r * ay, z = r * az;
+  M[0][0] = F(t * x * x + c);
+  M[0][1] = F(t * x * y - s * z);
+  M[0][2] = F(t * x * z + s * y);
+  M[0][3] = 0;
+  M[1][0] = F(t * x * y + s * z);
+  M[1][1] = F(t * y * y + c);
+  M[1][2] = F(t * y * z - s * x);
+  M[1][3] = 0;
+  M[2][0] = F(t * x * z - s * y);
+  M[2][1] = F(t * y * z + s * x);
+  M[2][2] = F(t * z * z + c);
+  M[2][3] = 0;
+  M[3][0] = M[3][1] = M[3][2] = 0;
+  M[3][3] = 1;
+}
+
+// --- TScaling ---
+
+TScaling::TScaling(TComponent* AOwner) : TTransformation(AOwner) {
+  FScale = new TGLCoordinates3(this, VectorMake(1, 1, 1, 0), csFree);
+  Changed();
+}
+
+TScaling::~TScaling() { FreeAndNil(FScale); }
+
+void TScaling::SetScale(TGLCoordinates3* Value) { CopyCoordinates(FScale, Value); }
+
+void TScaling::CoordinateChanged(TGLCoordinates3*) { Changed(); }
+
+void TScaling::DoComputeMatrix(TMatrix& M, float Lambda) const {
+  const double l = Lambda;
+  M = TMatrix{};
+  M[0][0] = F((1 - l) + l * FScale->X());
+  M[1][1] = F((1 - l) + l * FScale->Y());
+  M[2][2] = F((1 - l) + l * FScale->Z());
+  M[3][3] = 1;
+}
