@@ -1,0 +1,29 @@
+#include "engine/IFS.h"
+
+#include "platform/TypeInfo.h"
+
+QM_IMPLEMENT_COMPONENT(TIFS)
+
+void TIFS::DeclareProperties(TPropertyList& P) { P.Add("Transforms", &TIFS::FTransforms, &TIFS::SetTransforms); }
+
+TIFS::TIFS(TComponent* AOwner) : TComponent(AOwner) {
+  FTransforms = new TComponentReferences(this, TTransformation::StaticClass());
+}
+
+TIFS* TIFS::CreateWith(TComponent* AOwner, const std::vector<TTransformation*>& ATransforms) {
+  auto* result = new TIFS(AOwner);
+  for (TTransformation* t : ATransforms) result->FTransforms->Add()->SetComponent(t);
+  return result;
+}
+
+TIFS::~TIFS() { FreeAndNil(FTransforms); }
+
+void TIFS::SetTransforms(TComponentReferences* Value) {
+  if (Value == FTransforms) return;
+  FTransforms->Assign(Value);
+}
+
+TTransformation* TIFS::GetTransform(int32_t Index) const {
+  // The list holds transformations only.
+  return static_cast<TTransformation*>(FTransforms->GetItem(Index)->Component());
+}
