@@ -1,0 +1,87 @@
+#include "app/AboutForm.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "widgets/Anchors.h"
+
+namespace {
+
+// The window icon: a small Sierpinski triangle drawn at start.
+QIcon MakeAboutIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  const QColor colours[3] = {QColor(220, 0, 0), QColor(0, 170, 0), QColor(0, 0, 220)};
+  struct Tri {
+    QPointF a, b, c;
+  };
+  std::vector<Tri> tris{{{16, 2}, {2, 30}, {30, 30}}};
+  for (int level = 0; level < 2; ++level) {
+    std::vector<Tri> next;
+    for (const Tri& t : tris) {
+      QPointF ab = (t.a + t.b) / 2, bc = (t.b + t.c) / 2, ca = (t.c + t.a) / 2;
+      next.push_back({t.a, ab, ca});
+      next.push_back({ab, t.b, bc});
+      next.push_back({ca, bc, t.c});
+    }
+    tris = std::move(next);
+  }
+  for (size_t i = 0; i < tris.size(); ++i) {
+    p.setBrush(colours[i % 3]);
+    const QPointF pts[3] = {tris[i].a, tris[i].b, tris[i].c};
+    p.drawPolygon(pts, 3);
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+QStringList TAboutForm::AboutLines() {
+  return {
+      "=== Quillmere ===",
+      "",
+      "Written by the Quillmere developers.",
+      "",
+      "This program uses OpenGL to render three-dimensional random ",
+      "fractals. It supports V-variable fractals, custom transoformations, ",
+      "IFSs and superIFSs, sticky mode and animations.",
+      "It is written in C++20 and built with CMake, Qt 6 Widgets ",
+      "and OpenGL.",
+      "",
+      "Documentation: README.md in the Quillmere source tree.",
+  };
+}
+
+TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
+  setObjectName("AboutForm");
+  setWindowTitle("About");
+  setWindowIcon(MakeAboutIcon());
+  setModal(true);
+  // Placed at its stored position, not centred.
+  setGeometry(631, 495, 345, 205);
+
+  auto* anchors = new TAnchorLayout(this);
+
+  AboutMemo = new QPlainTextEdit(this);
+  AboutMemo->setObjectName("AboutMemo");
+  AboutMemo->setReadOnly(true);
+  AboutMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  AboutMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  AboutMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  AboutMemo->setPlainText(AboutLines().join('\n'));
+  anchors->Place(AboutMemo, QRect(8, 8, 327, 162), akAll);
+
+  OkButton = new QPushButton("Ok", this);
+  OkButton->setObjectName("OkButton");
+  OkButton->setDefault(true);
+  anchors->Place(OkButton, QRect(144, 175, 75, 24), akLeft | akBottom);
+  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  // Tab order: the button first (it has the focus when the window opens), then the memo.
+  setTabOrder(OkButton, AboutMemo);
+  OkButton->setFocus();
+}
