@@ -1,8 +1,6 @@
 #include "app/Application.h"
 
-#include <QMessageBox>
-
-#include "platform/Debug.h"
+#include "widgets/ExceptionHandler.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -13,10 +11,4 @@ bool TApplication::notify(QObject* Receiver, QEvent* Event) {
     HandleException(E);
   }
   return false;
-}
-
-void HandleException(const std::exception& E) {
-  DebugLn(std::string("Exception: ") + E.what());
-  QWidget* parent = QApplication::activeWindow();
-  QMessageBox::critical(parent, QApplication::applicationDisplayName(), QString::fromUtf8(E.what()));
 }
