@@ -48,7 +48,7 @@ void TGLProxyObject::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool r
   TRenderingFlag drawing(FRendering);
   if (renderSelf && FMasterObject) {
     const bool masterChildren = FProxyOptions.Contains(pooObjects);
-    if (FProxyOptions.Contains(pooTransformation)) {
+    if (FProxyOptions.Contains(pooTransformation) && !FMasterObject->HasIdentityMatrix()) {
       TMatrix modelView;
       AffineMultiply(FMasterObject->Matrix(), rci.ModelViewMatrix(), modelView);
       TGLModelViewScope scope(rci, modelView);

@@ -71,16 +71,21 @@ void TGLBaseSceneObject::RemoveChild(TGLBaseSceneObject* AChild) {
   NotifyChange();
 }
 
+void TGLBaseSceneObject::LocalMatrixChanged() {
+  FIdentityMatrix = FLocalMatrix == IdentityHmgMatrix;
+  NotifyChange();
+}
+
 void TGLBaseSceneObject::SetMatrix(const TMatrix& Value) {
   FLocalMatrix = Value;
-  NotifyChange();
+  LocalMatrixChanged();
 }
 
 void TGLBaseSceneObject::SetPosition(float x, float y, float z) {
   FLocalMatrix.M[3][0] = x;
   FLocalMatrix.M[3][1] = y;
   FLocalMatrix.M[3][2] = z;
-  NotifyChange();
+  LocalMatrixChanged();
 }
 
 void TGLBaseSceneObject::Translate(float tx, float ty, float tz) {
@@ -112,6 +117,10 @@ void TGLBaseSceneObject::RenderChildren(TGLRenderContextInfo& rci) {
   const TMatrix& parentModelView = rci.ModelViewMatrix();
   for (TGLBaseSceneObject* child : FChildren) {
     if (!child->FVisible) continue;
+    if (child->FIdentityMatrix) {
+      child->DoRender(rci, true, true);
+      continue;
+    }
     TMatrix modelView;
     AffineMultiply(child->FLocalMatrix, parentModelView, modelView);
     TGLModelViewScope scope(rci, modelView);

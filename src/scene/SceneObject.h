@@ -49,6 +49,8 @@ class TGLBaseSceneObject : public TComponent {
 
   // Placement.
   const TMatrix& Matrix() const { return FLocalMatrix; }
+  // Whether the local matrix is the identity (the traversal then skips its product).
+  bool HasIdentityMatrix() const { return FIdentityMatrix; }
   void SetMatrix(const TMatrix& Value);
   // Row 3 of the local matrix as a point (x, y, z, 1).
   TVector Position() const { return PointMake(FLocalMatrix.M[3][0], FLocalMatrix.M[3][1], FLocalMatrix.M[3][2]); }
@@ -100,10 +102,12 @@ protected:
 private:
   void DetachChildren(std::vector<TGLBaseSceneObject*>& Out);
   void RemoveChild(TGLBaseSceneObject* AChild);
+  void LocalMatrixChanged();
 
   // The fields the traversal reads for every object come first.
   TMatrix FLocalMatrix = IdentityHmgMatrix;
   std::vector<TGLBaseSceneObject*> FChildren;
   bool FVisible = true;
+  bool FIdentityMatrix = true;
   TGLBaseSceneObject* FParent = nullptr;
 };

@@ -16,8 +16,13 @@ bool ChangeValue(T& Field, T Value) {
   return true;
 }
 
-TShapeInstance& AppendInstance(TGLRenderContextInfo& rci, TShapeKind Kind) {
-  return rci.RenderList().Instances[static_cast<int>(Kind)].emplace_back();
+// Appends a scaled unit shape. The instance is built in place of a local so that the list
+// stores it once, without zeroing it first.
+void AppendScaled(TGLRenderContextInfo& rci, TShapeKind Kind, float sx, float sy, float sz, uint32_t Rgba) {
+  TShapeInstance s;
+  ScaledAffineRows(rci.ModelViewMatrix(), sx, sy, sz, s.M);
+  s.Rgba = Rgba;
+  rci.RenderList().Instances[static_cast<int>(Kind)].push_back(s);
 }
 
 }  // namespace
@@ -49,9 +54,8 @@ void TGLCone::SetParts(TConeParts Value) {
 
 void TGLCone::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
   if (renderSelf && !FParts.Empty()) {
-    TShapeInstance& s = AppendInstance(rci, TShapeKind::skCone3);
-    ScaledAffineRows(rci.ModelViewMatrix(), FBottomRadius, FHeight, FBottomRadius, s.M);
-    s.Rgba = Material().FrontProperties().Diffuse().Rgba();
+    AppendScaled(rci, TShapeKind::skCone3, FBottomRadius, FHeight, FBottomRadius,
+                 Material().FrontProperties().Diffuse().Rgba());
   }
   if (renderChildren && Count() > 0) RenderChildren(rci);
 }
@@ -76,9 +80,8 @@ void TGLCube::SetCubeDepth(float Value) {
 
 void TGLCube::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
   if (renderSelf) {
-    TShapeInstance& s = AppendInstance(rci, TShapeKind::skCube);
-    ScaledAffineRows(rci.ModelViewMatrix(), FCubeWidth, FCubeHeight, FCubeDepth, s.M);
-    s.Rgba = Material().FrontProperties().Diffuse().Rgba();
+    AppendScaled(rci, TShapeKind::skCube, FCubeWidth, FCubeHeight, FCubeDepth,
+                 Material().FrontProperties().Diffuse().Rgba());
   }
   if (renderChildren && Count() > 0) RenderChildren(rci);
 }
@@ -116,7 +119,7 @@ void TGLLines::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderC
       const TVector& a = FNodes[i];
       const TVector& b = FNodes[i + 1];
       const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-      TShapeInstance& s = AppendInstance(rci, TShapeKind::skSegment);
+      TShapeInstance s;
       for (int c = 0; c < 3; ++c) {
         s.M[0][c] = d[0] * mv.M[0][c] + d[1] * mv.M[1][c] + d[2] * mv.M[2][c];
         s.M[1][c] = mv.M[1][c];
@@ -124,6 +127,7 @@ void TGLLines::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderC
         s.M[3][c] = a[0] * mv.M[0][c] + a[1] * mv.M[1][c] + a[2] * mv.M[2][c] + mv.M[3][c];
       }
       s.Rgba = rgba;
+      rci.RenderList().Instances[static_cast<int>(TShapeKind::skSegment)].push_back(s);
     }
   }
   if (renderChildren && Count() > 0) RenderChildren(rci);
