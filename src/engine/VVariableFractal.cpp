@@ -1,0 +1,286 @@
+#include "engine/VVariableFractal.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/ComponentReferences.h"
+#include "engine/IFS.h"
+#include "engine/SceneBuffer.h"
+#include "engine/Selectors.h"
+#include "engine/Transformation.h"
+#include "platform/Debug.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/TypeInfo.h"
+
+QM_IMPLEMENT_COMPONENT(TVVariableFractal)
+
+void TVVariableFractal::DeclareProperties(TPropertyList& P) {
+  P.Add("IFSs", &TVVariableFractal::FIFSs, &TVVariableFractal::SetIFSs);
+  P.Add("IFSSelector", &TVVariableFractal::FIFSSelector, &TVVariableFractal::SetIFSSelector);
+  P.Add("BufferSelector", &TVVariableFractal::FBufferSelector, &TVVariableFractal::SetBufferSelector);
+  P.Add("BufferFactory", &TVVariableFractal::FBufferFactory, &TVVariableFractal::SetBufferFactory);
+  P.Add("BufferCount", &TVVariableFractal::GetBufferCount, &TVVariableFractal::SetBufferCount).Default(0);
+  P.Add("InitialShape", &TVVariableFractal::FInitialShape, &TVVariableFractal::FInitialShape).Default(shTetraeder);
+  P.Add("InitialTransform", &TVVariableFractal::FInitialTransform, &TVVariableFractal::SetInitialTransform);
+}
+
+TVVariableFractal::TVVariableFractal(TComponent* AOwner) : TComponent(AOwner), FInitialShape(shTetraeder) {
+  FIFSs = new TComponentReferences(this, TIFS::StaticClass());
+}
+
+TVVariableFractal* TVVariableFractal::CreateWith(TComponent* AOwner, int32_t ABufferCount,
+                                                 TBufferFactory* ABufferFactory, const std::vector<TIFS*>& AIFSs,
+                                                 TSelector* ABufferSelector, TSelector* AIFSSelector) {
+  auto* fractal = new TVVariableFractal(AOwner);
+  try {
+    // A fresh fractal holds no buffers: only the length changes.
+    fractal->SetBufferCount(ABufferCount);
+    for (TIFS* ifs : AIFSs) fractal->FIFSs->Add()->SetComponent(ifs);
+    fractal->SetBufferFactory(ABufferFactory);
+    fractal->SetBufferSelector(ABufferSelector);
+    fractal->SetIFSSelector(AIFSSelector);
+  } catch (...) {
+    fractal->Free();
+    throw;
+  }
+  return fractal;
+}
+
+TVVariableFractal::~TVVariableFractal() {
+  // The buffers go back before the history is freed. A destructor must not throw: a factory
+  // that refuses one of its own buffers keeps the rest as well.
+  try {
+    FreeBuffers();
+  } catch (...) {
+  }
+  ClearHistory();
+  FreeAndNil(FIFSs);
+}
+
+// --- References ---------------------------------------------------------------------------
+
+void TVVariableFractal::SetIFSs(TComponentReferences* Value) {
+  if (Value == FIFSs) return;
+  FIFSs->Assign(Value);
+}
+
+template <class T>
+void TVVariableFractal::SetReference(T*& Field, T* Value) {
+  if (Field == Value) return;
+  T* old = Field;
+  Field = Value;
+  if (Value) FreeNotification(Value);
+  if (old && !IsReferenced(old)) RemoveFreeNotification(old);
+}
+
+bool TVVariableFractal::IsReferenced(const TComponent* AComponent) const {
+  return AComponent == FIFSSelector || AComponent == FBufferSelector || AComponent == FBufferFactory ||
+         AComponent == FInitialTransform || AComponent == FBufferMaker;
+}
+
+void TVVariableFractal::SetIFSSelector(TSelector* Value) { SetReference(FIFSSelector, Value); }
+
+void TVVariableFractal::SetBufferSelector(TSelector* Value) { SetReference(FBufferSelector, Value); }
+
+void TVVariableFractal::SetInitialTransform(TTransformation* Value) { SetReference(FInitialTransform, Value); }
+
+void TVVariableFractal::SetBufferFactory(TBufferFactory* Value) {
+  if (Value == FBufferFactory) return;
+  // Buffers go back only to the factory that made them.
+  if (FBufferMaker && FBufferMaker != Value) {
+    FreeBuffers();
+    FInitialized = false;
+  }
+  SetReference(FBufferFactory, Value);
+}
+
+void TVVariableFractal::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent) {
+    // The factory is still wholly alive here: it takes its buffers back before it goes.
+    if (AComponent == FBufferMaker) {
+      FreeBuffers();
+      FInitialized = false;
+    }
+    if (AComponent == FBufferFactory) FBufferFactory = nullptr;
+    if (AComponent == FIFSSelector) FIFSSelector = nullptr;
+    if (AComponent == FBufferSelector) FBufferSelector = nullptr;
+    if (AComponent == FInitialTransform) FInitialTransform = nullptr;
+  }
+  TComponent::Notification(AComponent, Operation);
+}
+
+void TVVariableFractal::Require(const void* Reference, const char* What) const {
+  if (!Reference) throw EInvalidOperation(Format("%s: no %s is set", {Name(), What}));
+}
+
+void TVVariableFractal::RequireInitialized() const {
+  if (!FInitialized) throw EInvalidOperation(Format("%s: not initialised", {Name()}));
+}
+
+// --- Buffers and history ------------------------------------------------------------------
+
+void TVVariableFractal::SetBufferCount(int32_t Value) {
+  if (Value == GetBufferCount()) return;
+  if (Value < 0) throw EPropertyError(Format("%s: BufferCount cannot be negative (%d)", {Name(), Value}));
+  FreeBuffers();
+  FBuffers.assign(static_cast<size_t>(Value), nullptr);
+  FInitialized = false;
+}
+
+void TVVariableFractal::FreeBuffers() {
+  // The fractal lets go of every array first, so that it refers to no handed-back buffer even
+  // when the factory raises on the way.
+  TBufferFactory* maker = std::exchange(FBufferMaker, nullptr);
+  std::vector<TBufferArray> generations;
+  generations.reserve(FHistory.size() + 1);
+  for (auto& grove : FHistory) generations.push_back(std::exchange(grove->Buffers, {}));
+  generations.push_back(FBuffers);
+  std::fill(FBuffers.begin(), FBuffers.end(), nullptr);
+  if (!maker) return;
+  for (const TBufferArray& generation : generations) maker->ReleaseBuffers(generation);
+}
+
+void TVVariableFractal::ReleaseFresh(TBufferFactory* AFactory, const TBufferArray& ABuffers) noexcept {
+  try {
+    for (TBuffer* buffer : ABuffers)
+      if (buffer) AFactory->ReleaseBuffer(buffer);
+  } catch (...) {
+    // Already unwinding from the first error; that one is what the caller hears of.
+  }
+}
+
+TGrove* TVVariableFractal::NewGrove() {
+  FHistory.push_back(std::make_unique<TGrove>());
+  return FHistory.back().get();
+}
+
+void TVVariableFractal::ClearHistory() { FHistory.clear(); }
+
+// --- Queries ------------------------------------------------------------------------------
+
+const TGrove& TVVariableFractal::GetGrove(int32_t i) const {
+  if (i < 0 || static_cast<size_t>(i) >= FHistory.size()) ListIndexError(i);
+  return *FHistory[static_cast<size_t>(i)];
+}
+
+const TBufferArray& TVVariableFractal::GroveOutputBuffers(int32_t i) const {
+  GetGrove(i);
+  return i + 1 < FIterationCount ? GetGrove(i + 1).Buffers : FBuffers;
+}
+
+TIFS* TVVariableFractal::GetIFS(int32_t i) const { return static_cast<TIFS*>(FIFSs->GetItem(i)->Component()); }
+
+int32_t TVVariableFractal::IFSCount() const { return FIFSs->Count(); }
+
+bool TVVariableFractal::AnyIFSHasMaps() const {
+  for (int32_t i = 0; i < IFSCount(); ++i) {
+    TIFS* ifs = GetIFS(i);
+    if (ifs && ifs->TransformCount() > 0) return true;
+  }
+  return false;
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+void TVVariableFractal::Init() {
+  DebugLn(Format("%s: Init()", {Name()}));
+  const size_t v = FBuffers.size();
+  if (v > 0) Require(FBufferFactory, "BufferFactory");
+  FreeBuffers();
+  ClearHistory();
+  FIterationCount = 0;
+  FInitialized = false;
+  TBufferFactory* factory = FBufferFactory;
+  TBufferArray fresh(v, nullptr);
+  try {
+    if (v > 0) factory->FillBuffers(fresh);
+    for (size_t i = 0; i < v; ++i)
+      if (fresh[i]) fresh[i]->Initialize(static_cast<int32_t>(i), FInitialShape, FInitialTransform);
+  } catch (...) {
+    ReleaseFresh(factory, fresh);
+    throw;
+  }
+  FBuffers = std::move(fresh);
+  if (v > 0) FBufferMaker = factory;
+  FInitialized = true;
+}
+
+void TVVariableFractal::Iterate(bool doRender) {
+  DebugLn(Format("%s: Iterate(doRender: %s)", {Name(), doRender}));
+  RequireInitialized();
+  const int32_t v = GetBufferCount();
+  const int32_t ifsCount = IFSCount();
+  // Every reference the iteration may need is checked before anything is drawn or made.
+  if (v > 0) Require(FBufferFactory, "BufferFactory");
+  if (ifsCount > 0) Require(FIFSSelector, "IFSSelector");
+  if (v > 0 && AnyIFSHasMaps()) Require(FBufferSelector, "BufferSelector");
+
+  TBufferFactory* factory = FBufferFactory;
+  std::vector<TFunctionTree> trees(static_cast<size_t>(v));
+  TBufferArray fresh(static_cast<size_t>(v), nullptr);
+  try {
+    if (v > 0) factory->FillBuffers(fresh);
+    if (ifsCount > 0) {
+      // One IFS draw for all new buffers, then one buffer draw per new buffer whose IFS has maps.
+      const TIntegerArray draws = FIFSSelector->Select(v, ifsCount);
+      const size_t n = std::min(draws.size(), trees.size());
+      for (size_t i = 0; i < n; ++i) trees[i].IFSIndex = draws[i];
+      for (size_t i = 0; i < n; ++i) {
+        TIFS* ifs = GetIFS(draws[i]);
+        const int32_t maps = ifs ? ifs->TransformCount() : 0;
+        if (maps > 0) trees[i].BufferIndices = FBufferSelector->Select(maps, v);
+      }
+    }
+  } catch (...) {
+    ReleaseFresh(factory, fresh);
+    throw;
+  }
+
+  TGrove* grove = NewGrove();
+  grove->Trees = std::move(trees);
+  grove->Buffers = std::exchange(FBuffers, std::move(fresh));
+  ++FIterationCount;
+  if (!doRender) return;
+  try {
+    RenderLastFull();
+  } catch (...) {
+    TBufferArray made = std::exchange(FBuffers, std::move(FHistory.back()->Buffers));
+    FHistory.pop_back();
+    --FIterationCount;
+    ReleaseFresh(factory, made);
+    throw;
+  }
+}
+
+void TVVariableFractal::Render(int32_t AIteration, float lambda) {
+  DebugLn(Format("%s: Render(AIteration = %d, lambda: %f)", {Name(), AIteration, lambda}));
+  RequireInitialized();
+  if (FIterationCount <= 0) return;
+  const TGrove& grove = GetGrove(AIteration);
+  const TBufferArray& sources = GroveInputBuffers(AIteration);
+  const TBufferArray& targets = GroveOutputBuffers(AIteration);
+  const size_t count = std::min({grove.Trees.size(), FBuffers.size(), targets.size()});
+  const int32_t ifsCount = IFSCount();
+  for (size_t i = 0; i < count; ++i) {
+    TBuffer* target = targets[i];
+    if (!target) continue;
+    target->Clear();
+    // The recorded positions apply to the IFSs and maps as they are now: a position beyond
+    // the list or an empty item gives an empty buffer, an empty map is skipped.
+    const TFunctionTree& tree = grove.Trees[i];
+    if (tree.IFSIndex < 0 || tree.IFSIndex >= ifsCount) continue;
+    TIFS* ifs = GetIFS(tree.IFSIndex);
+    if (!ifs) continue;
+    const size_t maps = std::min(static_cast<size_t>(std::max(ifs->TransformCount(), 0)), tree.BufferIndices.size());
+    for (size_t j = 0; j < maps; ++j) {
+      TTransformation* map = ifs->GetTransform(static_cast<int32_t>(j));
+      if (!map) continue;
+      const int32_t source = tree.BufferIndices[j];
+      if (source < 0 || static_cast<size_t>(source) >= sources.size()) ListIndexError(source);
+      if (sources[static_cast<size_t>(source)])
+        target->AddTransformed(map, sources[static_cast<size_t>(source)], lambda);
+    }
+  }
+  DebugLn(Format("%s: Render: done", {Name()}));
+}
