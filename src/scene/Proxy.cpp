@@ -26,7 +26,10 @@ void TGLProxyObject::SetProxyOptions(TGLProxyObjectOptions Value) {
 }
 
 void TGLProxyObject::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent && AComponent == FMasterObject) FMasterObject = nullptr;
+  if (Operation == opRemove && AComponent && AComponent == FMasterObject) {
+    FMasterObject = nullptr;
+    NotifyChange();
+  }
   Inherited::Notification(AComponent, Operation);
 }
 

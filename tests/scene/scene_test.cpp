@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/Camera.h"
+#include "scene/Proxy.h"
 #include "scene/Scene.h"
 #include "scene/Shapes.h"
 #include "scene_test_support.h"
@@ -95,6 +96,15 @@ TEST_F(SceneChanges, ObjectsOutsideTheSceneAndRemovedHandlersAreNotHeard) {
   Scene->RemoveChangeHandler(Counter.Handler());
   Scene->Objects()->AddNewChild<TGLCube>();
   EXPECT_EQ(Counter.Calls, 0);
+}
+
+TEST_F(SceneChanges, AShownBufferFreedOutsideTheSceneIsAChange) {
+  auto* buffer = new TGLDummyCube(nullptr);
+  buffer->AddNewChild<TGLCube>();
+  Scene->Objects()->AddNewChild<TGLProxyObject>()->SetMasterObject(buffer);
+  Counter.Calls = 0;
+  buffer->Free();
+  EXPECT_EQ(Counter.Calls, 1);
 }
 
 TEST(SceneLifetime, FreeingTheSceneFreesBothTreesAndTheCameraForgetsNothingFreed) {

@@ -108,6 +108,13 @@ const TShapeCase ShapeCases[] = {
     {"ConeOfManySlicesIsStillCollected",
      [] { return static_cast<TGLBaseSceneObject*>(new TGLCone(nullptr)); }, TShapeKind::skCone3, 1,
      ScaleMatrix(0.5f, 1, 0.5f), PackRgba(0.8f, 0.8f, 0.8f, 1)},
+    {"ConeWithoutPartsCollectsNothing",
+     [] {
+       auto* c = new TGLCone(nullptr);
+       c->SetParts({});
+       return static_cast<TGLBaseSceneObject*>(c);
+     },
+     TShapeKind::skCone3, 0, IdentityHmgMatrix, 0},
     {"CubeOfEdge1ByDefault",
      [] {
        auto* c = new TGLCube(nullptr);
