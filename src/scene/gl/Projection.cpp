@@ -30,7 +30,8 @@ TPerspective ComputePerspective(const TLens& Lens, int Width, int Height) {
   P.FieldOfView = 2 * std::atan(t) * 180 / Pi;
   P.Aspect = double(w) / h;
   P.Far = target + depth;
-  P.Near = P.Far * NearPlaneFraction;
+  const double bias = Lens.NearPlaneBias > 0 ? Lens.NearPlaneBias : 1;
+  P.Near = std::min(P.Far * NearPlaneFraction * bias, P.Far / 2);  // a huge bias still leaves a depth range
 
   // The usual OpenGL frustum, transposed for row vectors.
   const double f = 1 / t;

@@ -3,13 +3,16 @@
 //
 // The vertical field of view follows from the lens and the view's height in pixels:
 // tan(fov / 2) = (Height / 2) / (FocalLength · SceneScale). The far plane lies DepthOfView beyond
-// the camera's target, the near plane a fixed fraction of the far plane in front of the eye.
+// the camera's target, the near plane a fixed fraction of the far plane (times NearPlaneBias) in front of
+// the eye.
 #include "scene/VectorGeometry.h"
 
 struct TLens {
   float FocalLength = 50;
   float SceneScale = 1;
   float DepthOfView = 100;
+  // Scales the near plane's distance.
+  float NearPlaneBias = 1;
   // Distance from the eye to the camera's target (0 without a target).
   float TargetDistance = 0;
 };
@@ -29,5 +32,5 @@ inline constexpr double NearPlaneFraction = 1e-4;
 double FieldOfViewDegrees(float FocalLength, float SceneScale, int ReferenceHeight);
 
 // The projection for a view of Width x Height pixels. Degenerate input (a size below 1 pixel,
-// a lens product or depth that is not positive) is clamped to the nearest sensible value.
+// a lens product, depth or bias that is not positive) is clamped to the nearest sensible value.
 TPerspective ComputePerspective(const TLens& Lens, int Width, int Height);

@@ -1,10 +1,13 @@
 #pragma once
 // An offscreen OpenGL 3.3 core context with a framebuffer to render into and read back.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <functional>
 #include <memory>
 
 #include "scene/RenderList.h"
@@ -69,6 +72,17 @@ inline TShapeInstance Tetrahedron(float x, float y, float z, uint32_t Rgba, floa
 
 inline bool IsWhite(QRgb c) { return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250; }
 // Dominant in one channel: that channel clearly above the two others.
-inline bool IsRedDominant(QRgb c) { return qRed(c) > 60 && qRed(c) > 2 * qGreen(c) + 20 && qRed(c) > 2 * qBlue(c) + 20; }
-inline bool IsGreenDominant(QRgb c) { return qGreen(c) > 60 && qGreen(c) > 2 * qRed(c) + 20 && qGreen(c) > 2 * qBlue(c) + 20; }
-inline bool IsBlueDominant(QRgb c) { return qBlue(c) > 60 && qBlue(c) > 2 * qRed(c) + 20 && qBlue(c) > 2 * qGreen(c) + 20; }
+inline bool IsDominant(int Channel, int Other1, int Other2) {
+  return Channel > 60 && Channel > 2 * Other1 + 20 && Channel > 2 * Other2 + 20;
+}
+inline bool IsRedDominant(QRgb c) { return IsDominant(qRed(c), qGreen(c), qBlue(c)); }
+inline bool IsGreenDominant(QRgb c) { return IsDominant(qGreen(c), qRed(c), qBlue(c)); }
+inline bool IsBlueDominant(QRgb c) { return IsDominant(qBlue(c), qRed(c), qGreen(c)); }
+
+// Runs the event loop until Done() holds or Ms milliseconds have passed; returns Done().
+inline bool WaitFor(const std::function<bool()>& Done, int Ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return Done();
+}

@@ -58,6 +58,12 @@ TEST(ComputePerspective, MapsViewEdgesAndDepthRange) {
   EXPECT_NEAR(right[0], 1, 1e-5);
   EXPECT_NEAR(ndc(0, 0, -p.Near)[2], -1, 1e-4);
   EXPECT_NEAR(ndc(0, 0, -p.Far)[2], 1, 1e-4);
+
+  lens.NearPlaneBias = 2;
+  EXPECT_DOUBLE_EQ(ComputePerspective(lens, 640, 480).Near, 2 * p.Near);
+  lens.NearPlaneBias = 1e9f;
+  const TPerspective huge = ComputePerspective(lens, 640, 480);
+  EXPECT_LT(huge.Near, huge.Far);
 }
 
 TEST(ComputePerspective, ClampsDegenerateInput) {
@@ -65,6 +71,7 @@ TEST(ComputePerspective, ClampsDegenerateInput) {
   lens.FocalLength = 0;
   lens.DepthOfView = -1;
   lens.TargetDistance = -5;
+  lens.NearPlaneBias = 0;
   const TPerspective p = ComputePerspective(lens, 0, 0);
   EXPECT_DOUBLE_EQ(p.Aspect, 1);
   EXPECT_GT(p.Far, p.Near);

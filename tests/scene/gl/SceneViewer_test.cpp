@@ -1,0 +1,141 @@
+#include "scene/gl/SceneViewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+
+#include "GLTestSupport.h"
+#include "scene/Camera.h"
+#include "scene/LightSource.h"
+#include "scene/Scene.h"
+#include "scene/Shapes.h"
+
+namespace {
+
+// A scene with a light, a red tetrahedron at the origin and a camera on +Z looking at it.
+class SceneViewerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FScene = new TGLScene(nullptr);
+    TGLLightSource* light = FScene->Objects()->AddNewChild<TGLLightSource>();
+    light->SetPosition(2, 5, 1);
+    FCone = FScene->Objects()->AddNewChild<TGLCone>();
+    FCone->SetHeight(0.81649661f);
+    FCone->SetBottomRadius(0.57735026f);
+    FCone->SetSlices(3);
+    FCone->SetStacks(1);
+    FCone->Translate(0, 0.20412415f, 0);
+    FCone->Material().FrontProperties().Diffuse().SetColor(1, 0, 0, 1);
+    FTarget = FScene->Objects()->AddNewChild<TGLDummyCube>();
+    FCamera = FScene->Cameras()->AddNewChild<TGLCamera>();
+    FCamera->SetPosition(0, 0, 3);
+    FCamera->SetTargetObject(FTarget);
+    FCamera->SetSceneScale(5);  // 200 pixels high: tan(fov / 2) = 100 / 250
+
+    FViewer.resize(200, 200);
+    FViewer.SetCamera(FCamera);
+    FViewer.show();
+    ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > 0; })) << "the view never painted";
+  }
+  void TearDown() override { FreeObject(FScene); }
+
+  TGLScene* FScene = nullptr;
+  TGLCone* FCone = nullptr;
+  TGLDummyCube* FTarget = nullptr;
+  TGLCamera* FCamera = nullptr;
+  TGLSceneViewer FViewer;
+};
+
+TEST_F(SceneViewerTest, DrawsTheSceneThroughTheCamera) {
+  const QImage img = FViewer.grabFramebuffer();
+  ASSERT_EQ(img.height(), 200 * FViewer.devicePixelRatio());
+  const int c = img.width() / 2;
+  EXPECT_TRUE(IsRedDominant(img.pixel(c, c))) << std::hex << img.pixel(c, c);
+  EXPECT_TRUE(IsWhite(img.pixel(3, 3)));
+  EXPECT_TRUE(IsWhite(img.pixel(img.width() - 4, img.height() - 4)));
+  EXPECT_EQ(FViewer.LastRenderList().Instances[int(TShapeKind::skCone3)].size(), 1u);
+  EXPECT_TRUE(FViewer.LastRenderList().HasLight);
+  EXPECT_EQ(FViewer.DrawCallCount(), 1);
+  // Four-sample anti-aliasing where the platform has it, none otherwise.
+  EXPECT_TRUE(FViewer.Samples() == 4 || FViewer.Samples() == 0) << FViewer.Samples();
+}
+
+// A change in the scene redraws the view without anyone asking.
+TEST_F(SceneViewerTest, RedrawsWhenTheSceneChanges) {
+  const int before = FViewer.FrameCount();
+  FCone->Translate(5, 0, 0);  // out of the view
+  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > before; }));
+  const QImage img = FViewer.grabFramebuffer();
+  EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2)));
+}
+
+// Freeing the camera, then the scene, leaves the white background and nothing dangling.
+TEST_F(SceneViewerTest, ForgetsAFreedCameraAndScene) {
+  FCamera->Free();
+  EXPECT_EQ(FViewer.Camera(), nullptr);
+  EXPECT_EQ(FViewer.Scene(), nullptr);
+  QImage img = FViewer.grabFramebuffer();
+  EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2)));
+  EXPECT_EQ(FViewer.DrawCallCount(), 0);
+
+  TGLCamera* other = FScene->Cameras()->AddNewChild<TGLCamera>();
+  other->SetPosition(0, 0, 3);
+  FViewer.SetCamera(other);
+  FreeAndNil(FScene);  // frees the camera with it
+  EXPECT_EQ(FViewer.Camera(), nullptr);
+  img = FViewer.grabFramebuffer();
+  EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2)));
+}
+
+TEST_F(SceneViewerTest, FieldOfViewFollowsLensAndHeight) {
+  FCamera->SetSceneScale(1);
+  FViewer.resize(640, 480);
+  EXPECT_NEAR(FViewer.FieldOfView(), 156.4634246826172, 1e-4);
+  // Far plane: DepthOfView beyond the target, 3 units away.
+  EXPECT_NEAR(FViewer.Perspective().Far, 103, 1e-4);
+}
+
+TEST_F(SceneViewerTest, CountsFramesAndResetsTheMonitor) {
+  FViewer.ResetPerformanceMonitor();
+  EXPECT_EQ(FViewer.FrameCount(), 0);
+  FViewer.update();
+  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() >= 1; }));
+  EXPECT_GT(FViewer.FramesPerSecond(), 0);
+  const std::string text = FViewer.FramesPerSecondText();
+  EXPECT_EQ(text.substr(text.size() - 4), " FPS");
+  EXPECT_EQ(text[text.size() - 6], '.');  // one decimal
+}
+
+// Mouse events reach the signals with the held buttons and keys and the position.
+TEST_F(SceneViewerTest, PassesMouseEventsOn) {
+  std::vector<std::tuple<char, TShiftState, int, int>> seen;
+  auto record = [&](char kind) {
+    return [&seen, kind](TShiftState s, int x, int y) { seen.emplace_back(kind, s, x, y); };
+  };
+  QObject::connect(&FViewer, &TGLSceneViewer::MousePressed, record('p'));
+  QObject::connect(&FViewer, &TGLSceneViewer::MouseMoved, record('m'));
+  QObject::connect(&FViewer, &TGLSceneViewer::MouseReleased, record('r'));
+  auto send = [&](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m) {
+    QMouseEvent e(t, at, FViewer.mapToGlobal(at), b, held, m);
+    QCoreApplication::sendEvent(&FViewer, &e);
+  };
+  send(QEvent::MouseButtonPress, {10, 20}, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
+  send(QEvent::MouseMove, {15, 22}, Qt::NoButton, Qt::RightButton | Qt::LeftButton, Qt::ControlModifier);
+  send(QEvent::MouseButtonRelease, {15, 22}, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], std::make_tuple('p', TShiftState{ssRight, ssShift}, 10, 20));
+  EXPECT_EQ(seen[1], std::make_tuple('m', TShiftState{ssRight, ssLeft, ssCtrl}, 15, 22));
+  EXPECT_EQ(seen[2], std::make_tuple('r', TShiftState{}, 15, 22));
+}
+
+TEST(ShiftState, IncludesEveryNamedMember) {
+  EXPECT_TRUE(ShiftStateIncludes({}, {}));
+  EXPECT_TRUE(ShiftStateIncludes({ssLeft, ssShift}, {}));
+  EXPECT_TRUE(ShiftStateIncludes({ssLeft, ssRight, ssAlt}, {ssLeft, ssRight}));
+  EXPECT_FALSE(ShiftStateIncludes({ssRight}, {ssLeft, ssRight}));
+  EXPECT_FALSE(ShiftStateIncludes({}, {ssMiddle}));
+  EXPECT_EQ(ShiftStateFromQt(Qt::LeftButton | Qt::MiddleButton, Qt::AltModifier),
+            (TShiftState{ssLeft, ssMiddle, ssAlt}));
+}
+
+}  // namespace
