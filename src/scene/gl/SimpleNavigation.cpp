@@ -1,0 +1,140 @@
+#include "scene/gl/SimpleNavigation.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+
+#include "platform/Format.h"
+#include "platform/TypeInfo.h"
+#include "scene/Camera.h"
+#include "scene/gl/SceneViewer.h"
+
+QM_IMPLEMENT_ITEM(TGLSimpleNavigationKeyCombination)
+QM_IMPLEMENT_CLASS(TGLSimpleNavigationKeyCombinations)
+QM_IMPLEMENT_COMPONENT(TGLSimpleNavigation)
+
+void TGLSimpleNavigationKeyCombination::DeclareProperties(TPropertyList&) {}
+void TGLSimpleNavigationKeyCombinations::DeclareProperties(TPropertyList&) {}
+void TGLSimpleNavigation::DeclareProperties(TPropertyList&) {}
+
+TGLSimpleNavigationKeyCombination* TGLSimpleNavigationKeyCombinations::Items(int Index) const {
+  return static_cast<TGLSimpleNavigationKeyCombination*>(TOwnedCollection::Items(Index));
+}
+
+TGLSimpleNavigationKeyCombination* TGLSimpleNavigationKeyCombinations::Add() {
+  return static_cast<TGLSimpleNavigationKeyCombination*>(TOwnedCollection::Add());
+}
+
+TGLSimpleNavigationKeyCombination* TGLSimpleNavigationKeyCombinations::Add(TShiftState AShiftState, bool AExitOnMatch,
+                                                                           TSimpleNavigationAction AAction) {
+  TGLSimpleNavigationKeyCombination* k = Add();
+  k->SetShiftState(AShiftState);
+  k->SetExitOnMatch(AExitOnMatch);
+  k->SetAction(AAction);
+  return k;
+}
+
+std::string FormatFpsCaption(std::string_view FormCaption, double FramesPerSecond) {
+  std::string s(FormCaption);
+  const size_t at = s.find("%FPS");
+  if (at != std::string::npos) s.replace(at, 4, Format("%.*f FPS", {1, FramesPerSecond}));
+  return s;
+}
+
+namespace {
+constexpr int DefaultCaptionIntervalMs = 500;
+}
+
+TGLSimpleNavigation::TGLSimpleNavigation(TComponent* AOwner)
+    : TComponent(AOwner),
+      FKeyCombinations(new TGLSimpleNavigationKeyCombinations(this)),
+      FQtContext(std::make_unique<QObject>()) {
+  FTimer = new QTimer(FQtContext.get());
+  FTimer->setInterval(DefaultCaptionIntervalMs);
+  QObject::connect(FTimer, &QTimer::timeout, FQtContext.get(), [this] { UpdateCaption(); });
+}
+
+TGLSimpleNavigation::~TGLSimpleNavigation() {
+  FQtContext.reset();  // no timer or mouse signal reaches a half-destroyed navigation
+  FKeyCombinations->Free();
+}
+
+void TGLSimpleNavigation::SetGLSceneViewer(TGLSceneViewer* Value) {
+  if (Value == FViewer) return;
+  if (FViewer) QObject::disconnect(FViewer, nullptr, FQtContext.get(), nullptr);
+  FViewer = Value;
+  if (FViewer) {
+    QObject* ctx = FQtContext.get();
+    QObject::connect(FViewer, &TGLSceneViewer::MouseMoved, ctx,
+                     [this](TShiftState s, int x, int y) { MouseMove(s, x, y); });
+    QObject::connect(FViewer, &TGLSceneViewer::MousePressed, ctx,
+                     [this](TShiftState s, int x, int y) { MousePress(s, x, y); });
+    QObject::connect(FViewer, &QObject::destroyed, ctx, [this] {
+      FViewer = nullptr;
+      UpdateTimer();
+    });
+  }
+  UpdateTimer();
+}
+
+void TGLSimpleNavigation::SetForm(QWidget* Value) {
+  if (Value == FForm) return;
+  if (FForm) QObject::disconnect(FForm, nullptr, FQtContext.get(), nullptr);
+  FForm = Value;
+  if (FForm)
+    QObject::connect(FForm, &QObject::destroyed, FQtContext.get(), [this] {
+      FForm = nullptr;
+      UpdateTimer();
+    });
+  UpdateTimer();
+}
+
+int TGLSimpleNavigation::CaptionInterval() const { return FTimer->interval(); }
+
+void TGLSimpleNavigation::SetCaptionInterval(int Value) { FTimer->setInterval(Value > 1 ? Value : 1); }
+
+void TGLSimpleNavigation::UpdateTimer() {
+  const bool run = FForm && FViewer;
+  if (run && !FTimer->isActive()) FTimer->start();
+  if (!run) FTimer->stop();
+}
+
+void TGLSimpleNavigation::UpdateCaption() {
+  if (!FForm || !FViewer) return;
+  FForm->setWindowTitle(QString::fromStdString(FormatFpsCaption(FFormCaption, FViewer->FramesPerSecond())));
+  FViewer->ResetPerformanceMonitor();
+}
+
+void TGLSimpleNavigation::MousePress(TShiftState, int X, int Y) {
+  FOldX = X;
+  FOldY = Y;
+}
+
+void TGLSimpleNavigation::MouseMove(TShiftState Shift, int X, int Y) {
+  const int dx = X - FOldX, dy = Y - FOldY;
+  FOldX = X;
+  FOldY = Y;
+  // A custom handler may change the list or the camera: both are read afresh each time.
+  for (int i = 0; i < FKeyCombinations->Count(); ++i) {
+    TGLSimpleNavigationKeyCombination* k = FKeyCombinations->Items(i);
+    if (!k->Applies(Shift)) continue;
+    const bool exit = k->ExitOnMatch();
+    TGLCamera* camera = FViewer ? FViewer->Camera() : nullptr;
+    switch (k->Action()) {
+      case snaCustom:
+        k->OnCustomAction()(k, Shift, X, Y);
+        break;
+      case snaZoom:
+        if (camera && dy != 0) camera->AdjustDistanceToTarget(std::pow(FZoomSpeed, float(dy)));
+        break;
+      case snaMoveAroundTarget:
+        if (camera && (dx != 0 || dy != 0))
+          camera->MoveAroundTarget(FMoveAroundTargetSpeed * float(dy), FMoveAroundTargetSpeed * float(-dx));
+        break;
+      case snaNone:
+        break;
+    }
+    if (exit) break;
+  }
+}
