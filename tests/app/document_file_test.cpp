@@ -33,6 +33,7 @@ protected:
     RegisterClasses({TDataModule::StaticClass(), TComponent::StaticClass()});
   }
   void TearDown() override {
+    UnRegisterClass(TComponent::StaticClass());
     ASSERT_EQ(chdir(FOldDir.c_str()), 0);
     std::filesystem::remove_all(FDir);
   }

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/DefaultDocument.h"
+#include "app/DocumentClasses.h"
+#include "app/DocumentFile.h"
+#include "engine/ComponentReferences.h"
+#include "engine/ElementaryTransformations.h"
+#include "engine/IFS.h"
+#include "engine/VVariableFractal.h"
+#include "platform/ClassRegistry.h"
+#include "platform/DataModule.h"
+#include "platform/Exceptions.h"
+#include "platform/Streaming.h"
+#include "platform/Strings.h"
+
+namespace {
+
+std::string Golden() {
+  std::ifstream in(std::string(QM_TEST_DATA_DIR) + "/documents/default.vvf", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DocumentClassesTest : public ::testing::Test {
+protected:
+  void SetUp() override { RegisterDocumentClasses(); }
+  static TOwnedPtr<TComponent> Read(const std::string& Text) {
+    return TOwnedPtr<TComponent>(ReadComponentFromTextStream(Text, FindComponentClass));
+  }
+  static std::string Doc(const std::string& Children) { return "object TDataModule\r\n" + Children + "end\r\n"; }
+  static std::string ReadError(const std::string& Text) {
+    try {
+      Read(Text);
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return "(no error)";
+  }
+};
+
+TEST(DocumentClassList, FourteenClassesInTheirFixedOrder) {
+  std::vector<std::string> names;
+  for (TClass c : DocumentClassList()) names.push_back(c->ClassName());
+  EXPECT_EQ(names, (std::vector<std::string>{"TDataModule", "TVVariableFractal", "TIFS", "TTransformation",
+                                             "TCompoundTransformation", "TPointContraction", "TTranslation",
+                                             "TRotation", "TScaling", "TSelector", "TIIDUniformSelector",
+                                             "TIIDWeightedSelector", "TBufferFactory", "T3DGLSceneBufferFactory"}));
+  EXPECT_EQ(EngineClassList(), std::vector<TClass>(DocumentClassList().begin() + 1, DocumentClassList().end()));
+  RegisterDocumentClasses();
+  for (TClass c : DocumentClassList()) EXPECT_EQ(FindComponentClass(LowerCase(c->ClassName())), c);
+}
+
+TEST(DefaultDocument, WritesTheGoldenFileByteForByte) {
+  TOwnedPtr<TDataModule> root(BuildDefaultDocument());
+  EXPECT_EQ(root->Owner(), nullptr);
+  EXPECT_EQ(root->Name(), "");
+  EXPECT_EQ(root->ComponentCount(), 14);
+  EXPECT_EQ(WriteComponentAsText(root.get()), Golden());
+}
+
+TEST_F(DocumentClassesTest, TheGoldenFileReadsBackToAnIdenticalText) {
+  auto root = Read(Golden());
+  EXPECT_EQ(WriteComponentAsText(root.get()), Golden());
+  auto* mixed = dynamic_cast<TVVariableFractal*>(root->Components(12));
+  ASSERT_NE(mixed, nullptr);
+  EXPECT_EQ(mixed->Name(), "MixedSierpinski");
+  EXPECT_EQ(mixed->GetBufferCount(), 5);
+  EXPECT_EQ(mixed->BufferFactory(), root->Components(10));
+  EXPECT_EQ(mixed->IFSSelector(), root->Components(11));
+  ASSERT_EQ(mixed->IFSs()->Count(), 2);
+  EXPECT_EQ(mixed->IFSs()->GetItem(1)->Component(), root->Components(9));
+  auto* ifs = static_cast<TIFS*>(root->Components(8));
+  EXPECT_EQ(ifs->Transforms()->GetItem(3)->Component(), root->Components(3));
+}
+
+TEST_F(DocumentClassesTest, PointContractionWritesThePointOnlyWhenMovedAndAlwaysItsFactor) {
+  TOwnedPtr<TDataModule> root(new TDataModule(nullptr));
+  auto* half = TPointContraction::CreateWith(root.get(), PointMake(0, 0, 0), 0.5f);
+  half->SetName("Half");
+  auto* zero = TPointContraction::CreateWith(root.get(), PointMake(0, 0, 0), 0.0f);
+  zero->SetName("Zero");
+  const std::string text = Doc(
+      "  object Half: TPointContraction\r\n"
+      "    Factor = 0.5\r\n"
+      "  end\r\n"
+      "  object Zero: TPointContraction\r\n"
+      "    Factor = 0\r\n"
+      "  end\r\n");
+  std::string written = WriteComponentAsText(root.get());
+  EXPECT_EQ(written, "object TDataModule\r\n  Height = 0\r\n  Width = 0\r\n" + text.substr(20));
+  auto back = Read(written);
+  EXPECT_EQ(static_cast<TPointContraction*>(back->Components(1))->Factor(), 0.0f);
+  EXPECT_EQ(static_cast<TPointContraction*>(back->Components(0))->Point()->AsVector(), PointMake(0, 0, 0));
+}
+
+TEST_F(DocumentClassesTest, RotationAtItsDefaultsWritesNoLineAndAnIntegerAngleReads) {
+  TOwnedPtr<TDataModule> root(new TDataModule(nullptr));
+  (new TRotation(root.get()))->SetName("Turn");
+  EXPECT_EQ(WriteComponentAsText(root.get()),
+            "object TDataModule\r\n  Height = 0\r\n  Width = 0\r\n  object Turn: TRotation\r\n  end\r\nend\r\n");
+  auto back = Read(Doc("  object Turn: TRotation\r\n  end\r\n  object Right: TRotation\r\n    Angle = 90\r\n  end\r\n"));
+  auto* turn = static_cast<TRotation*>(back->Components(0));
+  EXPECT_EQ(turn->Axis()->AsVector(), VectorMake(0, 0, 1, 0));
+  EXPECT_EQ(turn->Angle(), 0.0f);
+  EXPECT_EQ(static_cast<TRotation*>(back->Components(1))->Angle(), 90.0f);
+}
+
+TEST_F(DocumentClassesTest, ReferencesOfTheWrongClassAreRefused) {
+  EXPECT_EQ(ReadError(Doc("  object F: TVVariableFractal\r\n    IFSSelector = I\r\n  end\r\n"
+                          "  object I: TIFS\r\n    Transforms = <>\r\n  end\r\n")),
+            "Error reading F.IFSSelector: Cannot assign a TIFS to a property of type TSelector");
+  EXPECT_EQ(ReadError(Doc("  object I: TIFS\r\n    Transforms = <\r\n      item\r\n        Component = S\r\n"
+                          "      end>\r\n  end\r\n  object S: TIIDUniformSelector\r\n  end\r\n")),
+            "Cannot assign a TIIDUniformSelector because the Component reference is restricted to TTransformation");
+}
+
+}  // namespace
