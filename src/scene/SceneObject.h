@@ -8,7 +8,7 @@
 //
 // Placement: every object has a local matrix in the row-vector convention (p' = p · M, the
 // translation in row 3). The matrix is applied exactly as it is set, mirrored and sheared ones
-// included. Its position is row 3.
+// included; it is taken as affine (column 3 as (0, 0, 0, 1)). Its position is row 3.
 //
 // Drawing: the traversal calls DoRender(rci, true, true) for every visible object it reaches,
 // with rci.ModelViewMatrix() holding the object's local matrix · every ancestor's · the view.
