@@ -1,0 +1,169 @@
+// Frames per second of the instanced renderer for the render lists of five Sierpinski buffers
+// after 6 and 8 iterations (4^6 · 5 = 20,480 and 4^8 · 5 = 327,680 tetrahedra), into a 640 x 480
+// framebuffer as the main window's view has it, with and without four-sample anti-aliasing.
+// Each frame uploads the instances afresh and waits for the drawing to finish (glFinish).
+//
+// Needs an OpenGL 3.3 display; without a real one run it under Xvfb with Mesa's software
+// renderer:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" ./bench/bench_gl_render
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <memory>
+
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "scene/gl/Projection.h"
+#include "scene/gl/Renderer.h"
+
+namespace {
+
+constexpr int Width = 640, Height = 480, Buffers = 5;
+
+// The corners of the regular tetrahedron of edge 1 centred on the origin.
+constexpr float Corners[4][3] = {{0, 0.61237246f, 0},
+                                 {0, -0.20412415f, -0.57735026f},
+                                 {-0.5f, -0.20412415f, 0.28867513f},
+                                 {0.5f, -0.20412415f, 0.28867513f}};
+
+// Places the tetrahedra of Depth contractions to half toward the corners, starting from the
+// placement M (row vectors), under the view View.
+void AddSierpinski(const TMatrix& M, int Depth, const TMatrix& View, uint32_t Rgba, TRenderList& L) {
+  if (Depth == 0) {
+    // The unit cone made the regular tetrahedron, then M, then the view.
+    TMatrix shape = IdentityHmgMatrix;
+    shape[0][0] = 0.57735026f;
+    shape[1][1] = 0.81649661f;
+    shape[2][2] = 0.57735026f;
+    shape[3][1] = 0.20412415f;
+    const TMatrix eye = MatrixMultiply(MatrixMultiply(shape, M), View);
+    TShapeInstance s;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) s.M[r][c] = eye[r][c];
+    s.Rgba = Rgba;
+    L.Instances[int(TShapeKind::skCone3)].push_back(s);
+    return;
+  }
+  for (const auto& p : Corners) {
+    // p' = p + (x - p) / 2 = x / 2 + p / 2
+    TMatrix half = IdentityHmgMatrix;
+    half[0][0] = half[1][1] = half[2][2] = 0.5f;
+    half[3][0] = p[0] / 2;
+    half[3][1] = p[1] / 2;
+    half[3][2] = p[2] / 2;
+    AddSierpinski(MatrixMultiply(half, M), Depth - 1, View, Rgba, L);
+  }
+}
+
+// The main window's layout: buffers in a row along +X, the camera reset to ((V-1)/2, 6, 8)
+// with scene scale 5, looking at the row's middle, the light at (2, 5, 1).
+struct TFrame {
+  TRenderList List;
+  TMatrix Projection;
+};
+
+TFrame MakeFrame(int Depth) {
+  TGLScene* scene = new TGLScene(nullptr);
+  TGLDummyCube* target = scene->Objects()->AddNewChild<TGLDummyCube>();
+  target->SetPosition((Buffers - 1) / 2.0f, 0, 0);
+  TGLCamera* camera = scene->Cameras()->AddNewChild<TGLCamera>();
+  camera->SetPosition((Buffers - 1) / 2.0f, 6, 8);
+  camera->SetTargetObject(target);
+  camera->SetSceneScale(5);
+  const TMatrix view = camera->ViewMatrix();
+
+  TFrame f;
+  const uint32_t colours[Buffers] = {PackRgba(1, 0, 0, 1), PackRgba(0, 1, 0, 1), PackRgba(0, 0, 1, 1),
+                                     PackRgba(0, 1, 1, 1), PackRgba(1, 0, 1, 1)};
+  for (int i = 0; i < Buffers; ++i)
+    AddSierpinski(CreateTranslationMatrix(float(i), 0, 0), Depth, view, colours[i], f.List);
+  const TVector light = VectorTransform(PointMake(2, 5, 1), view);
+  f.List.HasLight = true;
+  for (int c = 0; c < 3; ++c) f.List.LightEyePosition[c] = light[c];
+  TLens lens;
+  lens.SceneScale = 5;
+  lens.TargetDistance = 10;  // |(0, 6, 8)|
+  f.Projection = ComputePerspective(lens, Width, Height).Matrix;
+  scene->Free();
+  return f;
+}
+
+struct TGL {
+  QOpenGLContext Context;
+  QOffscreenSurface Surface;
+  bool Ok = false;
+  TGL() {
+    QSurfaceFormat f;
+    f.setVersion(3, 3);
+    f.setProfile(QSurfaceFormat::CoreProfile);
+    Context.setFormat(f);
+    Ok = Context.create();
+    Surface.setFormat(Context.format());
+    Surface.create();
+    Ok = Ok && Context.makeCurrent(&Surface);
+  }
+};
+
+// Made in main, after the application object and freed before it.
+TGL* GContext = nullptr;
+
+// Arguments: iterations (depth), anti-aliasing samples.
+void BM_RenderSierpinski(benchmark::State& state) {
+  TGL& gl = *GContext;
+  if (!gl.Ok) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  const TFrame frame = MakeFrame(int(state.range(0)));
+  QOpenGLFramebufferObjectFormat ff;
+  ff.setAttachment(QOpenGLFramebufferObject::Depth);
+  ff.setSamples(int(state.range(1)));
+  QOpenGLFramebufferObject fbo(Width, Height, ff);
+  TGLRenderer renderer;
+  if (!renderer.Initialize()) {
+    state.SkipWithError("renderer failed");
+    return;
+  }
+  QOpenGLFunctions* f = gl.Context.functions();
+  fbo.bind();
+  f->glViewport(0, 0, Width, Height);
+  for (auto _ : state) {
+    f->glClearColor(1, 1, 1, 1);
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.Render(frame.List, frame.Projection);
+    f->glFinish();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = renderer.DrawCallCount();
+  state.counters["tetrahedra"] = double(frame.List.InstanceCount());
+  renderer.Release();
+  fbo.release();
+}
+
+BENCHMARK(BM_RenderSierpinski)
+    ->ArgNames({"iterations", "samples"})
+    ->Args({6, 0})
+    ->Args({6, 4})
+    ->Args({8, 0})
+    ->Args({8, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  auto gl = std::make_unique<TGL>();
+  GContext = gl.get();
+  benchmark::RunSpecifiedBenchmarks();
+  GContext = nullptr;
+  gl.reset();
+  benchmark::Shutdown();
+  return 0;
+}
