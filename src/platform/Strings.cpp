@@ -26,6 +26,13 @@ std::string UpperCase(std::string_view S) {
   return r;
 }
 
+std::string Trim(std::string_view S) {
+  size_t b = 0, e = S.size();
+  while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
+  return std::string(S.substr(b, e - b));
+}
+
 bool IsValidIdent(std::string_view S) {
   if (S.empty() || !IsAlpha(S[0])) return false;
   for (char c : S)

@@ -9,6 +9,8 @@
 bool SameText(std::string_view A, std::string_view B);
 std::string LowerCase(std::string_view S);
 std::string UpperCase(std::string_view S);
+// S without leading and trailing blanks and control characters.
+std::string Trim(std::string_view S);
 // A letter or underscore, then letters, digits and underscores (ASCII only).
 bool IsValidIdent(std::string_view S);
 // The string-to-integer conversion of the platform: optional sign, decimal digits (leading

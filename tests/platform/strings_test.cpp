@@ -53,3 +53,14 @@ TEST(Strings, IdentifiersStartWithALetterOrUnderscore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Strings, TrimRemovesBlanksAndControlCharactersAtBothEnds) {
+  EXPECT_EQ(Trim("  a b \t\n"), "a b");
+  EXPECT_EQ(Trim("ab"), "ab");
+  EXPECT_EQ(Trim(" \t "), "");
+  EXPECT_EQ(Trim(""), "");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// Which property editor edits which property.
+//
+// RegisterPropertyEditor(property type, persistent class or nullptr, property name or "",
+// editor class or nullptr). A registration applies to a property when its type is the
+// registered type (for a class type also a descendant class), the instance's class is the
+// registered class or a descendant (any class when nullptr), and the name matches, letter case
+// ignored (any name when empty). The most specific registration wins: class and name, then
+// name only, then class only, then type only; among equally specific ones the last made.
+// A registration without an editor class hides the property: no grid shows it.
+//
+// Without any registration the property's kind decides: TIntegerPropertyEditor,
+// TFloatPropertyEditor, TBoolPropertyEditor, TEnumPropertyEditor, TStringPropertyEditor;
+// for objects TPersistentPropertyEditor (components), TCollectionPropertyEditor (collections)
+// or TClassPropertyEditor (other owned objects). The component name editor is registered for
+// TComponent's "Name" from the start.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/PropEdits.h"
+
+class TPersistentSelectionList;
+
+class TPropertyEditorRegistry {
+public:
+  // A registry holding the built-in registration of the component name editor.
+  TPropertyEditorRegistry();
+
+  void Register(const TTypeInfo* PropertyType, TClass PersistentClass, std::string_view PropertyName,
+                TPropertyEditorClass EditorClass);
+  // The editor class for PropInfo on an instance of InstanceClass; nullptr when the property
+  // is hidden.
+  TPropertyEditorClass GetEditorClass(const TPropInfo* PropInfo, TClass InstanceClass) const;
+  int Count() const { return static_cast<int>(FItems.size()); }
+
+private:
+  struct TRegistration {
+    const TTypeInfo* PropertyType;
+    TClass PersistentClass;
+    std::string PropertyName;
+    TPropertyEditorClass EditorClass;
+  };
+  std::vector<TRegistration> FItems;
+};
+
+// The editor class a property's kind gets without any registration.
+TPropertyEditorClass DefaultEditorClass(const TPropInfo* PropInfo);
+
+// The program's registry, which the functions below use.
+TPropertyEditorRegistry& PropertyEditorRegistry();
+void RegisterPropertyEditor(const TTypeInfo* PropertyType, TClass PersistentClass, std::string_view PropertyName,
+                            TPropertyEditorClass EditorClass);
+TPropertyEditorClass GetEditorClass(const TPropInfo* PropInfo, TClass InstanceClass);
+
+// An editor for the property of that name of the edited objects, with the editor class the
+// registry gives for the first object's class; nullptr when the objects do not all have the
+// property or it is hidden.
+std::unique_ptr<TPropertyEditor> CreatePropertyEditor(const TPersistentSelectionList& Selection,
+                                                      std::string_view PropertyName, TPropertyEditorHook* Hook);
+// Proc with an editor for every visible published property of the edited objects, in
+// declaration order (ancestors' first). With several objects: only the properties all of them
+// have (same name and type), none hidden for any of them, whose editor allows a multiple
+// selection (paMultiSelect).
+void GetPersistentProperties(const TPersistentSelectionList& Selection, TPropertyEditorHook* Hook,
+                             const TGetPropEditProc& Proc);
+std::vector<std::unique_ptr<TPropertyEditor>> GetPersistentProperties(const TPersistentSelectionList& Selection,
+                                                                      TPropertyEditorHook* Hook);
