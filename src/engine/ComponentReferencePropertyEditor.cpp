@@ -1,0 +1,15 @@
+#include "engine/ComponentReferencePropertyEditor.h"
+
+#include "engine/ComponentReferences.h"
+
+QM_IMPLEMENT_PROPERTY_EDITOR(TComponentReferencePropertyEditor)
+
+void TComponentReferencePropertyEditor::GetValues(const TGetStrProc& Proc) const {
+  auto* item = PropCount() > 0 ? dynamic_cast<TComponentReferenceItem*>(GetInstance(0)) : nullptr;
+  if (!item) {
+    Inherited::GetValues(Proc);
+    return;
+  }
+  Proc(SPropNone);
+  if (PropertyHook()) PropertyHook()->GetComponentNames(item->ComponentClass()->TypeInfo(), Proc);
+}
