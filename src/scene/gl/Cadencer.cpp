@@ -57,22 +57,23 @@ double TGLCadencer::CurrentTime() const {
 
 void TGLCadencer::Progress() {
   if (!FEnabled || FInProgress) return;
-  FInProgress = true;
   const double now = CurrentTime();
   const double delta = now - FLastProgressTime;
   FLastProgressTime = now;
-  try {
-    FOnProgress(this, delta, now);
-  } catch (...) {
-    FInProgress = false;
-    throw;
-  }
-  FInProgress = false;
+  // A handler that runs a nested event loop (a dialog) gets no progress inside its own.
+  struct TGuard {
+    bool& Flag;
+    explicit TGuard(bool& F) : Flag(F) { Flag = true; }
+    ~TGuard() { Flag = false; }
+  } guard(FInProgress);
+  FOnProgress(this, delta, now);
 }
 
 void TGLCadencer::FrameSwapped() {
-  Progress();
+  // The next frame is asked for first, so that it comes even when a handler raises; it is
+  // drawn after this progress, with whatever the handler changed.
   if (FEnabled && FViewer) FViewer->update();
+  Progress();
 }
 
 void TGLCadencer::UpdateTimer() {
