@@ -4,7 +4,6 @@
 // Triangle meshes are plain triangle lists: three positions per face, counter-clockwise when
 // seen from outside, with one outward unit normal per face. The segment is a line list of two
 // positions and has no faces.
-#include <cstddef>  // RenderList.h uses size_t
 #include <cstdint>
 #include <vector>
 
