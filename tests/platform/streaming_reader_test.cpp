@@ -122,6 +122,13 @@ TEST(StreamingReader, LetterCaseIsIgnoredEverywhere) {
   EXPECT_EQ(first->Point()->Value(3), 1.0f);  // a short block replaces only its leading bytes
 }
 
+TEST(StreamingReader, AnEmptyDataBlockChangesNothing) {
+  auto root = Read("object TTestThing\r\n  Point.Coordinates = {\r\n  }\r\n  Blob = {}\r\nend\r\n");
+  auto* thing = static_cast<TTestThing*>(root.get());
+  EXPECT_EQ(thing->Point()->Value(3), 1.0f);
+  EXPECT_TRUE(thing->FBlob.empty());
+}
+
 TEST(StreamingReader, SinglesAcceptIntegersAndLinesApplyInFileOrderThroughTheAccessors) {
   auto root = Read(
       "object TTestThing\r\n"

@@ -38,7 +38,9 @@ void TTestPoint::DeclareProperties(TPropertyList& P) {
 void TTestPoint::DefineProperties(TFiler& Filer) {
   Filer.DefineBinaryProperty(
       "Coordinates",
-      [this](const std::vector<uint8_t>& Bytes) { std::memcpy(FValues, Bytes.data(), std::min(Bytes.size(), sizeof FValues)); },
+      [this](const std::vector<uint8_t>& Bytes) {
+        if (!Bytes.empty()) std::memcpy(FValues, Bytes.data(), std::min(Bytes.size(), sizeof FValues));
+      },
       [this] {
         std::vector<uint8_t> bytes(sizeof FValues);
         std::memcpy(bytes.data(), FValues, sizeof FValues);
