@@ -1,0 +1,131 @@
+// The default document's MixedSierpinski (V = 5, two IFSs of four point contractions, one
+// uniform selector in both roles) over scene buffers:
+//   BM_Step:       one Step as the main window runs it, Iterate(false) then RenderLastFull,
+//                  with the memory each step adds (mallinfo2) and the scene objects it adds;
+//   BM_Frame/k:    one frame after k steps: the scene (a light and one limit proxy per current
+//                  buffer) collected by the scene traversal into a render list.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <bit>
+#include <memory>
+#include <string_view>
+
+#include "engine/ElementaryTransformations.h"
+#include "engine/IFS.h"
+#include "engine/LimitProxy.h"
+#include "engine/SceneBuffer.h"
+#include "engine/Selectors.h"
+#include "engine/VVariableFractal.h"
+#include "platform/DataModule.h"
+#include "platform/Debug.h"
+#include "scene/Camera.h"
+#include "scene/LightSource.h"
+#include "scene/Scene.h"
+#include "scene/Traversal.h"
+
+namespace {
+
+// The default document's objects, in its creation order.
+struct TDocument {
+  TDocument() : Root(new TDataModule(nullptr)) {
+    const float h = std::bit_cast<float>(0xBE5105ECu);
+    const TVector corners[4] = {VectorMake(0, std::bit_cast<float>(0x3F1CC471u), 0),
+                                VectorMake(0, h, std::bit_cast<float>(0xBF13CD3Au)),
+                                VectorMake(-0.5f, h, std::bit_cast<float>(0x3E93CD3Au)),
+                                VectorMake(0.5f, h, std::bit_cast<float>(0x3E93CD3Au))};
+    const float factors[2] = {0.5f, std::bit_cast<float>(0x3EAAAAABu)};
+    TIFS* ifss[2];
+    for (int k = 0; k < 2; ++k) {
+      std::vector<TTransformation*> maps;
+      for (const TVector& c : corners) maps.push_back(TPointContraction::CreateWith(Root.get(), c, factors[k]));
+      ifss[k] = TIFS::CreateWith(Root.get(), maps);
+    }
+    Factory = new T3DGLSceneBufferFactory(Root.get());
+    auto* selector = new TIIDUniformSelector(Root.get());
+    Mixed = TVVariableFractal::CreateWith(Root.get(), 5, Factory, {ifss[0], ifss[1]}, selector, selector);
+    Mixed->SetName("MixedSierpinski");
+  }
+  TOwnedPtr<TDataModule> Root;
+  T3DGLSceneBufferFactory* Factory = nullptr;
+  TVVariableFractal* Mixed = nullptr;
+};
+
+// The debug lines of Init, Iterate and Render go nowhere while a benchmark runs.
+struct TQuietDebug {
+  TQuietDebug() : FPrevious(SetDebugSink([](std::string_view) {})) {}
+  ~TQuietDebug() { SetDebugSink(std::move(FPrevious)); }
+  TDebugSink FPrevious;
+};
+
+// Scene objects one step adds: per new buffer its root and one proxy per map.
+constexpr double SceneObjectsPerStep = 5 * (1 + 4);
+
+void BM_Step(benchmark::State& state) {
+  TQuietDebug quiet;
+  const int steps = static_cast<int>(state.range(0));
+  double bytes = 0;
+  std::unique_ptr<TDocument> doc;
+  for (auto _ : state) {
+    // Building and freeing the document are not part of a step.
+    state.PauseTiming();
+    doc.reset();
+    doc = std::make_unique<TDocument>();
+    doc->Mixed->Init();
+    const size_t before = mallinfo2().uordblks;
+    state.ResumeTiming();
+    for (int k = 0; k < steps; ++k) {
+      doc->Mixed->Iterate(false);
+      doc->Mixed->RenderLastFull();
+    }
+    state.PauseTiming();
+    bytes = double(mallinfo2().uordblks - before) / steps;
+    state.ResumeTiming();
+  }
+  doc.reset();
+  state.SetItemsProcessed(state.iterations() * steps);
+  state.counters["bytes_per_step"] = bytes;
+  state.counters["scene_objects_per_step"] = SceneObjectsPerStep;
+}
+BENCHMARK(BM_Step)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame(benchmark::State& state) {
+  TQuietDebug quiet;
+  const int steps = static_cast<int>(state.range(0));
+  TDocument doc;
+  doc.Mixed->Init();
+  for (int k = 0; k < steps; ++k) {
+    doc.Mixed->Iterate(false);
+    doc.Mixed->RenderLastFull();
+  }
+  // The main window's layout: a light, one proxy per current buffer in a row along +X, and
+  // the camera looking at the middle of the row.
+  TOwnedPtr<TGLScene> scene(new TGLScene(nullptr));
+  scene->Objects()->AddNewChild<TGLLightSource>();
+  for (int32_t i = 0; i < doc.Mixed->GetBufferCount(); ++i) {
+    TGLLimitProxyObject* p = static_cast<T3DGLSceneBuffer*>(doc.Mixed->GetBuffer(i))->NewProxy();
+    p->Translate(float(i), 0, 0);
+    scene->Objects()->AddChild(p);
+  }
+  auto* target = scene->Objects()->AddNewChild<TGLDummyCube>();
+  target->SetPosition(2, 0, 0);
+  auto* camera = scene->Cameras()->AddNewChild<TGLCamera>();
+  camera->SetPosition(2, 6, 8);
+  camera->SetTargetObject(target);
+  // The viewer keeps its list from frame to frame: the first frame sizes it.
+  TRenderList list;
+  CollectRenderList(*scene, *camera, list);
+  for (auto _ : state) {
+    CollectRenderList(*scene, *camera, list);
+    benchmark::DoNotOptimize(list.Instances[0].data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.InstanceCount()));
+  state.counters["shapes_per_frame"] = double(list.InstanceCount());
+  state.counters["shapes_per_s"] =
+      benchmark::Counter(double(list.InstanceCount()), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Frame)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
