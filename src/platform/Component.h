@@ -47,6 +47,8 @@ class TComponent : public TPersistent {
   // The owned component of that name (letter case ignored), nullptr when none.
   TComponent* FindComponent(std::string_view AName) const;
 
+  // Makes this component AComponent's owner (checking its name here first); it leaves its old
+  // owner. RemoveComponent takes one of this component's own components out (others are left).
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
   void DestroyComponents();
