@@ -10,7 +10,7 @@ constexpr double MinLength = 1e-6;
 
 // tan(fov / 2); a lens product that is not positive (or NaN) counts as the smallest positive one.
 double HalfViewTangent(float FocalLength, float SceneScale, int ReferenceHeight) {
-  const double lens = double(FocalLength) * SceneScale;
+  const double lens = double(FocalLength) * PixelsPerMillimetre * SceneScale;
   const double h = std::max(ReferenceHeight, 1);
   return (h / 2) / (lens > MinLength ? lens : MinLength);
 }

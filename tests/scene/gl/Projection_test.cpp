@@ -27,10 +27,10 @@ TEST_P(FieldOfViewTest, FollowsLensAndViewHeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lenses, FieldOfViewTest,
-    ::testing::Values(TFovCase{50, 1, 480, 156.4634246826172},           // the stored default view
-                      TFovCase{50, 5, 480, 2 * std::atan(0.96) * 180 / Pi},  // after a camera reset
-                      TFovCase{240, 1, 480, 90.0},                       // half height = lens
-                      TFovCase{50, 5, 960, 2 * std::atan(1.92) * 180 / Pi}));
+    ::testing::Values(TFovCase{50, 1, 480, 2 * std::atan(240 / (50 * PixelsPerMillimetre)) * 180 / Pi},  // default lens
+                      TFovCase{50, 5, 480, 2 * std::atan(240 / (250 * PixelsPerMillimetre)) * 180 / Pi},  // camera reset
+                      TFovCase{63.5, 1, 480, 90.0},  // half height = lens: 63.5 mm at 96 pixels per inch is 240 pixels
+                      TFovCase{50, 5, 960, 2 * std::atan(480 / (250 * PixelsPerMillimetre)) * 180 / Pi}));
 
 // A point at the edge of the view maps to the edge of clip space; the far plane lies DepthOfView
 // beyond the target.
@@ -46,7 +46,7 @@ TEST(ComputePerspective, MapsViewEdgesAndDepthRange) {
   EXPECT_GT(p.Near, 0);
   EXPECT_LT(p.Near, 0.1);
 
-  const double t = 0.96;  // tan(fov / 2) = 240 / 250
+  const double t = 240 / (250 * PixelsPerMillimetre);  // tan(fov / 2)
   auto ndc = [&](double x, double y, double z) {
     const TVector c = VectorTransform(PointMake(float(x), float(y), float(z)), p.Matrix);
     return TVector{{c[0] / c[3], c[1] / c[3], c[2] / c[3], c[3]}};

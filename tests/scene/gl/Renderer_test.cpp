@@ -12,15 +12,16 @@ namespace {
 constexpr int Size = 200;
 const uint32_t Red = PackRgba(1, 0, 0, 1), Green = PackRgba(0, 1, 0, 1), Blue = PackRgba(0, 0, 1, 1);
 
-// A 200 x 200 view with tan(fov / 2) = 100 / 250 = 0.4: at 3 units in front of the eye the view
-// spans -1.2 .. 1.2 both ways.
+// A 200 x 200 view with tan(fov / 2) = 0.4 (a lens of 250 pixels for half the height of 100): at
+// 3 units in front of the eye the view spans -1.2 .. 1.2 both ways.
 class RendererTest : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(FGL.Ok()) << "no OpenGL 3.3 context";
     ASSERT_TRUE(FRenderer.Initialize());
     TLens lens;
-    lens.SceneScale = 5;
+    lens.FocalLength = static_cast<float>(250 / PixelsPerMillimetre);
+    lens.SceneScale = 1;
     lens.TargetDistance = 3;
     FProjection = ComputePerspective(lens, Size, Size).Matrix;
   }

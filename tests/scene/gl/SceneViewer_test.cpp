@@ -90,7 +90,7 @@ TEST_F(SceneViewerTest, ForgetsAFreedCameraAndScene) {
 TEST_F(SceneViewerTest, FieldOfViewFollowsLensAndHeight) {
   FCamera->SetSceneScale(1);
   FViewer.resize(640, 480);
-  EXPECT_NEAR(FViewer.FieldOfView(), 156.4634246826172, 1e-4);
+  EXPECT_NEAR(FViewer.FieldOfView(), 2 * std::atan(240 / (50 * PixelsPerMillimetre)) * 180 / 3.14159265358979323846, 1e-4);
   // Far plane: DepthOfView beyond the target, 3 units away.
   EXPECT_NEAR(FViewer.Perspective().Far, 103, 1e-4);
 }
