@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/DataModule.h"
+#include "platform/Exceptions.h"
 #include "platform/Streaming.h"
 #include "streaming_test_classes.h"
 
@@ -100,6 +101,17 @@ TEST(StreamingWriter, ReadsBackToAnIdenticalTextAndObjects) {
   EXPECT_EQ(second->Items()->Count(), 0);
   EXPECT_EQ(root->ComponentState() & (csLoading | csReading), 0u);
   EXPECT_EQ(first->ComponentState() & (csLoading | csReading), 0u);
+}
+
+TEST(StreamingWriter, StreamsInAndOut) {
+  std::istringstream in(kDocumentText);
+  TOwnedPtr<TComponent> root(ReadComponentFromTextStream(in, FindTestClass));
+  std::ostringstream out;
+  WriteComponentAsTextToStream(out, root.get());
+  EXPECT_EQ(out.str(), kDocumentText);
+  std::ostringstream failed;
+  failed.setstate(std::ios::badbit);
+  EXPECT_THROW(WriteComponentAsTextToStream(failed, root.get()), EWriteError);
 }
 
 TEST(StreamingWriter, ValuesAtTheirDefaultOrNotStoredAreLeftOut) {
