@@ -1,0 +1,576 @@
+#include "app/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "app/AboutForm.h"
+#include "app/DefaultDocument.h"
+#include "app/DocumentClasses.h"
+#include "app/DocumentFile.h"
+#include "platform/DataModule.h"
+#include "app/SceneLayout.h"
+#include "engine/ComponentReferencePropertyEditor.h"
+#include "engine/ComponentReferences.h"
+#include "engine/VVariableFractal.h"
+#include "objecteditor/ObjectEditor.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Debug.h"
+#include "platform/Format.h"
+#include "platform/PersistentPropEdits.h"
+#include "platform/PropEditRegistry.h"
+#include "platform/PropertyEditorHook.h"
+#include "scene/Camera.h"
+#include "scene/ScenePropertyEditors.h"
+#include "scene/Scene.h"
+#include "scene/gl/Cadencer.h"
+#include "scene/gl/SceneViewer.h"
+#include "scene/gl/SimpleNavigation.h"
+#include "widgets/Anchors.h"
+#include "widgets/ExceptionHandler.h"
+#include "widgets/TICheckBox.h"
+#include "widgets/TIComboBox.h"
+#include "widgets/TIFloatSpinEdit.h"
+#include "widgets/TITrackBar.h"
+
+QM_IMPLEMENT_COMPONENT(TMainForm)
+
+void TMainForm::DeclareProperties(TPropertyList& P) {
+  P.Add("Lambda", &TMainForm::FLambda, &TMainForm::SetLambda);
+  P.Add("LambdaInt", &TMainForm::GetLambdaInt, &TMainForm::SetLambdaInt).Type(LambdaIntTypeInfo());
+  P.Add("OpenFileName", &TMainForm::FOpenFileName, &TMainForm::SetOpenFileName);
+  P.Add("Animate", &TMainForm::FAnimate, &TMainForm::FAnimate);
+  P.Add("BufferDistance", &TMainForm::FBufferDistance, &TMainForm::SetBufferDistance);
+  P.Add("StickyDistance", &TMainForm::FStickyDistance, &TMainForm::SetStickyDistance);
+  P.Add("StickyMode", &TMainForm::FStickyMode, &TMainForm::SetStickyMode);
+  P.Add("AnimationMode", &TMainForm::FAnimationMode, &TMainForm::FAnimationMode);
+}
+
+namespace {
+
+// List items sort by their text, letter case ignored ("10" before "9": text, not numbers).
+class TFractalListItem : public QTreeWidgetItem {
+public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& Other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return text(column).compare(Other.text(column), Qt::CaseInsensitive) < 0;
+  }
+};
+
+TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) {
+  if (!Item) return nullptr;
+  return reinterpret_cast<TVVariableFractal*>(Item->data(0, Qt::UserRole).value<quintptr>());
+}
+
+// The title bar's height inside a group box: children are placed relative to the box's client area.
+constexpr int GroupBoxClientTop = 18;
+
+QRect InBox(int Left, int Top, int Width, int Height) { return QRect(Left, Top + GroupBoxClientTop, Width, Height); }
+
+}  // namespace
+
+void TMainWindow::closeEvent(QCloseEvent* Event) {
+  bool canClose = true;
+  CallGuarded([&] { FForm->FormCloseQuery(FForm, canClose); });
+  if (canClose) Event->accept();
+  else Event->ignore();
+}
+
+TMainForm::TMainForm(TComponent* AOwner) : TComponent(AOwner) {
+  SetName("MainForm");
+  CreateComponents();
+  CreateActionsAndMenus();
+  FormCreate(this);
+}
+
+TMainForm::~TMainForm() { delete FWindow; }
+
+void TMainForm::BeforeDestruction() {
+  if (!FDestroyed) {
+    FDestroyed = true;
+    FormDestroy(this);
+  }
+  TComponent::BeforeDestruction();
+}
+
+void TMainForm::CreateComponents() {
+  FWindow = new TMainWindow(this);
+  FWindow->setObjectName("MainForm");
+  FWindow->setWindowTitle("Quillmere");
+  auto* client = new QWidget(FWindow);
+  client->resize(856, 478);
+  FWindow->setCentralWidget(client);
+  auto* anchors = new TAnchorLayout(client);
+
+  VVFListLabel = new QLabel("V-Variable Fractals/SuperIFSs", client);
+  VVFListLabel->setObjectName("VVFListLabel");
+  anchors->Place(VVFListLabel, QRect(8, 8, 194, 17));
+
+  VVFListView = new QTreeWidget(client);
+  VVFListView->setObjectName("VVFListView");
+  VVFListView->setColumnCount(2);
+  VVFListView->setHeaderLabels({"Name", "IFSs"});
+  VVFListView->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  VVFListView->setColumnWidth(0, 150);
+  VVFListView->setColumnWidth(1, 36);
+  VVFListView->setRootIsDecorated(false);
+  VVFListView->setItemsExpandable(false);
+  VVFListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  VVFListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  VVFListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  VVFListView->header()->setSectionsClickable(true);
+  VVFListView->header()->setSortIndicatorShown(false);
+  anchors->Place(VVFListView, QRect(8, 29, 194, 201), akLeft | akTop | akBottom);
+  QObject::connect(VVFListView, &QTreeWidget::itemSelectionChanged, VVFListView,
+                   [this] { CallGuarded([this] { VVFListViewSelectItem(this); }); });
+  QObject::connect(VVFListView->header(), &QHeaderView::sectionClicked, VVFListView,
+                   [this](int Column) { CallGuarded([&] { VVFListViewColumnClick(this, Column); }); });
+  QObject::connect(VVFListView, &QTreeWidget::itemDoubleClicked, VVFListView,
+                   [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
+
+  // The controls below the list stay at their distance to the bottom edge, so the growing list
+  // never covers them.
+  const unsigned bottomLeft = akLeft | akBottom;
+  IterationGroupBox = new QGroupBox("Iteration Control", client);
+  IterationGroupBox->setObjectName("IterationGroupBox");
+  anchors->Place(IterationGroupBox, QRect(8, 237, 194, 48), bottomLeft);
+  InitButton = new QPushButton(IterationGroupBox);
+  InitButton->setObjectName("InitButton");
+  InitButton->setGeometry(InBox(6, 0, 48, 25));
+  StepButton = new QPushButton(IterationGroupBox);
+  StepButton->setObjectName("StepButton");
+  StepButton->setGeometry(InBox(61, 0, 48, 25));
+
+  AnimationGroupBox = new QGroupBox("Animation Control", client);
+  AnimationGroupBox->setObjectName("AnimationGroupBox");
+  anchors->Place(AnimationGroupBox, QRect(8, 292, 194, 90), bottomLeft);
+  LambdaTrackBar = new TTITrackBar(AnimationGroupBox);
+  LambdaTrackBar->setObjectName("LambdaTrackBar");
+  LambdaTrackBar->setGeometry(InBox(6, 2, 176, 33));
+  AnimateCheckBox = new TTICheckBox("Animate", AnimationGroupBox);
+  AnimateCheckBox->setObjectName("AnimateCheckBox");
+  AnimateCheckBox->setGeometry(InBox(6, 46, 90, 21));
+  AniModeTIComboBox = new TTIComboBox(AnimationGroupBox);
+  AniModeTIComboBox->setObjectName("AniModeTIComboBox");
+  AniModeTIComboBox->setGeometry(InBox(102, 42, 80, 21));
+
+  StikcyGroupBox = new QGroupBox("Sticky Control", client);
+  StikcyGroupBox->setObjectName("StikcyGroupBox");
+  anchors->Place(StikcyGroupBox, QRect(8, 389, 194, 49), bottomLeft);
+  StickyModeLabel = new QLabel("Mode", StikcyGroupBox);
+  StickyModeLabel->setObjectName("StickyModeLabel");
+  StickyModeLabel->setGeometry(InBox(6, 4, 32, 17));
+  StickyModeTIComboBox = new TTIComboBox(StikcyGroupBox);
+  StickyModeTIComboBox->setObjectName("StickyModeTIComboBox");
+  StickyModeTIComboBox->setGeometry(InBox(38, 1, 73, 21));
+  StickyDistTIFloatSpinEdit = new TTIFloatSpinEdit(StikcyGroupBox);
+  StickyDistTIFloatSpinEdit->setObjectName("StickyDistTIFloatSpinEdit");
+  StickyDistTIFloatSpinEdit->setGeometry(InBox(124, 1, 58, 21));
+  StickyDistTIFloatSpinEdit->setSingleStep(1.0);
+  StickyDistTIFloatSpinEdit->setRange(0, 100.0);
+
+  BufDistLabel = new QLabel("Buffer Distance", client);
+  BufDistLabel->setObjectName("BufDistLabel");
+  BufDistLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  anchors->Place(BufDistLabel, QRect(16, 445, 118, 23), bottomLeft);
+  BufDistTIFloatSpinEdit = new TTIFloatSpinEdit(client);
+  BufDistTIFloatSpinEdit->setObjectName("BufDistTIFloatSpinEdit");
+  BufDistTIFloatSpinEdit->setSingleStep(1.0);
+  BufDistTIFloatSpinEdit->setRange(0, 100.0);
+  anchors->Place(BufDistTIFloatSpinEdit, QRect(136, 445, 56, 23), bottomLeft);
+
+  GLScene = new TGLScene(this);
+  GLScene->SetName("GLScene");
+  GLCamera = new TGLCamera(nullptr);
+  GLCamera->SetName("GLCamera");
+  GLScene->Cameras()->AddChild(GLCamera);
+  GLCamera->SetDepthOfView(100);
+  GLCamera->SetFocalLength(50);
+  GLCamera->SetPosition(0, 6, 8);
+
+  GLSceneViewer = new TGLSceneViewer(client);
+  GLSceneViewer->setObjectName("GLSceneViewer");
+  GLSceneViewer->SetBackgroundColor(Qt::white);
+  GLSceneViewer->SetCamera(GLCamera);
+  anchors->Place(GLSceneViewer, QRect(216, 0, 640, 480), akAll);
+
+  GLCadencer = new TGLCadencer(this);
+  GLCadencer->SetName("GLCadencer");
+  GLCadencer->SetViewer(GLSceneViewer);
+  GLCadencer->SetOnProgress({this, &TMainForm::CadencerProgress});
+
+  GLSimpleNavigation = new TGLSimpleNavigation(this);
+  GLSimpleNavigation->SetName("GLSimpleNavigation");
+  GLSimpleNavigation->SetForm(FWindow);
+  GLSimpleNavigation->SetGLSceneViewer(GLSceneViewer);
+  GLSimpleNavigation->SetFormCaption("Quillmere (FPS: %FPS)");
+  auto* combos = GLSimpleNavigation->KeyCombinations();
+  auto* custom = combos->Add(TShiftState{}, false, snaCustom);
+  custom->SetOnCustomAction({this, &TMainForm::NavigationCustomAction});
+  combos->Add(TShiftState{ssLeft, ssRight}, true, snaZoom);
+  combos->Add(TShiftState{ssRight}, true, snaMoveAroundTarget);
+
+  FWindow->setGeometry(369, 328, 856, 478 + FWindow->menuBar()->sizeHint().height());
+}
+
+void TMainForm::CreateActionsAndMenus() {
+  auto action = [this](const char* Name, const char* Caption, QKeySequence Shortcut, void (TMainForm::*Handler)(TObject*)) {
+    auto* a = new QAction(Caption, FWindow);
+    a->setObjectName(Name);
+    a->setShortcut(Shortcut);
+    a->setShortcutContext(Qt::WindowShortcut);
+    FWindow->addAction(a);
+    if (Handler)
+      QObject::connect(a, &QAction::triggered, FWindow, [this, Handler] { CallGuarded([&] { (this->*Handler)(this); }); });
+    return a;
+  };
+  ExitAction = action("ExitAction", "E&xit", QKeySequence(), &TMainForm::ExitActionExecute);
+  SaveAction = action("SaveAction", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveActionExecute);
+  InitAction = action("InitAction", "&Init", QKeySequence(Qt::Key_F9), &TMainForm::InitActionExecute);
+  StepAction = action("StepAction", "&Step", QKeySequence(Qt::Key_F8), &TMainForm::StepActionExecute);
+  EditAction = action("EditAction", "&Edit", QKeySequence(Qt::Key_F2), &TMainForm::EditActionExecute);
+  AboutAction = action("AboutAction", "&About", QKeySequence(), nullptr);
+
+  InitButton->setText(InitAction->text());
+  StepButton->setText(StepAction->text());
+  QObject::connect(InitButton, &QPushButton::clicked, InitAction, &QAction::trigger);
+  QObject::connect(StepButton, &QPushButton::clicked, StepAction, &QAction::trigger);
+
+  QMenuBar* bar = FWindow->menuBar();
+  FileMenuItem = bar->addMenu("&File");
+  FileMenuItem->setObjectName("FileMenuItem");
+  FileMenuItem->addAction(SaveAction);
+  FileMenuItem->addAction(ExitAction);
+  FractalMenuItem = bar->addMenu("F&ractal");
+  FractalMenuItem->setObjectName("FractalMenuItem");
+  FractalMenuItem->addAction(InitAction);
+  FractalMenuItem->addAction(StepAction);
+  FractalMenuItem->addSeparator()->setObjectName("FractalSepMenuItem");
+  FractalMenuItem->addAction(EditAction);
+
+  // Help sits at the right end of the menu bar.
+  auto* helpBar = new QMenuBar(bar);
+  HelpMenuItem = helpBar->addMenu("&Help");
+  HelpMenuItem->setObjectName("HelpMenuItem");
+  AboutMenuItem = HelpMenuItem->addAction(AboutAction->text());
+  AboutMenuItem->setObjectName("AboutMenuItem");
+  QObject::connect(AboutMenuItem, &QAction::triggered, FWindow,
+                   [this] { CallGuarded([this] { AboutMenuItemClick(this); }); });
+  bar->setCornerWidget(helpBar, Qt::TopRightCorner);
+}
+
+void TMainForm::FormCreate(TObject*) {
+  // Property editors of the object editor's grid.
+  RegisterPropertyEditor(TComponent::StaticClass()->TypeInfo(), nullptr, "", TPersistentPropertyEditor::EditorClass());
+  RegisterPropertyEditor(TComponent::StaticClass()->TypeInfo(), TComponentReferenceItem::StaticClass(), "Component",
+                         TComponentReferencePropertyEditor::EditorClass());
+  RegisterGLScenePropertyEditors();
+  RegisterPropertyEditor(TypeInfoInteger(), TComponent::StaticClass(), "Tag", nullptr);
+  RegisterDocumentClasses();
+
+  LoadOrBuildDocument();
+
+  // The first fractal of the root, in the root's order, is the current one.
+  FFVariableFractal = nullptr;
+  for (TComponent* c : FDocumentRoot->ComponentList())
+    if (auto* f = dynamic_cast<TVVariableFractal*>(c)) {
+      FFVariableFractal = f;
+      break;
+    }
+
+  // The hook lives until the process ends (the list only keeps it reachable).
+  static std::vector<TPropertyEditorHook*> processHooks;
+  FPropertyEditorHook = new TPropertyEditorHook(nullptr);
+  processHooks.push_back(FPropertyEditorHook);
+  FPropertyEditorHook->SetLookupRoot(FDocumentRoot);
+  FPropertyEditorHook->AddHandlerModified({this, &TMainForm::PropHookModified});
+  FPropertyEditorHook->AddHandlerRevert({this, &TMainForm::PropHookRevert});
+  FPropertyEditorHook->AddHandlerRefreshPropertyValues({this, &TMainForm::PropHookRefreshPropertyValues});
+  FPropertyEditorHook->AddHandlerPersistentAdded({this, &TMainForm::PropHookPersistentAdded});
+  FPropertyEditorHook->AddHandlerPersistentDeleting({this, &TMainForm::PropHookPersistentDeleting});
+  FPropertyEditorHook->AddHandlerComponentRenamed({this, &TMainForm::PropHookComponentRenamed});
+  FPropertyEditorHook->SelectOnlyThis(FFVariableFractal);
+  GlobalDesignHook = FPropertyEditorHook;
+
+  FObjectEditor = new TObjectEditorForm(nullptr);
+  FObjectEditor->EnsureVisible(true);
+  FObjectEditor->AddClasses(EngineClassList());
+  FObjectEditor->SetPropertyEditorHook(FPropertyEditorHook);
+
+  FAboutForm = new TAboutForm(FWindow);
+
+  RefreshVVFList();
+
+  FLambda = 1.0f;
+  FAnimate = true;
+  FBufferDistance = 1.0f;
+  FStickyDistance = 1.0f;
+  FStickyMode = smNone;
+
+  LambdaTrackBar->Link().SetObjectAndProperty(this, "LambdaInt");
+  AnimateCheckBox->Link().SetObjectAndProperty(this, "Animate");
+  BufDistTIFloatSpinEdit->Link().SetObjectAndProperty(this, "BufferDistance");
+  StickyDistTIFloatSpinEdit->Link().SetObjectAndProperty(this, "StickyDistance");
+  StickyModeTIComboBox->Link().SetObjectAndProperty(this, "StickyMode");
+  AniModeTIComboBox->Link().SetObjectAndProperty(this, "AnimationMode");
+
+  VVFListView->setFocus();
+}
+
+void TMainForm::LoadOrBuildDocument() {
+  TComponent* root = nullptr;
+  if (FileExists(DocumentFileNameDefault)) {
+    try {
+      root = LoadDocument(DocumentFileNameDefault);
+      FOpenFileName = DocumentFileNameDefault;
+    } catch (const std::exception& E) {
+      root = nullptr;
+      QMessageBox::information(nullptr, QApplication::applicationDisplayName(),
+                               QString::fromStdString(Format("Error loading file %s: %s", {DocumentFileNameDefault, E.what()})));
+    }
+  }
+  if (!root) root = BuildDefaultDocument();
+  FDocumentRoot = root;
+}
+
+void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
+  ExitActionExecute(this);
+  CanClose = false;
+}
+
+void TMainForm::ExitActionExecute(TObject*) {
+  const auto answer = QMessageBox::question(FWindow, "Confirmation", "Quit application?",
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer == QMessageBox::Yes) QApplication::quit();
+}
+
+void TMainForm::FormDestroy(TObject*) {
+  delete FObjectEditor;
+  FObjectEditor = nullptr;
+  delete FAboutForm;
+  FAboutForm = nullptr;
+  if (GlobalDesignHook) GlobalDesignHook->RemoveAllHandlersForObject(this);
+  // Always saved at exit. A failure is shown, and the shut-down goes on: the previous document
+  // and its backups are left as they were.
+  try {
+    if (FDocumentRoot) SaveDocument(DocumentFileName(), FDocumentRoot);
+  } catch (const std::exception& E) {
+    HandleException(E);
+  }
+  FreeAndNil(FDocumentRoot);
+}
+
+std::string TMainForm::DocumentFileName() const {
+  return FOpenFileName.empty() ? std::string(DocumentFileNameDefault) : FOpenFileName;
+}
+
+void TMainForm::SaveActionExecute(TObject*) { SaveDocument(DocumentFileName(), FDocumentRoot); }
+
+void TMainForm::SetOpenFileName(const std::string&) {}
+
+void TMainForm::SetLambda(float Value) {
+  float v = Value > 0 ? Value : 0.0f;  // a NaN gives 0
+  v = v >= 1 ? 1.0f : v;
+  if (v == FLambda) return;
+  FLambda = v;
+  DebugLn(Format("FLambda = %f; FUpdatingVVF = %s; FFVariableFractal.Initialized = %s",
+                 {FLambda, FUpdatingVVF, FFVariableFractal != nullptr && FFVariableFractal->Initialized()}));
+  if (!FUpdatingVVF && FFVariableFractal && FFVariableFractal->Initialized()) {
+    RenderByAnimationMode();
+    UpdateScene(false);
+  }
+  LambdaTrackBar->Link().LoadFromProperty();
+}
+
+TLambdaInt TMainForm::GetLambdaInt() const {
+  // 20 × lambda in a wider precision, rounded to nearest with ties to even (0.125 gives 2).
+  return static_cast<TLambdaInt>(std::nearbyint(20.0L * FLambda));
+}
+
+void TMainForm::SetLambdaInt(TLambdaInt Value) { SetLambda(static_cast<float>(double(Value) / 20.0)); }
+
+void TMainForm::SetBufferDistance(float Value) {
+  if (!(Value < FBufferDistance || Value > FBufferDistance)) return;
+  FBufferDistance = Value;
+  UpdateScene(false);
+}
+
+void TMainForm::SetStickyDistance(float Value) {
+  if (!(Value < FStickyDistance || Value > FStickyDistance)) return;
+  FStickyDistance = Value;
+  UpdateScene(false);
+}
+
+void TMainForm::SetStickyMode(TStickyMode Value) {
+  if (Value == FStickyMode) return;
+  FStickyMode = Value;
+  StickyModeTIComboBox->Link().LoadFromProperty();
+  UpdateScene(false);
+}
+
+void TMainForm::GLCadencerProgress(TObject*, double deltaTime, double) {
+  if (FAnimate) SetLambda(static_cast<float>(double(FLambda) + deltaTime));
+}
+
+void TMainForm::CadencerProgress(TObject* Sender, double deltaTime, double newTime) {
+  CallGuarded([&] { GLCadencerProgress(Sender, deltaTime, newTime); });
+}
+
+void TMainForm::RenderByAnimationMode() {
+  TVVariableFractal* f = FFVariableFractal;
+  if (!f || !f->Initialized()) return;
+  const int32_t k = f->IterationCount();
+  switch (FAnimationMode) {
+    case amLast:
+      if (k > 0) f->RenderLast(FLambda);
+      break;
+    case amFirst:
+      if (k > 0) f->Render(0, FLambda);
+      for (int32_t i = 1; i < k; ++i) f->Render(i, 1.0f);
+      break;
+    case amAll:
+      for (int32_t i = 0; i < k; ++i) f->Render(i, FLambda);
+      break;
+  }
+}
+
+void TMainForm::UpdateScene(bool ResetCamera) {
+  UpdateSceneLayout(GLScene, GLCamera, FFVariableFractal, {FBufferDistance, FStickyDistance, FStickyMode}, ResetCamera);
+}
+
+void TMainForm::NavigationCustomAction(TGLSimpleNavigationKeyCombination*, TShiftState Shift, int X, int Y) {
+  if (Shift.Contains(ssLeft) && !Shift.Contains(ssRight)) {
+    const int dx = X - FLastMouseX;
+    const int dy = Y - FLastMouseY;
+    GLScene->Objects()->Translate(static_cast<float>(0.002 * dx), static_cast<float>(-0.002 * dy), 0);
+  }
+  FLastMouseX = X;
+  FLastMouseY = Y;
+}
+
+void TMainForm::InitActionExecute(TObject*) {
+  if (!FFVariableFractal) return;
+  FUpdatingVVF = true;
+  try {
+    FFVariableFractal->Init();
+  } catch (...) {
+    FUpdatingVVF = false;
+    throw;
+  }
+  FUpdatingVVF = false;
+  UpdateScene(true);
+}
+
+void TMainForm::StepActionExecute(TObject*) {
+  if (!FFVariableFractal) return;
+  if (!FFVariableFractal->Initialized()) {
+    InitAction->trigger();
+    return;
+  }
+  FUpdatingVVF = true;
+  try {
+    if (FAnimationMode == amLast && FLambda < 1) FFVariableFractal->RenderLastFull();
+    FFVariableFractal->Iterate(false);
+    SetLambda(FAnimate ? 0.0f : 1.0f);
+    RenderByAnimationMode();
+    UpdateScene(false);
+  } catch (...) {
+    FUpdatingVVF = false;
+    throw;
+  }
+  FUpdatingVVF = false;
+}
+
+void TMainForm::EditActionExecute(TObject*) {
+  if (FFVariableFractal && FObjectEditor->PropertyEditorHook())
+    FObjectEditor->PropertyEditorHook()->SelectOnlyThis(FFVariableFractal);
+  FObjectEditor->EnsureVisible(true);
+}
+
+void TMainForm::AboutMenuItemClick(TObject*) { FAboutForm->exec(); }
+
+void TMainForm::VVFListViewDblClick(TObject*) { EditAction->trigger(); }
+
+void TMainForm::RefreshVVFList() {
+  DebugLn("TMainForm.RefreshVVFList");
+  const QSignalBlocker blocker(VVFListView);
+  VVFListView->setUpdatesEnabled(false);
+  VVFListView->clear();
+  try {
+    for (TComponent* c : FDocumentRoot->ComponentList()) {
+      auto* f = dynamic_cast<TVVariableFractal*>(c);
+      if (!f) continue;
+      auto* item = new TFractalListItem(VVFListView);
+      item->setText(0, QString::fromStdString(f->Name()));
+      item->setText(1, QString::number(f->IFSCount()));
+      item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+      item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(f)));
+    }
+  } catch (...) {
+    VVFListView->setUpdatesEnabled(true);
+    throw;
+  }
+  SortList();
+  VVFListView->setUpdatesEnabled(true);
+}
+
+void TMainForm::SortList() { VVFListView->sortItems(FSortColumn, Qt::AscendingOrder); }
+
+TVVariableFractal* TMainForm::SelectedFractal() const {
+  const auto selected = VVFListView->selectedItems();
+  return selected.isEmpty() ? nullptr : ItemFractal(selected.first());
+}
+
+void TMainForm::VVFListViewSelectItem(TObject*) {
+  TVVariableFractal* f = SelectedFractal();
+  if (!f) return;
+  FFVariableFractal = f;
+  UpdateScene(false);
+}
+
+void TMainForm::VVFListViewColumnClick(TObject*, int Column) {
+  if (Column < 0 || Column >= VVFListView->columnCount()) return;
+  VVFListView->setUpdatesEnabled(false);
+  FSortColumn = Column;
+  SortList();
+  VVFListView->setUpdatesEnabled(true);
+}
+
+QTreeWidgetItem* TMainForm::FindFractalItem(const TComponent* AComponent) const {
+  for (int i = 0; i < VVFListView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = VVFListView->topLevelItem(i);
+    if (ItemFractal(item) == AComponent) return item;
+  }
+  return nullptr;
+}
+
+void TMainForm::PropHookModified(TObject*) {}
+void TMainForm::PropHookRevert(TPersistent*, const TPropInfo*) {}
+void TMainForm::PropHookRefreshPropertyValues() {}
+
+void TMainForm::PropHookPersistentAdded(TPersistent* APersistent, bool) {
+  if (dynamic_cast<TVVariableFractal*>(APersistent)) RefreshVVFList();
+}
+
+void TMainForm::PropHookPersistentDeleting(TPersistent* APersistent) {
+  auto* f = dynamic_cast<TVVariableFractal*>(APersistent);
+  if (!f) return;
+  if (QTreeWidgetItem* item = FindFractalItem(f)) {
+    const QSignalBlocker blocker(VVFListView);
+    delete item;
+  }
+  if (f == FFVariableFractal) FFVariableFractal = nullptr;
+}
+
+void TMainForm::PropHookComponentRenamed(TComponent* AComponent) {
+  if (QTreeWidgetItem* item = FindFractalItem(AComponent)) item->setText(0, QString::fromStdString(AComponent->Name()));
+}

@@ -1,0 +1,6 @@
+#include "app/MainFormTypes.h"
+
+const TTypeInfo* LambdaIntTypeInfo() {
+  static const auto info = MakeSubrangeTypeInfo("TLambdaInt", 0, 20);
+  return info.get();
+}

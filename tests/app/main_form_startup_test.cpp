@@ -1,0 +1,168 @@
+// Start-up, controls at start, the quit question and the exit save of the main window.
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "MainFormFixture.h"
+#include "app/AboutForm.h"
+#include "app/DocumentFile.h"
+#include "engine/VVariableFractal.h"
+#include "objecteditor/ObjectEditor.h"
+#include "scene/Scene.h"
+#include "widgets/TICheckBox.h"
+#include "widgets/TIComboBox.h"
+#include "widgets/TIFloatSpinEdit.h"
+#include "widgets/TITrackBar.h"
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> ListRows(QTreeWidget* List) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int i = 0; i < List->topLevelItemCount(); ++i)
+    rows.emplace_back(List->topLevelItem(i)->text(0).toStdString(), List->topLevelItem(i)->text(1).toStdString());
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(MainFormTest, FirstRunWithoutFileShowsTheDefaultDocument) {
+  TMainForm* form = Start();
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(ListRows(form->VVFListView), (Rows{{"MixedSierpinski", "2"}, {"Sierpinski", "1"}}));
+  ASSERT_NE(form->CurrentFractal(), nullptr);
+  EXPECT_EQ(form->CurrentFractal()->Name(), "MixedSierpinski");
+  EXPECT_FALSE(form->CurrentFractal()->Initialized());
+  EXPECT_EQ(form->GLScene->Objects()->Count(), 0);  // only the camera, in its own tree
+  EXPECT_TRUE(form->OpenFileName().empty());
+  EXPECT_EQ(form->Window()->windowTitle(), "Quillmere");
+  EXPECT_TRUE(form->VVFListView->selectedItems().isEmpty());
+  EXPECT_TRUE(form->ObjectEditor()->isVisible());
+  EXPECT_FALSE(form->AboutForm()->isVisible());
+}
+
+TEST_F(MainFormTest, ControlsShowTheFixedStartValues) {
+  TMainForm* form = Start();
+  EXPECT_EQ(form->LambdaTrackBar->minimum(), 0);
+  EXPECT_EQ(form->LambdaTrackBar->maximum(), 20);
+  EXPECT_EQ(form->LambdaTrackBar->value(), 20);
+  EXPECT_TRUE(form->AnimateCheckBox->isChecked());
+  EXPECT_DOUBLE_EQ(form->BufDistTIFloatSpinEdit->value(), 1.0);
+  EXPECT_DOUBLE_EQ(form->StickyDistTIFloatSpinEdit->value(), 1.0);
+  EXPECT_EQ(form->StickyModeTIComboBox->currentText(), "smNone");
+  EXPECT_EQ(form->AniModeTIComboBox->currentText(), "amLast");
+  QStringList modes;
+  for (int i = 0; i < form->AniModeTIComboBox->count(); ++i) modes << form->AniModeTIComboBox->itemText(i);
+  EXPECT_EQ(modes, (QStringList{"amLast", "amFirst", "amAll"}));
+}
+
+TEST_F(MainFormTest, CurrentFractalIsTheFirstInFileOrder) {
+  WriteFile("vvariablefractal.vvf",
+            "object TDataModule\r\n"
+            "  object Zeta: TVVariableFractal\r\n    IFSs = <>\r\n  end\r\n"
+            "  object Alpha: TVVariableFractal\r\n    IFSs = <>\r\n  end\r\n"
+            "end\r\n");
+  TMainForm* form = Start();
+  ASSERT_NE(form->CurrentFractal(), nullptr);
+  EXPECT_EQ(form->CurrentFractal()->Name(), "Zeta");
+  EXPECT_EQ(form->VVFListView->topLevelItem(0)->text(0), "Alpha");
+  EXPECT_EQ(form->OpenFileName(), "vvariablefractal.vvf");
+}
+
+TEST_F(MainFormTest, UnreadableFileIsReportedAndReplacedByTheDefaultDocument) {
+  WriteFile("vvariablefractal.vvf", "object TDataModule\r\n  object X: TNoSuchClass\r\n  end\r\nend\r\n");
+  {
+    TMessageBoxAnswer ok(QMessageBox::Ok);
+    Start();
+    EXPECT_EQ(ok.Count(), 1);
+    EXPECT_TRUE(ok.LastText().startsWith("Error loading file vvariablefractal.vvf: ")) << ok.LastText().toStdString();
+    EXPECT_TRUE(ok.LastText().contains("TNoSuchClass"));
+  }
+  EXPECT_TRUE(FForm->OpenFileName().empty());
+  EXPECT_EQ(FForm->VVFListView->topLevelItemCount(), 2);
+  const std::string unreadable = ReadFile("vvariablefractal.vvf");
+  FForm->Free();
+  FForm = nullptr;
+  // The exit save writes the default document; the unreadable file becomes the first backup.
+  EXPECT_EQ(ReadFile("vvariablefractal.vvf.bak.1"), unreadable);
+  EXPECT_NE(ReadFile("vvariablefractal.vvf").find("MixedSierpinski"), std::string::npos);
+}
+
+TEST_F(MainFormTest, QuitQuestionNoKeepsRunningYesEndsTheLoopAndSavesOnce) {
+  TMainForm* form = Start();
+  form->Window()->show();
+  {
+    TMessageBoxAnswer no(QMessageBox::No);
+    EXPECT_FALSE(form->Window()->close());  // the close box asks
+    EXPECT_EQ(no.Count(), 1);
+    EXPECT_EQ(no.LastText(), "Quit application?");
+  }
+  EXPECT_TRUE(form->Window()->isVisible());
+  EXPECT_FALSE(FileExists("vvariablefractal.vvf"));
+
+  bool quit = false;
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
+  {
+    TMessageBoxAnswer yes(QMessageBox::Yes);
+    QTimer::singleShot(0, [&] { form->ExitAction->trigger(); });
+    QTimer::singleShot(3000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+  }
+  EXPECT_TRUE(quit);
+  form->Free();
+  FForm = nullptr;
+  EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
+  EXPECT_FALSE(FileExists("vvariablefractal.vvf.bak.1"));  // saved once
+}
+
+TEST_F(MainFormTest, FailedExitSaveIsShownAndLeavesThePreviousDocument) {
+  TMainForm* form = Start();
+  form->SaveActionExecute(form);
+  const std::string saved = ReadFile("vvariablefractal.vvf");
+  // A file size limit makes the next save fail (permission bits do not stop root).
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  form->Free();
+  FForm = nullptr;
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(FErrors.size(), 1u);
+  EXPECT_EQ(ReadFile("vvariablefractal.vvf"), saved);
+  EXPECT_FALSE(FileExists("vvariablefractal.vvf.bak.1"));
+}
+
+TEST_F(MainFormTest, AboutWindowIsShownModallyAndKept) {
+  TMainForm* form = Start();
+  TAboutForm* about = form->AboutForm();
+  for (int round = 0; round < 2; ++round) {
+    bool wasModal = false;
+    QTimer::singleShot(50, [&] {
+      wasModal = QApplication::activeModalWidget() == about;
+      about->OkButton->click();
+    });
+    form->AboutMenuItem->trigger();
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_EQ(form->AboutForm(), about);
+  }
+  EXPECT_EQ(about->windowTitle(), "About");
+  EXPECT_EQ(about->AboutMemo->toPlainText().split('\n').size(), 11);
+  EXPECT_TRUE(about->AboutMemo->isReadOnly());
+}
+
+TEST_F(MainFormTest, SaveWritesTheDocumentAndBackups) {
+  TMainForm* form = Start();
+  form->SaveAction->trigger();
+  EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
+  EXPECT_FALSE(FileExists("vvariablefractal.vvf.bak.1"));
+  form->SaveAction->trigger();
+  EXPECT_EQ(ReadFile("vvariablefractal.vvf.bak.1"), ReadFile("vvariablefractal.vvf"));
+  EXPECT_TRUE(form->OpenFileName().empty());
+}
