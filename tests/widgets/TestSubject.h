@@ -49,3 +49,59 @@ private:
   TTestMode FMode = tmFirst;
   float FDistance = 1.0f;
 };
+
+// An owned persistent object with three coordinates.
+class TTestPoint : public TPersistent {
+  QM_CLASS(TTestPoint, TPersistent)
+
+  TTestPoint() = default;
+  float X = 0, Y = 0, Z = 0;
+  void SetX(float Value) { X = Value; }
+  void SetY(float Value) { Y = Value; }
+  // Refuses values above 100 with "Z must not exceed 100".
+  void SetZ(float Value);
+
+protected:
+  ~TTestPoint() override = default;
+};
+
+// A collection item that refers to a component, shown by its name.
+class TTestReferenceItem : public TCollectionItem {
+  QM_CLASS(TTestReferenceItem, TCollectionItem)
+
+  explicit TTestReferenceItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+  TComponent* Component() const { return FComponent; }
+  void SetComponent(TComponent* Value) { FComponent = Value; }
+  std::string GetDisplayName() const override { return FComponent ? FComponent->Name() : TCollectionItem::GetDisplayName(); }
+
+protected:
+  ~TTestReferenceItem() override = default;
+
+private:
+  TComponent* FComponent = nullptr;
+};
+
+// The subject of the grid: the properties of TTestSubject (ancestors' first), then a string,
+// a reference, an owned object, a collection and a property that a registration hides.
+class TGridSubject : public TTestSubject {
+  QM_CLASS(TGridSubject, TTestSubject)
+
+  explicit TGridSubject(TComponent* AOwner);
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value) { FCaption = Value; }
+  TGridSubject* Target() const { return FTarget; }
+  void SetTarget(TGridSubject* Value) { FTarget = Value; }
+  TTestPoint* Coords() const { return FCoords.get(); }
+  TOwnedCollection* Items() const { return FItems.get(); }
+  int32_t Secret = 0;
+
+protected:
+  ~TGridSubject() override;
+
+private:
+  std::string FCaption;
+  TGridSubject* FTarget = nullptr;
+  TOwnedPtr<TTestPoint> FCoords;
+  TOwnedPtr<TOwnedCollection> FItems;
+};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageBoxCloser.h"
 #include "TestSubject.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/TICheckBox.h"
@@ -271,6 +272,20 @@ TEST_F(RttiControls, RefusedWriteShowsTheErrorAndTheUnchangedValue) {
     EXPECT_EQ(Errors, std::vector<std::string>{c.Message}) << c.Control;
     EXPECT_TRUE(c.ShowsOldValue(*this)) << c.Control;
   }
+}
+
+TEST_F(RttiControls, DefaultHandlerShowsOneMessageBoxAndTheControlGoesOn) {
+  BindAll();
+  SetExceptionHandler({});
+  TMessageBoxCloser closer;
+  TypeIntoSpinEdit("-2");
+  QTest::keyClick(SpinEdit, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(closer.Texts, std::vector<std::string>{"Distance must not be negative"});
+  EXPECT_DOUBLE_EQ(SpinEdit->value(), 1.0);
+  TypeIntoSpinEdit("7");
+  QTest::keyClick(SpinEdit, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(Subject->Distance(), 7.0f);
 }
 
 TEST_F(RttiControls, UnknownPropertyIsRefusedAndLeavesTheLinkUnbound) {

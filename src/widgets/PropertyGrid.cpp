@@ -1,0 +1,334 @@
+#include "widgets/PropertyGrid.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "platform/Collection.h"
+#include "platform/Component.h"
+#include "platform/PersistentPropEdits.h"
+#include "platform/PropEditRegistry.h"
+#include "platform/PropEdits.h"
+#include "platform/PropertyEditorHook.h"
+#include "widgets/ExceptionHandler.h"
+#include "widgets/FreeNotifier.h"
+#include "widgets/PropertyGridDelegate.h"
+
+namespace {
+constexpr int NameColumn = 0;
+constexpr int ValueColumn = 1;
+constexpr int RowRole = Qt::UserRole + 1;
+// Owned objects could in principle expose themselves; the rows stop at this depth.
+constexpr int MaxDepth = 8;
+constexpr char PathSeparator = '.';
+
+std::string ValueText(const TPropertyEditor& Editor) {
+  try {
+    return Editor.GetValue();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+}  // namespace
+
+struct TTIPropertyGrid::TRow {
+  std::unique_ptr<TPropertyEditor> Editor;
+  QTreeWidgetItem* Item = nullptr;
+  TRow* Parent = nullptr;
+  std::vector<std::unique_ptr<TRow>> Children;
+};
+
+TTIPropertyGrid::TTIPropertyGrid(QWidget* Parent) : QWidget(Parent), FNotifier(new TFreeNotifier()) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FTree = new QTreeWidget(this);
+  FTree->setColumnCount(2);
+  FTree->setHeaderLabels({"Property", "Value"});
+  FTree->header()->setSectionResizeMode(NameColumn, QHeaderView::Interactive);
+  FTree->header()->setStretchLastSection(true);
+  FTree->setAlternatingRowColors(false);
+  FTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // A click into a value edits it at once (below); the view's own delayed edit of a selected
+  // cell would swallow that click.
+  FTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  FDelegate = new TPropertyGridDelegate(this);
+  FTree->setItemDelegate(FDelegate);
+  layout->addWidget(FTree);
+
+  connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item, int Column) {
+    if (Column == ValueColumn && !FRowsStale) FTree->editItem(Item, ValueColumn);
+  });
+  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+    QTreeWidgetItem* item = FTree->itemAt(Pos);
+    if (!item) return;
+    FTree->setCurrentItem(item);
+    std::unique_ptr<QMenu> menu(CreateContextMenu(item));
+    if (menu) menu->exec(FTree->viewport()->mapToGlobal(Pos));
+  });
+
+  FNotifier->OnFreed = [this](TComponent* C) { ComponentFreed(C); };
+}
+
+TTIPropertyGrid::~TTIPropertyGrid() {
+  // The tree goes with the widget; the editors must not outlive the notifier's registrations.
+  FTree->clear();
+  FRows.clear();
+}
+
+void TTIPropertyGrid::SetPropertyEditorHook(TPropertyEditorHook* Value) {
+  if (Value == FHook) return;
+  if (FHook) FNotifier->Unwatch(FHook);
+  FHook = Value;
+  if (FHook) FNotifier->Watch(FHook);
+  Rebuild();
+}
+
+void TTIPropertyGrid::SetSelection(const TPersistentSelectionList& Value) {
+  UnwatchSelection();
+  FSelection.Assign(Value);
+  WatchSelection();
+  Rebuild();
+}
+
+void TTIPropertyGrid::WatchSelection() {
+  for (TPersistent* p : FSelection.List())
+    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->Watch(c);
+}
+
+void TTIPropertyGrid::UnwatchSelection() {
+  for (TPersistent* p : FSelection.List())
+    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->Unwatch(c);
+}
+
+void TTIPropertyGrid::ComponentFreed(TComponent* AComponent) {
+  bool affected = false;
+  if (static_cast<TPersistent*>(AComponent) == static_cast<TPersistent*>(FHook)) {
+    FHook = nullptr;
+    affected = true;
+  }
+  if (FSelection.IndexOf(AComponent) >= 0) {
+    FSelection.Remove(AComponent);
+    affected = true;
+  }
+  if (!affected) return;
+  FRowsStale = true;
+  Rebuild();
+}
+
+void TTIPropertyGrid::PropEditLookupRootChange() { Rebuild(); }
+
+TTIPropertyGrid::TRow* TTIPropertyGrid::RowOf(const QTreeWidgetItem* Item) const {
+  if (!Item) return nullptr;
+  return reinterpret_cast<TRow*>(Item->data(NameColumn, RowRole).value<quintptr>());
+}
+
+TPropertyEditor* TTIPropertyGrid::EditorOf(const QTreeWidgetItem* Item) const {
+  TRow* row = RowOf(Item);
+  return row ? row->Editor.get() : nullptr;
+}
+
+std::string TTIPropertyGrid::PathOf(const QTreeWidgetItem* Item) const {
+  std::string path;
+  for (; Item; Item = Item->parent()) {
+    std::string name = Item->text(NameColumn).toStdString();
+    path = path.empty() ? name : name + PathSeparator + path;
+  }
+  return path;
+}
+
+QTreeWidgetItem* TTIPropertyGrid::FindRow(const std::string& Path) const {
+  for (QTreeWidgetItemIterator it(FTree); *it; ++it)
+    if (PathOf(*it) == Path) return *it;
+  return nullptr;
+}
+
+void TTIPropertyGrid::SaveViewState() {
+  if (FRows.empty()) return;
+  FExpandedPaths.clear();
+  for (QTreeWidgetItemIterator it(FTree); *it; ++it)
+    if ((*it)->isExpanded()) FExpandedPaths.insert(PathOf(*it));
+  FCurrentPath = FTree->currentItem() ? PathOf(FTree->currentItem()) : std::string();
+}
+
+void TTIPropertyGrid::RestoreViewState() {
+  for (QTreeWidgetItemIterator it(FTree); *it; ++it) {
+    const std::string path = PathOf(*it);
+    if (FExpandedPaths.count(path)) (*it)->setExpanded(true);
+    if (!FCurrentPath.empty() && path == FCurrentPath) FTree->setCurrentItem(*it);
+  }
+}
+
+void TTIPropertyGrid::Rebuild() {
+  if (FChanging > 0) {
+    FRebuildPending = true;
+    return;
+  }
+  FRebuildPending = false;
+  if (!FRowsStale) SaveViewState();
+  FTree->clear();  // also closes an open value editor without writing it
+  FRows.clear();
+  FRowsStale = false;
+  std::vector<std::unique_ptr<TPropertyEditor>> editors;
+  if (!FSelection.IsEmpty()) {
+    try {
+      editors = GetPersistentProperties(FSelection, FHook);
+    } catch (const std::exception& e) {
+      HandleException(e);
+    }
+  }
+  BuildRows(nullptr, std::move(editors), 0);
+  RestoreViewState();
+}
+
+void TTIPropertyGrid::BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth) {
+  std::vector<std::unique_ptr<TRow>>& rows = Parent ? Parent->Children : FRows;
+  for (auto& editor : Editors) {
+    auto row = std::make_unique<TRow>();
+    row->Parent = Parent;
+    row->Item = Parent ? new QTreeWidgetItem(Parent->Item) : new QTreeWidgetItem(FTree);
+    row->Item->setText(NameColumn, QString::fromStdString(editor->GetName()));
+    row->Item->setText(ValueColumn, QString::fromStdString(ValueText(*editor)));
+    row->Item->setForeground(ValueColumn, ValueColor());
+    row->Item->setFlags(row->Item->flags() | Qt::ItemIsEditable);
+    row->Item->setData(NameColumn, RowRole, QVariant::fromValue(reinterpret_cast<quintptr>(row.get())));
+    const bool hasSubProperties = editor->HasAttribute(paSubProperties);
+    row->Editor = std::move(editor);
+    TRow* raw = row.get();
+    rows.push_back(std::move(row));
+    if (hasSubProperties && Depth < MaxDepth) {
+      std::vector<std::unique_ptr<TPropertyEditor>> subs;
+      try {
+        subs = raw->Editor->SubProperties();
+      } catch (const std::exception& e) {
+        HandleException(e);
+      }
+      BuildRows(raw, std::move(subs), Depth + 1);
+    }
+  }
+}
+
+void TTIPropertyGrid::RefreshPropertyValues() {
+  if (FRowsStale) {
+    Rebuild();
+    return;
+  }
+  bool structureChanged = false;
+  RefreshRows(FRows, structureChanged);
+  if (structureChanged) Rebuild();
+}
+
+void TTIPropertyGrid::RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged) {
+  for (auto& row : Rows) {
+    const QString text = QString::fromStdString(ValueText(*row->Editor));
+    if (row->Item->text(ValueColumn) != text) row->Item->setText(ValueColumn, text);
+    if (row->Editor->HasAttribute(paVolatileSubProperties)) {
+      // The sub-properties follow the value (a collection's items): when they no longer stand
+      // for the same objects, the old rows may refer to freed items and are not read.
+      std::vector<std::unique_ptr<TPropertyEditor>> subs = row->Editor->SubProperties();
+      bool same = subs.size() == row->Children.size();
+      for (size_t i = 0; same && i < subs.size(); ++i)
+        same = subs[i]->PropCount() > 0 && row->Children[i]->Editor->PropCount() > 0 &&
+               subs[i]->GetInstance(0) == row->Children[i]->Editor->GetInstance(0);
+      if (!same) {
+        StructureChanged = true;
+        continue;
+      }
+    }
+    RefreshRows(row->Children, StructureChanged);
+  }
+}
+
+void TTIPropertyGrid::RunChange(const std::function<void()>& Action) {
+  ++FChanging;
+  const bool done = CallGuarded(Action);
+  --FChanging;
+  if (FChanging > 0) return;
+  // Without a hook nobody tells the grid; after a refusal nobody is told at all.
+  if (!done || !FHook) RefreshPropertyValues();
+  if (FRebuildPending) Rebuild();
+}
+
+void TTIPropertyGrid::ApplyValue(QTreeWidgetItem* Item, const std::string& Text) {
+  // A second commit of the same edit (the error message taking the focus) is ignored.
+  if (FChanging > 0 || FRowsStale) return;
+  TRow* row = RowOf(Item);
+  if (!row) return;
+  TPropertyEditor* editor = row->Editor.get();
+  RunChange([editor, &Text] { editor->SetValue(Text); });
+}
+
+namespace {
+
+struct TCollectionTarget {
+  TCollectionPropertyEditor* Collection = nullptr;
+  QTreeWidgetItem* CollectionItem = nullptr;
+  int Index = -1;  // the item's index, -1 for the collection's own row
+};
+
+}  // namespace
+
+QMenu* TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item) {
+  TRow* row = RowOf(Item);
+  if (!row || FRowsStale) return nullptr;
+  TCollectionTarget target;
+  if (auto* c = dynamic_cast<TCollectionPropertyEditor*>(row->Editor.get())) {
+    target = {c, Item, -1};
+  } else if (auto* i = dynamic_cast<TCollectionItemPropertyEditor*>(row->Editor.get()); i && row->Parent) {
+    if (auto* c = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get()))
+      target = {c, row->Parent->Item, Item->parent()->indexOfChild(Item)};
+  }
+  if (!target.Collection || !target.Collection->GetCollection()) return nullptr;
+  auto* menu = new QMenu(this);
+  menu->addAction("&Add Item", this, [this, Item] { AddCollectionItem(Item); });
+  if (target.Index >= 0) {
+    const int count = target.Collection->GetCollection()->Count();
+    menu->addAction("&Delete Item", this, [this, Item] { DeleteCollectionItem(Item); });
+    menu->addAction("Move &Up", this, [this, Item] { MoveCollectionItem(Item, -1); })->setEnabled(target.Index > 0);
+    menu->addAction("Move &Down", this, [this, Item] { MoveCollectionItem(Item, +1); })
+        ->setEnabled(target.Index < count - 1);
+  }
+  return menu;
+}
+
+void TTIPropertyGrid::AddCollectionItem(QTreeWidgetItem* Item) {
+  TRow* row = RowOf(Item);
+  if (!row || FRowsStale) return;
+  TRow* collectionRow = dynamic_cast<TCollectionPropertyEditor*>(row->Editor.get()) ? row : row->Parent;
+  auto* editor = collectionRow ? dynamic_cast<TCollectionPropertyEditor*>(collectionRow->Editor.get()) : nullptr;
+  if (!editor) return;
+  const std::string collectionPath = PathOf(collectionRow->Item);
+  int newIndex = -1;
+  RunChange([&] { newIndex = editor->AddItem()->Index(); });
+  // The rows have been rebuilt: show the new item.
+  if (QTreeWidgetItem* collection = FindRow(collectionPath)) {
+    collection->setExpanded(true);
+    if (newIndex >= 0 && newIndex < collection->childCount()) FTree->setCurrentItem(collection->child(newIndex));
+  }
+}
+
+void TTIPropertyGrid::DeleteCollectionItem(QTreeWidgetItem* Item) {
+  TRow* row = RowOf(Item);
+  if (!row || FRowsStale || !row->Parent) return;
+  auto* editor = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get());
+  if (!editor) return;
+  const int index = Item->parent()->indexOfChild(Item);
+  RunChange([&] { editor->DeleteItem(index); });
+}
+
+void TTIPropertyGrid::MoveCollectionItem(QTreeWidgetItem* Item, int Delta) {
+  TRow* row = RowOf(Item);
+  if (!row || FRowsStale || !row->Parent) return;
+  auto* editor = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get());
+  if (!editor) return;
+  const std::string collectionPath = PathOf(row->Parent->Item);
+  const int from = Item->parent()->indexOfChild(Item);
+  const int to = from + Delta;
+  RunChange([&] { editor->MoveItem(from, to); });
+  if (QTreeWidgetItem* collection = FindRow(collectionPath))
+    if (to >= 0 && to < collection->childCount()) FTree->setCurrentItem(collection->child(to));
+}

@@ -1,0 +1,110 @@
+#pragma once
+// TTIPropertyGrid: a two-column tree (property, value) that shows and edits the published
+// properties of the selected objects through the property editors.
+//
+//   grid->SetPropertyEditorHook(hook);        // not owned; the grid never frees a hook
+//   grid->SetSelection(selection);            // copied; the grid shows the objects' properties
+//   grid->RefreshPropertyValues();            // re-reads and redraws the values
+//
+// Rows follow the editors: one per visible published property, in declaration order; a
+// property with sub-properties (an owned object, a collection, a collection item) is an
+// expandable row. Values are drawn in maroon. A value the user typed or chose goes to the
+// row's editor; with a hook the editor reports the change through the hook and the grid relies
+// on the hook's RefreshPropertyValues to be told, without a hook the grid redraws by itself. A
+// refused value is shown through the application's exception handler and the row shows the
+// property's value again. Collections and their items have a context menu to add, delete and
+// move items.
+//
+// The grid follows the destruction of the components it shows: a freed component leaves the
+// selection and the rows are rebuilt at once, so the grid never touches a freed object.
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/PersistentSelectionList.h"
+
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFreeNotifier;
+class TPropertyEditor;
+class TPropertyEditorHook;
+class TPropertyGridDelegate;
+class TComponent;
+
+class TTIPropertyGrid : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TTIPropertyGrid(QWidget* Parent = nullptr);
+  ~TTIPropertyGrid() override;
+
+  TPropertyEditorHook* PropertyEditorHook() const { return FHook; }
+  void SetPropertyEditorHook(TPropertyEditorHook* Value);
+
+  const TPersistentSelectionList& Selection() const { return FSelection; }
+  // Copies Value and rebuilds the rows.
+  void SetSelection(const TPersistentSelectionList& Value);
+
+  // Re-reads every value and redraws it; rebuilds the rows whose sub-properties changed with the
+  // value (a collection that gained or lost items).
+  void RefreshPropertyValues();
+  // The hook's lookup root changed: the rows are rebuilt with the editors' new context.
+  void PropEditLookupRootChange();
+
+  // The colour of the value column (#800000).
+  static QColor ValueColor() { return QColor(0x80, 0x00, 0x00); }
+
+  QTreeWidget* Tree() const { return FTree; }
+  // The row of a property path: names from the top level down, joined by points ("Coords.X",
+  // "Items.0.Component"); nullptr when there is none.
+  QTreeWidgetItem* FindRow(const std::string& Path) const;
+  // The editor behind a row; nullptr for an unknown row.
+  TPropertyEditor* EditorOf(const QTreeWidgetItem* Item) const;
+
+  // The context menu of a row (nullptr when the row offers no commands); the caller owns it.
+  QMenu* CreateContextMenu(QTreeWidgetItem* Item);
+
+private:
+  friend class TPropertyGridDelegate;
+  struct TRow;
+
+  void Rebuild();
+  void BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth);
+  void RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged);
+  void ComponentFreed(TComponent* AComponent);
+  void WatchSelection();
+  void UnwatchSelection();
+  TRow* RowOf(const QTreeWidgetItem* Item) const;
+  std::string PathOf(const QTreeWidgetItem* Item) const;
+  void SaveViewState();
+  void RestoreViewState();
+
+  // Runs an action that changes the edited objects, with the rows held stable until it ends;
+  // refused actions are reported and the values redrawn.
+  void RunChange(const std::function<void()>& Action);
+  // Called by the value editor when the user has finished an edit of Item.
+  void ApplyValue(QTreeWidgetItem* Item, const std::string& Text);
+  void AddCollectionItem(QTreeWidgetItem* Item);
+  void DeleteCollectionItem(QTreeWidgetItem* Item);
+  void MoveCollectionItem(QTreeWidgetItem* Item, int Delta);
+
+  QTreeWidget* FTree = nullptr;
+  TPropertyGridDelegate* FDelegate = nullptr;
+  TPropertyEditorHook* FHook = nullptr;
+  TPersistentSelectionList FSelection;
+  std::vector<std::unique_ptr<TRow>> FRows;
+  TOwnedPtr<TFreeNotifier> FNotifier;
+  // While an edit runs, rebuilding would free the editor at work: it is deferred to its end.
+  int FChanging = 0;
+  bool FRebuildPending = false;
+  // The rows refer to an object that has been freed; they are not used until rebuilt.
+  bool FRowsStale = false;
+  std::set<std::string> FExpandedPaths;
+  std::string FCurrentPath;
+};

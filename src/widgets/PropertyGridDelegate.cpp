@@ -1,0 +1,64 @@
+#include "widgets/PropertyGridDelegate.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "platform/PropEdits.h"
+#include "widgets/PropertyGrid.h"
+
+namespace {
+constexpr int ValueColumn = 1;
+}
+
+TPropertyGridDelegate::TPropertyGridDelegate(TTIPropertyGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
+
+QWidget* TPropertyGridDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&,
+                                             const QModelIndex& Index) const {
+  if (Index.column() != ValueColumn || FGrid->FRowsStale) return nullptr;
+  TPropertyEditor* editor = FGrid->EditorOf(FGrid->Tree()->itemFromIndex(Index));
+  if (!editor) return nullptr;
+  const TPropertyAttributes attributes = editor->GetAttributes();
+  if (attributes & paValueList) {
+    auto* combo = new QComboBox(Parent);
+    combo->setEditable(false);
+    for (const std::string& value : editor->ValueList()) combo->addItem(QString::fromStdString(value));
+    // A choice is the end of the edit.
+    connect(combo, &QComboBox::activated, this, [this, combo] {
+      emit const_cast<TPropertyGridDelegate*>(this)->commitData(combo);
+      emit const_cast<TPropertyGridDelegate*>(this)->closeEditor(combo);
+    });
+    return combo;
+  }
+  if (attributes & paReadOnly) return nullptr;
+  auto* line = new QLineEdit(Parent);
+  line->setFrame(false);
+  return line;
+}
+
+void TPropertyGridDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const {
+  TPropertyEditor* editor = FGrid->EditorOf(FGrid->Tree()->itemFromIndex(Index));
+  if (!editor || FGrid->FRowsStale) return;
+  const QString value = QString::fromStdString(editor->GetValue());
+  if (auto* combo = qobject_cast<QComboBox*>(Editor)) {
+    combo->setCurrentIndex(combo->findText(value));
+  } else if (auto* line = qobject_cast<QLineEdit*>(Editor)) {
+    line->setText(value);
+    line->selectAll();
+  }
+}
+
+void TPropertyGridDelegate::setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const {
+  QString text;
+  if (auto* combo = qobject_cast<QComboBox*>(Editor)) {
+    if (combo->currentIndex() < 0) return;
+    text = combo->currentText();
+  } else if (auto* line = qobject_cast<QLineEdit*>(Editor)) {
+    text = line->text();
+  } else {
+    return;
+  }
+  FGrid->ApplyValue(FGrid->Tree()->itemFromIndex(Index), text.toStdString());
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The value editors of TTIPropertyGrid: a drop-down list for editors with a value list
+// (Booleans, enumerations, component references), a line edit for the others that can be typed
+// in (integers, Singles, strings, names), nothing for read-only rows. The text the user typed
+// or chose goes to the grid, which hands it to the row's property editor; the model is never
+// written directly.
+#include <QStyledItemDelegate>
+
+class TTIPropertyGrid;
+
+class TPropertyGridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+public:
+  explicit TPropertyGridDelegate(TTIPropertyGrid* Grid);
+
+  QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
+  void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+
+private:
+  TTIPropertyGrid* FGrid;
+};
