@@ -46,6 +46,7 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* last = FComponents.back();
     FComponents.pop_back();
+    UnindexName(last);
     last->FOwner = nullptr;
     last->Free();
   }
@@ -64,9 +65,18 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(std::string_view AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, AName)) return c;
-  return nullptr;
+  auto it = FNameIndex.find(LowerCase(AName));
+  return it == FNameIndex.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* AComponent) {
+  if (!AComponent->FName.empty()) FNameIndex.emplace(LowerCase(AComponent->FName), AComponent);
+}
+
+void TComponent::UnindexName(TComponent* AComponent) {
+  if (AComponent->FName.empty()) return;
+  auto it = FNameIndex.find(LowerCase(AComponent->FName));
+  if (it != FNameIndex.end() && it->second == AComponent) FNameIndex.erase(it);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -87,12 +97,14 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  IndexName(AComponent);
 }
 
 void TComponent::Remove(TComponent* AComponent) {
   auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
   if (it == FComponents.end()) return;
   FComponents.erase(it);
+  UnindexName(AComponent);
   AComponent->FOwner = nullptr;
 }
 
@@ -139,8 +151,14 @@ void TComponent::SetName(const std::string& NewName) {
   if (FName == NewName) return;
   if (!NewName.empty() && !IsValidComponentName(NewName))
     throw EComponentError(Format("\"%s\" is not a valid component name", {NewName}));
-  if (FOwner) FOwner->ValidateRename(this, FName, NewName);
-  FName = NewName;
+  if (FOwner) {
+    FOwner->ValidateRename(this, FName, NewName);
+    FOwner->UnindexName(this);
+    FName = NewName;
+    FOwner->IndexName(this);
+  } else {
+    FName = NewName;
+  }
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {

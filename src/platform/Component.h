@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Persistent.h"
@@ -84,6 +85,8 @@ protected:
   virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
 
 private:
+  void IndexName(TComponent* AComponent);
+  void UnindexName(TComponent* AComponent);
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
   void SendFreeNotifications();
@@ -95,5 +98,8 @@ private:
   int32_t FDesignTop = 0;
   unsigned FComponentState = 0;
   std::vector<TComponent*> FComponents;
+  // The owned components with a name, by their name in lower case: FindComponent, and so the
+  // name checks of every insertion and rename, take constant time.
+  std::unordered_map<std::string, TComponent*> FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
 };

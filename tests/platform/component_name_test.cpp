@@ -77,6 +77,26 @@ TEST(ComponentName, RenamingToAnotherLetterCaseOfTheOwnNameIsAllowed) {
   EXPECT_EQ(owner->FindComponent("FOO"), a);
 }
 
+TEST(ComponentName, FindComponentFollowsRenamesRemovalsAndDestruction) {
+  TOwnedPtr<TComponent> owner(new TComponent(nullptr));
+  auto* a = new TComponent(owner.get());
+  a->SetName("Alpha");
+  a->SetName("Beta");
+  EXPECT_EQ(owner->FindComponent("alpha"), nullptr);
+  EXPECT_EQ(owner->FindComponent("BETA"), a);
+  auto* b = new TComponent(owner.get());
+  b->SetName("Alpha");  // the old name is free again
+  EXPECT_EQ(owner->FindComponent("Alpha"), b);
+  owner->RemoveComponent(a);
+  EXPECT_EQ(owner->FindComponent("Beta"), nullptr);
+  a->Free();
+  b->Free();
+  EXPECT_EQ(owner->FindComponent("Alpha"), nullptr);
+  auto* c = new TComponent(owner.get());
+  c->SetName("Alpha");
+  EXPECT_EQ(owner->FindComponent("alpha"), c);
+}
+
 TEST(ComponentName, ComponentsOfDifferentOwnersOrWithoutOwnerMayShareNames) {
   TOwnedPtr<TComponent> first(new TComponent(nullptr));
   TOwnedPtr<TComponent> second(new TComponent(nullptr));
