@@ -18,31 +18,6 @@ namespace {
 
 TClass FindClass(std::string_view Name) { return GetClass(Name); }
 
-// TVVariableFractal.SetBufferCount makes room for that many buffers at once; until the engine
-// bounds the count, inputs asking for huge counts are left out instead of running out of memory.
-bool AsksForHugeBufferCount(std::string_view Text) {
-  std::string lower = LowerCase(Text);
-  for (size_t at = lower.find("buffercount"); at != std::string::npos; at = lower.find("buffercount", at + 1)) {
-    size_t i = at + 11;
-    while (i < lower.size() && (lower[i] == ' ' || lower[i] == '=' || lower[i] == '\r' || lower[i] == '\n' ||
-                                lower[i] == '\t' || lower[i] == '-'))
-      ++i;
-    size_t digits = 0;
-    bool hex = i < lower.size() && lower[i] == '$';
-    if (hex) ++i;
-    long long value = 0;
-    while (i < lower.size() && digits < 12 &&
-           ((lower[i] >= '0' && lower[i] <= '9') || (hex && lower[i] >= 'a' && lower[i] <= 'f'))) {
-      int d = lower[i] <= '9' ? lower[i] - '0' : lower[i] - 'a' + 10;
-      value = value * (hex ? 16 : 10) + d;
-      ++i;
-      ++digits;
-    }
-    if (value > 4096 || digits >= 12) return true;
-  }
-  return false;
-}
-
 // A reference to the root is written as "Owner", which reads back as a component of that
 // name when there is one; such documents do not round-trip and are not compared.
 bool HasComponentNamedOwner(const TComponent* Root) {
@@ -67,7 +42,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::string_view text(reinterpret_cast<const char*>(Data), Size);
-  if (AsksForHugeBufferCount(text)) return 0;
   TOwnedPtr<TComponent> root;
   try {
     root.reset(ReadComponentFromTextStream(text, FindClass));

@@ -123,6 +123,10 @@ void TVVariableFractal::RequireInitialized() const {
 void TVVariableFractal::SetBufferCount(int32_t Value) {
   if (Value == GetBufferCount()) return;
   if (Value < 0) throw EPropertyError(Format("%s: BufferCount cannot be negative (%d)", {Name(), Value}));
+  // Every buffer is a scene subtree made at each Init and Iterate: a count beyond this would
+  // exhaust memory long before anything could be shown (and a document may ask for any count).
+  if (Value > MaxBufferCount)
+    throw EPropertyError(Format("%s: BufferCount cannot be above %d (%d)", {Name(), MaxBufferCount, Value}));
   FreeBuffers();
   FBuffers.assign(static_cast<size_t>(Value), nullptr);
   FInitialized = false;

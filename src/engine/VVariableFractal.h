@@ -53,7 +53,9 @@ class TVVariableFractal : public TComponent {
   int32_t GetBufferCount() const { return static_cast<int32_t>(FBuffers.size()); }
   // A new count hands every buffer back and leaves the fractal not initialised; the current
   // count changes nothing. A negative count is refused.
+  // Sets V; refuses a negative count and one above MaxBufferCount with EPropertyError.
   void SetBufferCount(int32_t Value);
+  static constexpr int32_t MaxBufferCount = 65536;
   T3DShape InitialShape() const { return FInitialShape; }
   void SetInitialShape(T3DShape Value) { FInitialShape = Value; }
   TTransformation* InitialTransform() const { return FInitialTransform; }

@@ -69,6 +69,15 @@ TEST_F(FractalLifetime, NegativeBufferCountIsRefused) {
   EXPECT_EQ(Root->ComponentCount(), before);
 }
 
+TEST_F(FractalLifetime, BufferCountAboveTheLimitIsRefused) {
+  TVVariableFractal* f = Iterated();
+  EXPECT_THROW(f->SetBufferCount(TVVariableFractal::MaxBufferCount + 1), EPropertyError);
+  EXPECT_THROW(f->SetBufferCount(2000000000), EPropertyError);
+  EXPECT_TRUE(Log.empty());
+  EXPECT_TRUE(f->Initialized());
+  EXPECT_EQ(f->GetBufferCount(), 2);
+}
+
 TEST_F(FractalLifetime, ANewFactoryGetsNoneOfTheOldBuffers) {
   TVVariableFractal* f = Iterated();
   auto* other = new TFakeFactory(Root.get(), Log, "G");
