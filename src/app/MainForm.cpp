@@ -350,7 +350,9 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
 void TMainForm::ExitActionExecute(TObject*) {
   const auto answer = QMessageBox::question(FWindow, "Confirmation", "Quit application?",
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer == QMessageBox::Yes) QApplication::quit();
+  // exit() ends the message loop after the current message. (quit() would first try to close
+  // every window, which asks this question again.)
+  if (answer == QMessageBox::Yes) QCoreApplication::exit(0);
 }
 
 void TMainForm::FormDestroy(TObject*) {

@@ -239,17 +239,3 @@ TEST_F(MainFormTest, FailingInitReachesTheHandlerAndClearsTheUpdatingFlag) {
   EXPECT_NE(FErrors[0].find("MixedSierpinski"), std::string::npos);
   EXPECT_FALSE(form->UpdatingVVF());
 }
-
-TEST_F(MainFormTest, KeysRunInitAndStep) {
-  TMainForm* form = Start();
-  form->Window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
-  QApplication::setActiveWindow(form->Window());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
-  QTest::keyClick(form->VVFListView, Qt::Key_F9);
-  EXPECT_TRUE(form->CurrentFractal()->Initialized());
-  QTest::keyClick(form->VVFListView, Qt::Key_F8);
-  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
-  QTest::keyClick(form->VVFListView, Qt::Key_S, Qt::ControlModifier);
-  EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
-}

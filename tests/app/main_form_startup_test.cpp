@@ -110,6 +110,7 @@ TEST_F(MainFormTest, QuitQuestionNoKeepsRunningYesEndsTheLoopAndSavesOnce) {
     QTimer::singleShot(0, [&] { form->ExitAction->trigger(); });
     QTimer::singleShot(3000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(yes.Count(), 1);  // asked once
   }
   EXPECT_TRUE(quit);
   form->Free();
