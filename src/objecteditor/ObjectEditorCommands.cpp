@@ -1,0 +1,44 @@
+// The object editor's commands that change the document: Add Instance and Remove Instance.
+#include <QTreeWidget>
+
+#include "objecteditor/ObjectEditor.h"
+#include "platform/Component.h"
+#include "platform/PropertyEditorHook.h"
+
+namespace {
+
+TPersistent* ItemObject(const QTreeWidgetItem* Item) {
+  return Item ? reinterpret_cast<TPersistent*>(Item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+}  // namespace
+
+void TObjectEditorForm::AddMenuItemClick(QObject*) {
+  TClass c = SelectedClass();
+  if (!c || !c->IsComponentClass() || !FPropertyEditorHook) return;
+  SetRoot(FPropertyEditorHook->LookupRoot());
+  auto* root = dynamic_cast<TComponent*>(FRoot);
+  if (!root) return;
+  TComponent* n = c->CreateComponent(root);
+  MakeUniqueName(n);
+  FPropertyEditorHook->PersistentAdded(n, false);
+  FPropertyEditorHook->SelectOnlyThis(n);
+}
+
+void TObjectEditorForm::RemoveMenuItemClick(QObject*) {
+  const auto selected = InstanceListView->selectedItems();
+  if (selected.isEmpty()) return;
+  QTreeWidgetItem* item = selected.first();
+  TPersistent* object = ItemObject(item);
+  int row = InstanceListView->indexOfTopLevelItem(item);
+  if (object && FPropertyEditorHook) {
+    FPropertyEditorHook->PersistentDeleting(object);
+    FPropertyEditorHook->DeletePersistent(object);
+  }
+  // The object that now stands in the removed one's row (the new last one after the last).
+  TPersistentSelectionList next;
+  const int count = InstanceListView->topLevelItemCount();
+  if (row >= count) row = count - 1;
+  if (row >= 0) next.Add(ItemObject(InstanceListView->topLevelItem(row)));
+  SetSelection(next);
+}

@@ -1,0 +1,306 @@
+#include "EditorTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <stdexcept>
+#include <stdlib.h>
+
+#include "app/DefaultDocument.h"
+#include "app/DocumentClasses.h"
+#include "app/MainForm.h"
+#include "engine/ComponentReferencePropertyEditor.h"
+#include "engine/ComponentReferences.h"
+#include "objecteditor/ObjectEditor.h"
+#include "platform/DataModule.h"
+#include "platform/PersistentPropEdits.h"
+#include "platform/PropertyEditorHook.h"
+#include "platform/TypeInfo.h"
+#include "scene/ScenePropertyEditors.h"
+#include "widgets/PropertyGrid.h"
+
+TTempDirectory::TTempDirectory() {
+  FPrevious = std::filesystem::current_path();
+  std::string templ = (std::filesystem::temp_directory_path() / "quillmere-editor-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  FPath = templ;
+  std::filesystem::current_path(FPath);
+}
+
+TTempDirectory::~TTempDirectory() {
+  std::filesystem::current_path(FPrevious);
+  std::error_code ec;
+  std::filesystem::remove_all(FPath, ec);
+}
+
+TErrorCapture::TErrorCapture() {
+  FPrevious = SetExceptionHandler([this](const std::exception& E) { Errors.emplace_back(E.what()); });
+}
+
+TErrorCapture::~TErrorCapture() { SetExceptionHandler(std::move(FPrevious)); }
+
+void RegisterProgramPropertyEditors() {
+  RegisterPropertyEditor(TComponent::StaticClass()->TypeInfo(), nullptr, "", TPersistentPropertyEditor::EditorClass());
+  RegisterPropertyEditor(TComponent::StaticClass()->TypeInfo(), TComponentReferenceItem::StaticClass(), "Component",
+                         TComponentReferencePropertyEditor::EditorClass());
+  RegisterGLScenePropertyEditors();
+  RegisterPropertyEditor(TypeInfoInteger(), TComponent::StaticClass(), "Tag", nullptr);
+}
+
+// Driver: class tree.
+
+QTreeWidgetItem* TEditorDriver::Node(const std::string& ClassName) const {
+  for (QTreeWidgetItemIterator it(Editor->ClassTreeView); *it; ++it)
+    if ((*it)->text(0).toStdString() == ClassName) return *it;
+  return nullptr;
+}
+
+std::string TEditorDriver::SelectedNode() const {
+  const auto s = Editor->ClassTreeView->selectedItems();
+  return s.isEmpty() ? std::string() : s.first()->text(0).toStdString();
+}
+
+std::vector<std::string> TEditorDriver::TreeLines() const {
+  std::vector<std::string> lines;
+  for (QTreeWidgetItemIterator it(Editor->ClassTreeView); *it; ++it) {
+    int depth = 0;
+    for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+    lines.push_back(std::string(2 * depth, ' ') + (*it)->text(0).toStdString());
+  }
+  return lines;
+}
+
+void TEditorDriver::Click(QWidget* W, const QPoint& Pos) { QTest::mouseClick(W, Qt::LeftButton, {}, Pos); }
+
+void TEditorDriver::RightClick(QWidget* W, const QPoint& Pos) {
+  QWidget* top = W->window();
+  QWindow* window = top->windowHandle();
+  if (!window) throw std::runtime_error("the window is not shown");
+  QTest::mouseClick(window, Qt::RightButton, {}, W->mapTo(top, Pos));
+  QApplication::processEvents();
+}
+
+void TEditorDriver::ClickNode(const std::string& ClassName) {
+  QTreeWidgetItem* node = Node(ClassName);
+  if (!node) throw std::runtime_error("no node " + ClassName);
+  Editor->ClassTreeView->scrollToItem(node);
+  Click(Editor->ClassTreeView->viewport(), Editor->ClassTreeView->visualItemRect(node).center());
+}
+
+void TEditorDriver::RightClickNode(const std::string& ClassName) {
+  QTreeWidget* tree = Editor->ClassTreeView;
+  QPoint pos;
+  if (ClassName.empty()) {
+    // Below the last node.
+    pos = QPoint(tree->viewport()->width() / 2, tree->viewport()->height() - 3);
+    if (tree->itemAt(pos)) throw std::runtime_error("no empty area in the tree");
+  } else {
+    QTreeWidgetItem* node = Node(ClassName);
+    if (!node) throw std::runtime_error("no node " + ClassName);
+    tree->scrollToItem(node);
+    pos = tree->visualItemRect(node).center();
+  }
+  RightClick(tree->viewport(), pos);
+}
+
+// Driver: instance list.
+
+std::vector<std::string> TEditorDriver::Captions() const {
+  std::vector<std::string> r;
+  for (int i = 0; i < Editor->InstanceListView->topLevelItemCount(); ++i)
+    r.push_back(Editor->InstanceListView->topLevelItem(i)->text(0).toStdString());
+  return r;
+}
+
+std::vector<std::string> TEditorDriver::Classes() const {
+  std::vector<std::string> r;
+  for (int i = 0; i < Editor->InstanceListView->topLevelItemCount(); ++i)
+    r.push_back(Editor->InstanceListView->topLevelItem(i)->text(1).toStdString());
+  return r;
+}
+
+std::string TEditorDriver::SelectedCaption() const {
+  const auto s = Editor->InstanceListView->selectedItems();
+  return s.isEmpty() ? std::string() : s.first()->text(0).toStdString();
+}
+
+QTreeWidgetItem* TEditorDriver::Item(const std::string& Caption) const {
+  for (int i = 0; i < Editor->InstanceListView->topLevelItemCount(); ++i)
+    if (Editor->InstanceListView->topLevelItem(i)->text(0).toStdString() == Caption)
+      return Editor->InstanceListView->topLevelItem(i);
+  return nullptr;
+}
+
+void TEditorDriver::ClickItem(const std::string& Caption) {
+  QTreeWidgetItem* item = Item(Caption);
+  if (!item) throw std::runtime_error("no item " + Caption);
+  Editor->InstanceListView->scrollToItem(item);
+  Click(Editor->InstanceListView->viewport(), Editor->InstanceListView->visualItemRect(item).center());
+}
+
+void TEditorDriver::RightClickItem(const std::string& Caption) {
+  QTreeWidgetItem* item = Item(Caption);
+  if (!item) throw std::runtime_error("no item " + Caption);
+  Editor->InstanceListView->scrollToItem(item);
+  RightClick(Editor->InstanceListView->viewport(), Editor->InstanceListView->visualItemRect(item).center());
+}
+
+// Driver: menus.
+
+QMenu* TEditorDriver::OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+
+bool TEditorDriver::ClickMenuEntry(const QString& Caption) {
+  QMenu* menu = OpenMenu();
+  if (!menu) return false;
+  for (QAction* a : menu->actions())
+    if (a->text() == Caption && a->isEnabled()) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      QApplication::processEvents();
+      return true;
+    }
+  return false;
+}
+
+void TEditorDriver::CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+bool TEditorDriver::AddInstance(const std::string& ClassName) {
+  RightClickNode(ClassName);
+  const bool clicked = ClickMenuEntry("&Add Instance");
+  CloseMenus();
+  return clicked;
+}
+
+bool TEditorDriver::RemoveInstance(const std::string& Caption) {
+  RightClickItem(Caption);
+  const bool clicked = ClickMenuEntry("&Remove Instance");
+  CloseMenus();
+  return clicked;
+}
+
+// Driver: property grid.
+
+std::string TEditorDriver::GridValue(const std::string& Path) const {
+  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(Path);
+  return row ? row->text(1).toStdString() : "<no row " + Path + ">";
+}
+
+bool TEditorDriver::GridHasRow(const std::string& Path) const { return Editor->TIPropertyGrid->FindRow(Path) != nullptr; }
+
+QWidget* TEditorDriver::OpenGridEditor(const std::string& Path) {
+  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
+  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(Path);
+  if (!row) return nullptr;
+  for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
+  tree->scrollToItem(row);
+  const QModelIndex index = tree->indexFromItem(row, 1);
+  Click(tree->viewport(), tree->visualRect(index).center());
+  return tree->indexWidget(index);
+}
+
+void TEditorDriver::GridType(const std::string& Path, const std::string& Text) {
+  auto* line = qobject_cast<QLineEdit*>(OpenGridEditor(Path));
+  if (!line) throw std::runtime_error(Path + " has no line edit");
+  line->selectAll();
+  QTest::keyClicks(line, QString::fromStdString(Text));
+  QTest::keyClick(line, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+void TEditorDriver::GridChoose(const std::string& Path, const std::string& Text) {
+  auto* combo = qobject_cast<QComboBox*>(OpenGridEditor(Path));
+  if (!combo) throw std::runtime_error(Path + " has no drop-down");
+  const int index = combo->findText(QString::fromStdString(Text));
+  if (index < 0) throw std::runtime_error(Text + " is not offered for " + Path);
+  combo->showPopup();
+  QAbstractItemView* view = combo->view();
+  if (!QTest::qWaitForWindowExposed(view->window())) throw std::runtime_error("no drop-down shown");
+  const QRect r = view->visualRect(view->model()->index(index, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+  QApplication::processEvents();
+}
+
+bool TEditorDriver::GridMenu(const std::string& Path, const QString& Caption) {
+  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
+  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(Path);
+  if (!row) return false;
+  for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
+  tree->scrollToItem(row);
+  // The grid's menu runs modally: its entry is clicked from the menu's own event loop.
+  bool clicked = false;
+  QTimer::singleShot(0, [&] {
+    clicked = ClickMenuEntry(Caption);
+    CloseMenus();
+  });
+  RightClick(tree->viewport(), tree->visualItemRect(row).center());
+  CloseMenus();
+  return clicked;
+}
+
+// Fixtures.
+
+void EditorTest::SetUp() {
+  FErrors = std::make_unique<TErrorCapture>();
+  RegisterProgramPropertyEditors();
+  Root = BuildDefaultDocument();
+  Hook = new TPropertyEditorHook(nullptr);
+  Hook->SetLookupRoot(Root);
+  Editor = new TObjectEditorForm(nullptr);
+  D.Editor = Editor;
+  Editor->EnsureVisible(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+  Editor->AddClasses(EngineClassList());
+  Editor->SetPropertyEditorHook(Hook);
+}
+
+void EditorTest::TearDown() {
+  TEditorDriver::CloseMenus();
+  delete Editor;
+  Root->Free();
+  Hook->Free();
+  PropertyEditorRegistry() = FSavedRegistry;
+  FErrors.reset();
+}
+
+TComponent* EditorTest::Find(const std::string& Name) const { return Root->FindComponent(Name); }
+
+void MainEditorTest::SetUp() {
+  FDir = std::make_unique<TTempDirectory>();
+  FErrors = std::make_unique<TErrorCapture>();
+  Form = new TMainForm(nullptr);
+  Editor = Form->ObjectEditor();
+  D.Editor = Editor;
+  Form->Window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+}
+
+void MainEditorTest::TearDown() {
+  TEditorDriver::CloseMenus();
+  if (Form) Form->Free();
+  Form = nullptr;
+  FErrors.reset();
+  FDir.reset();
+}
+
+TComponent* MainEditorTest::Find(const std::string& Name) const { return Form->DocumentRoot()->FindComponent(Name); }
+
+void MainEditorTest::PressF2() {
+  QApplication::setActiveWindow(Form->Window());
+  QTest::keyClick(Form->VVFListView, Qt::Key_F2);
+  QApplication::processEvents();
+}
+
+std::vector<std::string> MainEditorTest::FractalList() const {
+  std::vector<std::string> r;
+  for (int i = 0; i < Form->VVFListView->topLevelItemCount(); ++i)
+    r.push_back(Form->VVFListView->topLevelItem(i)->text(0).toStdString());
+  return r;
+}

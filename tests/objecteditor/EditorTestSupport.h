@@ -1,0 +1,129 @@
+#pragma once
+// Fixtures of the object editor tests: the editor on the default document with a hook of its
+// own, or inside a main window started in a fresh current directory; and a driver that works
+// the editor's windows as a user does (clicks, right clicks, menus, typing into the grid).
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <QString>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Debug.h"
+#include "platform/PropEditRegistry.h"
+#include "widgets/ExceptionHandler.h"
+
+class QMenu;
+class QTreeWidgetItem;
+class QWidget;
+class TComponent;
+class TDataModule;
+class TMainForm;
+class TObjectEditorForm;
+class TPropertyEditorHook;
+
+class TTempDirectory {
+public:
+  TTempDirectory();
+  ~TTempDirectory();
+
+private:
+  std::filesystem::path FPath;
+  std::filesystem::path FPrevious;
+};
+
+// Works one editor window.
+class TEditorDriver {
+public:
+  TObjectEditorForm* Editor = nullptr;
+
+  QTreeWidgetItem* Node(const std::string& ClassName) const;
+  std::string SelectedNode() const;  // "" when none
+  // The tree as lines, two blanks of indent per level.
+  std::vector<std::string> TreeLines() const;
+  void ClickNode(const std::string& ClassName);
+  // A right click on the node (or, for "", on an empty area of the tree).
+  void RightClickNode(const std::string& ClassName);
+
+  std::vector<std::string> Captions() const;
+  std::vector<std::string> Classes() const;
+  std::string SelectedCaption() const;  // "" when none
+  QTreeWidgetItem* Item(const std::string& Caption) const;
+  void ClickItem(const std::string& Caption);
+  void RightClickItem(const std::string& Caption);
+
+  // The popup menu that is open, nullptr when none.
+  static QMenu* OpenMenu();
+  // Clicks the entry Caption of the open menu; false when no menu or no enabled entry.
+  static bool ClickMenuEntry(const QString& Caption);
+  static void CloseMenus();
+
+  // Tree, right click, then the menu's entry: "&Add Instance" on a class node.
+  bool AddInstance(const std::string& ClassName);
+  // List, right click, then "&Remove Instance".
+  bool RemoveInstance(const std::string& Caption);
+
+  // The property grid.
+  std::string GridValue(const std::string& Path) const;
+  bool GridHasRow(const std::string& Path) const;
+  void GridType(const std::string& Path, const std::string& Text);
+  void GridChoose(const std::string& Path, const std::string& Text);
+  // Opens the grid's context menu of a row and clicks Caption in it.
+  bool GridMenu(const std::string& Path, const QString& Caption);
+
+  // A right click delivered through the window, as the window system does (press and release,
+  // then the context-menu request).
+  static void RightClick(QWidget* W, const QPoint& Pos);
+  static void Click(QWidget* W, const QPoint& Pos);
+
+private:
+  QWidget* OpenGridEditor(const std::string& Path);
+};
+
+// Errors that reach the application's exception handler while a test runs.
+class TErrorCapture {
+public:
+  TErrorCapture();
+  ~TErrorCapture();
+  std::vector<std::string> Errors;
+
+private:
+  TExceptionHandler FPrevious;
+};
+
+// The editor alone, on the default document and a hook whose lookup root is the document.
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  TComponent* Find(const std::string& Name) const;
+
+  TPropertyEditorRegistry FSavedRegistry = PropertyEditorRegistry();
+  std::unique_ptr<TErrorCapture> FErrors;
+  TDataModule* Root = nullptr;
+  TPropertyEditorHook* Hook = nullptr;
+  TObjectEditorForm* Editor = nullptr;
+  TEditorDriver D;
+};
+
+// The editor of a main window started in an empty current directory.
+class MainEditorTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  TComponent* Find(const std::string& Name) const;
+  // F2 in the main window.
+  void PressF2();
+  std::vector<std::string> FractalList() const;
+
+  std::unique_ptr<TTempDirectory> FDir;
+  std::unique_ptr<TErrorCapture> FErrors;
+  TMainForm* Form = nullptr;
+  TObjectEditorForm* Editor = nullptr;
+  TEditorDriver D;
+};
+
+// Registers the property editors as the main window does at start.
+void RegisterProgramPropertyEditors();
