@@ -227,6 +227,23 @@ void TEditorDriver::GridChoose(const std::string& Path, const std::string& Text)
   QApplication::processEvents();
 }
 
+std::vector<std::string> TEditorDriver::GridChoices(const std::string& Path) {
+  auto* combo = qobject_cast<QComboBox*>(OpenGridEditor(Path));
+  if (!combo) throw std::runtime_error(Path + " has no drop-down");
+  std::vector<std::string> r;
+  for (int i = 0; i < combo->count(); ++i) r.push_back(combo->itemText(i).toStdString());
+  QTest::keyClick(combo, Qt::Key_Escape);
+  QApplication::processEvents();
+  return r;
+}
+
+std::vector<std::string> TEditorDriver::GridRows() const {
+  std::vector<std::string> r;
+  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) r.push_back(tree->topLevelItem(i)->text(0).toStdString());
+  return r;
+}
+
 bool TEditorDriver::GridMenu(const std::string& Path, const QString& Caption) {
   QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
   QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(Path);

@@ -70,6 +70,10 @@ public:
   bool GridHasRow(const std::string& Path) const;
   void GridType(const std::string& Path, const std::string& Text);
   void GridChoose(const std::string& Path, const std::string& Text);
+  // The entries of a row's drop-down (the value editor is closed again without a choice).
+  std::vector<std::string> GridChoices(const std::string& Path);
+  // The names of the top-level rows.
+  std::vector<std::string> GridRows() const;
   // Opens the grid's context menu of a row and clicks Caption in it.
   bool GridMenu(const std::string& Path, const QString& Caption);
 

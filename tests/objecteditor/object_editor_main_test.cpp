@@ -1,0 +1,129 @@
+// The editor inside the main window: start-up, Edit (F2), and the fractal list following the
+// editor's commands.
+#include <QApplication>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "EditorTestSupport.h"
+#include "app/MainForm.h"
+#include "engine/IFS.h"
+#include "engine/VVariableFractal.h"
+#include "objecteditor/ObjectEditor.h"
+#include "platform/PropertyEditorHook.h"
+#include "widgets/PropertyGrid.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr const char* SelectionLine = "TIPropertyGrid.Selection := MixedSierpinski";
+
+TEST_F(MainEditorTest, TheEditorIsShownEmptyAtStartWithTheClassesAndTheHook) {
+  EXPECT_TRUE(Editor->isVisible());
+  EXPECT_EQ(Editor->PropertyEditorHook(), Form->PropertyEditorHook());
+  EXPECT_EQ(Editor->Root(), Form->DocumentRoot());
+  EXPECT_EQ(D.TreeLines().size(), 13u);
+  EXPECT_EQ(D.SelectedNode(), "");
+  EXPECT_TRUE(D.Captions().empty());
+  EXPECT_TRUE(Editor->Selection().IsEmpty());
+  EXPECT_EQ(Editor->TIPropertyGrid->Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(MainEditorTest, F2SelectsTheCurrentFractalOnceAndThenOnlyBringsTheEditorUp) {
+  TDebugCapture debug;
+  PressF2();
+  EXPECT_EQ(D.SelectedNode(), "TVVariableFractal");
+  EXPECT_EQ(D.Captions(), (Lines{"MixedSierpinski", "Sierpinski"}));
+  EXPECT_EQ(D.SelectedCaption(), "MixedSierpinski");
+  EXPECT_EQ(Editor->TIPropertyGrid->Selection().First(), Find("MixedSierpinski"));
+  EXPECT_EQ(D.GridValue("Name"), "MixedSierpinski");
+  EXPECT_EQ(debug.CountOf(SelectionLine), 1);
+
+  QTreeWidgetItem* first = D.Item("MixedSierpinski");
+  first->setData(0, Qt::UserRole + 42, true);
+  debug.Clear();
+  PressF2();
+  EXPECT_TRUE(debug.Lines().empty());
+  EXPECT_TRUE(D.Item("MixedSierpinski")->data(0, Qt::UserRole + 42).toBool());
+  EXPECT_TRUE(Editor->isVisible());
+}
+
+TEST_F(MainEditorTest, F2KeepsAClassNodeThatCoversTheFractal) {
+  D.ClickNode("TIFS");
+  PressF2();
+  EXPECT_EQ(D.SelectedNode(), "TVVariableFractal");
+  // Another choice from the list, then back with F2.
+  D.ClickItem("Sierpinski");
+  PressF2();
+  EXPECT_EQ(D.SelectedCaption(), "MixedSierpinski");
+}
+
+TEST_F(MainEditorTest, F2ShowsAClosedEditorAgainWithItsContent) {
+  PressF2();
+  Editor->close();
+  ASSERT_FALSE(Editor->isVisible());
+  TDebugCapture debug;
+  PressF2();
+  EXPECT_TRUE(Editor->isVisible());
+  EXPECT_EQ(D.Captions(), (Lines{"MixedSierpinski", "Sierpinski"}));
+  EXPECT_EQ(D.SelectedCaption(), "MixedSierpinski");
+  EXPECT_TRUE(debug.Lines().empty());
+}
+
+TEST_F(MainEditorTest, ADoubleClickOnTheFractalListIsEdit) {
+  QTreeWidgetItem* row = Form->VVFListView->topLevelItem(1);
+  ASSERT_EQ(row->text(0), "Sierpinski");
+  const QPoint pos = Form->VVFListView->visualItemRect(row).center();
+  QTest::mouseClick(Form->VVFListView->viewport(), Qt::LeftButton, {}, pos);
+  QTest::mouseDClick(Form->VVFListView->viewport(), Qt::LeftButton, {}, pos);
+  QApplication::processEvents();
+  // The click made Sierpinski the current fractal; Edit selects it.
+  EXPECT_EQ(D.SelectedCaption(), "Sierpinski");
+  EXPECT_EQ(D.GridValue("Name"), "Sierpinski");
+}
+
+TEST_F(MainEditorTest, AnAddedFractalJoinsTheFractalListAndOtherClassesLeaveItAlone) {
+  TDebugCapture debug;
+  ASSERT_TRUE(D.AddInstance("TIFS"));
+  EXPECT_EQ(debug.CountOf("TMainForm.RefreshVVFList"), 0);
+  EXPECT_EQ(FractalList(), (Lines{"MixedSierpinski", "Sierpinski"}));
+
+  ASSERT_TRUE(D.AddInstance("TVVariableFractal"));
+  EXPECT_EQ(debug.CountOf("TMainForm.RefreshVVFList"), 1);
+  EXPECT_EQ(FractalList(), (Lines{"MixedSierpinski", "Sierpinski", "VVariableFractal1"}));
+  EXPECT_EQ(D.SelectedCaption(), "VVariableFractal1");
+  EXPECT_TRUE(FErrors->Errors.empty());
+}
+
+TEST_F(MainEditorTest, ARemovedFractalLeavesTheFractalList) {
+  PressF2();
+  ASSERT_TRUE(D.RemoveInstance("Sierpinski"));
+  EXPECT_EQ(Find("Sierpinski"), nullptr);
+  EXPECT_EQ(FractalList(), (Lines{"MixedSierpinski"}));
+  EXPECT_EQ(D.Captions(), (Lines{"MixedSierpinski"}));
+  EXPECT_EQ(D.SelectedCaption(), "MixedSierpinski");
+}
+
+TEST_F(MainEditorTest, RenamingAFractalInTheGridRenamesItInBothLists) {
+  PressF2();
+  TComponent* fractal = Find("MixedSierpinski");
+  D.GridType("Name", "Alpha");
+  EXPECT_EQ(fractal->Name(), "Alpha");
+  EXPECT_EQ(Form->CurrentFractal(), fractal);
+  EXPECT_EQ(D.Captions(), (Lines{"Alpha", "Sierpinski"}));
+  EXPECT_EQ(FractalList(), (Lines{"Alpha", "Sierpinski"}));
+  EXPECT_EQ(D.GridValue("Name"), "Alpha");
+  EXPECT_TRUE(FErrors->Errors.empty());
+}
+
+TEST_F(MainEditorTest, ATakenNameIsRefusedThroughTheExceptionHandler) {
+  PressF2();
+  D.GridType("Name", "Sierpinski");
+  ASSERT_EQ(FErrors->Errors.size(), 1u);
+  EXPECT_EQ(FErrors->Errors[0], "Duplicate name: A component named \"Sierpinski\" already exists");
+  EXPECT_NE(Find("MixedSierpinski"), nullptr);
+  EXPECT_EQ(D.GridValue("Name"), "MixedSierpinski");
+  EXPECT_EQ(D.Captions(), (Lines{"MixedSierpinski", "Sierpinski"}));
+  EXPECT_EQ(FractalList(), (Lines{"MixedSierpinski", "Sierpinski"}));
+}
+
+}  // namespace
