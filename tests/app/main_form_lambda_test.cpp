@@ -155,13 +155,17 @@ TEST_F(MainFormTest, StickyLayoutsPlaceEveryEarlierState) {
   auto identity = SceneContent(form);
   ASSERT_EQ(CountOf(identity, "proxy"), 20);
   for (const auto& c : identity)
-    if (c.Kind == "proxy") EXPECT_EQ(c.Z, 0);
+    if (c.Kind == "proxy") {
+      EXPECT_EQ(c.Z, 0);
+    }
 
   form->SetStickyMode(smNone);
   EXPECT_EQ(CountOf(SceneContent(form), "proxy"), 5);
   form->SetBufferDistance(0);
   for (const auto& c : SceneContent(form))
-    if (c.Kind == "proxy") EXPECT_EQ(c.X, 0);
+    if (c.Kind == "proxy") {
+      EXPECT_EQ(c.X, 0);
+    }
 }
 
 TEST_F(MainFormTest, FractalWithoutBuffersShowsTheLightAndTheTargetOnly) {
