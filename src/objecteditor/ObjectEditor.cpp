@@ -89,11 +89,18 @@ TObjectEditorForm::~TObjectEditorForm() {
   FSelection.Clear();
   // The components are freed here, while the editor is whole: views that report changes on
   // their way out find the editor ignoring them.
+  ClassTreeView->viewport()->removeEventFilter(this);
   delete TIPropertyGrid;
   delete InstanceListViewPanel;
   delete ClassTreeView;
   delete NodePopupMenu;
   delete InstancePopupMenu;
+  TIPropertyGrid = nullptr;
+  InstanceListViewPanel = nullptr;
+  InstanceListView = nullptr;
+  ClassTreeView = nullptr;
+  NodePopupMenu = nullptr;
+  InstancePopupMenu = nullptr;
 }
 
 void TObjectEditorForm::CreateComponents() {
@@ -292,7 +299,7 @@ void TObjectEditorForm::ClassTreeViewSelectionChanged(QObject*) {
 }
 
 bool TObjectEditorForm::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == ClassTreeView->viewport() && !FDestroying) {
+  if (!FDestroying && Watched == ClassTreeView->viewport()) {
     if (Event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(Event);
       if (mouse->button() == Qt::RightButton) {

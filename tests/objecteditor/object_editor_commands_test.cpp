@@ -8,6 +8,7 @@
 #include "engine/VVariableFractal.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/DataModule.h"
+#include "platform/Exceptions.h"
 #include "platform/PropertyEditorHook.h"
 #include "widgets/PropertyGrid.h"
 
@@ -159,6 +160,24 @@ TEST_F(EditorTest, ADeletionReportedByOthersDropsTheItemWithoutSelectingAnother)
   Hook->DeletePersistent(half);
   EXPECT_EQ(half, nullptr);
   EXPECT_EQ(Editor->TIPropertyGrid->Tree()->topLevelItemCount(), 0);
+}
+
+// Reports added objects by refusing them, as a failing subscriber would.
+struct TRefusingSubscriber {
+  void PersistentAdded(TPersistent*, bool) { throw EComponentError("refused by a subscriber"); }
+};
+
+TEST_F(EditorTest, AFailureInsideAddInstanceGoesToTheExceptionHandler) {
+  TRefusingSubscriber refusing;
+  Hook->AddHandlerPersistentAdded({&refusing, &TRefusingSubscriber::PersistentAdded});
+  const int before = Root->ComponentCount();
+  ASSERT_TRUE(D.AddInstance("TIFS"));
+  EXPECT_EQ(FErrors->Errors, (Lines{"refused by a subscriber"}));
+  // The object was made and named before the announcement failed; it was not selected.
+  ASSERT_EQ(Root->ComponentCount(), before + 1);
+  EXPECT_EQ(Root->Components(before)->Name(), "IFS1");
+  EXPECT_TRUE(Editor->Selection().IsEmpty());
+  Hook->RemoveAllHandlersForObject(static_cast<const void*>(&refusing));
 }
 
 }  // namespace
