@@ -69,6 +69,20 @@ TEST_F(MainEditorTest, F2ShowsAClosedEditorAgainWithItsContent) {
   EXPECT_TRUE(debug.Lines().empty());
 }
 
+TEST_F(MainEditorTest, F2WithoutCurrentFractalOnlyShowsTheEditor) {
+  PressF2();
+  ASSERT_TRUE(D.RemoveInstance("MixedSierpinski"));
+  ASSERT_TRUE(D.RemoveInstance("Sierpinski"));
+  ASSERT_EQ(Form->CurrentFractal(), nullptr);
+  Editor->close();
+  TDebugCapture debug;
+  PressF2();
+  EXPECT_TRUE(Editor->isVisible());
+  EXPECT_TRUE(debug.Lines().empty());
+  EXPECT_TRUE(D.Captions().empty());
+  EXPECT_TRUE(FErrors->Errors.empty());
+}
+
 TEST_F(MainEditorTest, ADoubleClickOnTheFractalListIsEdit) {
   QTreeWidgetItem* row = Form->VVFListView->topLevelItem(1);
   ASSERT_EQ(row->text(0), "Sierpinski");
