@@ -19,12 +19,12 @@ stage() {
   echo "==> $*"
 }
 
-# configure_and_build DIR [cmake args...]
+# configure_and_build DIR BUILD_TYPE [cmake args...]
 configure_and_build() {
-  local dir=$1
-  shift
+  local dir=$1 type=$2
+  shift 2
   stage "configure and build $dir"
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" &&
     ninja -C "$dir" -j"$jobs"
 }
 
@@ -104,16 +104,17 @@ main() {
 
   # 1. Normal build, all tests.
   # Every option is given, so that a tree configured differently before is set right again.
-  if configure_and_build build -DQM_BUILD_GUI=ON -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
+  if configure_and_build build RelWithDebInfo -DQM_BUILD_GUI=ON -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
     -DQM_SANITIZE=OFF -DQM_FUZZ=OFF; then
     run_suite build
   else
     fail "build of build/"
   fi
 
-  # 2. Sanitizer build, all tests again.
-  if configure_and_build build-asan -DQM_BUILD_GUI=ON -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=OFF \
-    -DQM_SANITIZE=ON -DQM_FUZZ=OFF; then
+  # 2. Sanitizer build, all tests again: assertions on, -O1 (compiles faster than -O2 and keeps
+  #    the sanitizers' stack traces close to the source).
+  if configure_and_build build-asan Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DQM_BUILD_GUI=ON \
+    -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=OFF -DQM_SANITIZE=ON -DQM_FUZZ=OFF; then
     run_suite build-asan ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   else
     fail "build of build-asan/"
@@ -121,7 +122,8 @@ main() {
 
   # 3. Fuzz targets, when there are any.
   if [[ -f fuzz/CMakeLists.txt ]]; then
-    if CC=clang CXX=clang++ configure_and_build build-fuzz -DQM_FUZZ=ON -DQM_SANITIZE=OFF; then
+    if CC=clang CXX=clang++ configure_and_build build-fuzz RelWithDebInfo -DQM_FUZZ=ON \
+      -DQM_SANITIZE=OFF; then
       mapfile -t fuzzers < <(find build-fuzz -path build-fuzz/run -prune -o \
         -type f -perm -u+x -name '*_fuzzer' -print | sort)
       if [[ ${#fuzzers[@]} -eq 0 ]]; then
