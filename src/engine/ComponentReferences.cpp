@@ -33,7 +33,7 @@ void TFreeNotificationSink::Notification(TComponent* AComponent, TOperation Oper
       if (item->Component() == AComponent) item->SetComponent(nullptr);
     }
   }
-  TComponent::Notification(AComponent, Operation);
+  Inherited::Notification(AComponent, Operation);
 }
 
 // --- TComponentReferences ---
@@ -68,14 +68,6 @@ void TComponentReferences::DoRemove(TComponent* AComponent) {
   if (OnRemove) OnRemove(this, AComponent);
 }
 
-bool TComponentReferences::HeldByOtherItem(const TComponentReferenceItem* Except, const TComponent* AComponent) const {
-  for (int i = 0; i < Count(); ++i) {
-    const TComponentReferenceItem* item = GetItem(i);
-    if (item != Except && item->Component() == AComponent) return true;
-  }
-  return false;
-}
-
 // --- TComponentReferenceItem ---
 
 TComponentReferences* TComponentReferenceItem::References() const {
@@ -106,7 +98,7 @@ void TComponentReferenceItem::SetComponent(TComponent* Value) {
 void TComponentReferenceItem::Hook() {
   TComponentReferences* refs = References();
   if (!FComponent || !refs) return;
-  FComponent->FreeNotification(refs->Sink());
+  refs->Sink()->AddReference(FComponent);
   refs->DoAdd(FComponent);
 }
 
@@ -114,8 +106,8 @@ void TComponentReferenceItem::Unhook() {
   TComponentReferences* refs = References();
   if (!FComponent || !refs) return;
   refs->DoRemove(FComponent);
-  // The registration lasts while any item of the list holds the component.
-  if (!refs->HeldByOtherItem(this, FComponent)) FComponent->RemoveFreeNotification(refs->Sink());
+  // The sink counts the items holding the component: the registration lasts while any does.
+  refs->Sink()->RemoveReference(FComponent);
 }
 
 void TComponentReferenceItem::BeforeDestruction() {

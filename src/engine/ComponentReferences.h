@@ -6,12 +6,13 @@
 // or nothing. The list never owns what it references: when a referenced component is freed,
 // every item holding it is set to nil (the item stays in its list). Collections cannot receive
 // free notifications themselves, so each list owns a TFreeNotificationSink, an ownerless
-// component that registers for the free notification of every referenced component and clears
-// the items on the list's behalf.
+// notifier that counts the items holding each component (registered while at least one does)
+// and clears the items on the list's behalf.
 #include <string>
 
 #include "platform/Collection.h"
 #include "platform/Component.h"
+#include "platform/FreeNotifier.h"
 #include "platform/Methods.h"
 
 class TComponentReferences;
@@ -21,10 +22,10 @@ class TComponentReferenceItem;
 using TComponentReferenceEvent = TEvent<TComponentReferences*, TComponent*>;
 
 // The component a list owns to hear of the destruction of the components its items reference.
-class TFreeNotificationSink : public TComponent {
-  QM_CLASS(TFreeNotificationSink, TComponent)
+class TFreeNotificationSink : public TFreeNotifier {
+  QM_CLASS(TFreeNotificationSink, TFreeNotifier)
 
-  explicit TFreeNotificationSink(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TFreeNotificationSink(TComponent* AOwner) : TFreeNotifier(AOwner) {}
   // A sink serving AReferences (the lists pass no owner, so the sink is never streamed).
   static TFreeNotificationSink* CreateWith(TComponent* AOwner, TComponentReferences* AReferences);
 
@@ -72,8 +73,6 @@ protected:
 private:
   friend class TComponentReferenceItem;
   TFreeNotificationSink* Sink() const { return FFreeNotificationSink; }
-  // Whether an item other than Except holds AComponent.
-  bool HeldByOtherItem(const TComponentReferenceItem* Except, const TComponent* AComponent) const;
 
   TClass FComponentClass;
   TFreeNotificationSink* FFreeNotificationSink = nullptr;

@@ -17,15 +17,17 @@ QM_IMPLEMENT_COMPONENT(TVVariableFractal)
 
 void TVVariableFractal::DeclareProperties(TPropertyList& P) {
   P.Add("IFSs", &TVVariableFractal::FIFSs, &TVVariableFractal::SetIFSs);
-  P.Add("IFSSelector", &TVVariableFractal::FIFSSelector, &TVVariableFractal::SetIFSSelector);
-  P.Add("BufferSelector", &TVVariableFractal::FBufferSelector, &TVVariableFractal::SetBufferSelector);
-  P.Add("BufferFactory", &TVVariableFractal::FBufferFactory, &TVVariableFractal::SetBufferFactory);
+  P.Add("IFSSelector", &TVVariableFractal::IFSSelector, &TVVariableFractal::SetIFSSelector);
+  P.Add("BufferSelector", &TVVariableFractal::BufferSelector, &TVVariableFractal::SetBufferSelector);
+  P.Add("BufferFactory", &TVVariableFractal::BufferFactory, &TVVariableFractal::SetBufferFactory);
   P.Add("BufferCount", &TVVariableFractal::GetBufferCount, &TVVariableFractal::SetBufferCount).Default(0);
   P.Add("InitialShape", &TVVariableFractal::FInitialShape, &TVVariableFractal::FInitialShape).Default(shTetraeder);
-  P.Add("InitialTransform", &TVVariableFractal::FInitialTransform, &TVVariableFractal::SetInitialTransform);
+  P.Add("InitialTransform", &TVVariableFractal::InitialTransform, &TVVariableFractal::SetInitialTransform);
 }
 
-TVVariableFractal::TVVariableFractal(TComponent* AOwner) : TComponent(AOwner), FInitialShape(shTetraeder) {
+TVVariableFractal::TVVariableFractal(TComponent* AOwner)
+    : TComponent(AOwner), FNotifier(new TFreeNotifier(nullptr)), FInitialShape(shTetraeder) {
+  FNotifier->OnFreed = [this](TComponent* C) { ReferenceFreed(C); };
   FIFSs = new TComponentReferences(this, TIFS::StaticClass());
 }
 
@@ -65,25 +67,11 @@ void TVVariableFractal::SetIFSs(TComponentReferences* Value) {
   FIFSs->Assign(Value);
 }
 
-template <class T>
-void TVVariableFractal::SetReference(T*& Field, T* Value) {
-  if (Field == Value) return;
-  T* old = Field;
-  Field = Value;
-  if (Value) FreeNotification(Value);
-  if (old && !IsReferenced(old)) RemoveFreeNotification(old);
-}
+void TVVariableFractal::SetIFSSelector(TSelector* Value) { FIFSSelector.Set(Value); }
 
-bool TVVariableFractal::IsReferenced(const TComponent* AComponent) const {
-  return AComponent == FIFSSelector || AComponent == FBufferSelector || AComponent == FBufferFactory ||
-         AComponent == FInitialTransform || AComponent == FBufferMaker;
-}
+void TVVariableFractal::SetBufferSelector(TSelector* Value) { FBufferSelector.Set(Value); }
 
-void TVVariableFractal::SetIFSSelector(TSelector* Value) { SetReference(FIFSSelector, Value); }
-
-void TVVariableFractal::SetBufferSelector(TSelector* Value) { SetReference(FBufferSelector, Value); }
-
-void TVVariableFractal::SetInitialTransform(TTransformation* Value) { SetReference(FInitialTransform, Value); }
+void TVVariableFractal::SetInitialTransform(TTransformation* Value) { FInitialTransform.Set(Value); }
 
 void TVVariableFractal::SetBufferFactory(TBufferFactory* Value) {
   if (Value == FBufferFactory) return;
@@ -92,22 +80,19 @@ void TVVariableFractal::SetBufferFactory(TBufferFactory* Value) {
     FreeBuffers();
     FInitialized = false;
   }
-  SetReference(FBufferFactory, Value);
+  FBufferFactory.Set(Value);
 }
 
-void TVVariableFractal::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) {
-    // The factory is still wholly alive here: it takes its buffers back before it goes.
-    if (AComponent == FBufferMaker) {
-      FreeBuffers();
-      FInitialized = false;
-    }
-    if (AComponent == FBufferFactory) FBufferFactory = nullptr;
-    if (AComponent == FIFSSelector) FIFSSelector = nullptr;
-    if (AComponent == FBufferSelector) FBufferSelector = nullptr;
-    if (AComponent == FInitialTransform) FInitialTransform = nullptr;
+void TVVariableFractal::ReferenceFreed(TComponent* AComponent) {
+  // The factory is still wholly alive here: it takes its buffers back before it goes.
+  if (AComponent == FBufferMaker) {
+    FreeBuffers();
+    FInitialized = false;
   }
-  TComponent::Notification(AComponent, Operation);
+  FBufferFactory.Forget(AComponent);
+  FIFSSelector.Forget(AComponent);
+  FBufferSelector.Forget(AComponent);
+  FInitialTransform.Forget(AComponent);
 }
 
 void TVVariableFractal::Require(const void* Reference, const char* What) const {
@@ -135,7 +120,8 @@ void TVVariableFractal::SetBufferCount(int32_t Value) {
 void TVVariableFractal::FreeBuffers() {
   // The fractal lets go of every array first, so that it refers to no handed-back buffer even
   // when the factory raises on the way.
-  TBufferFactory* maker = std::exchange(FBufferMaker, nullptr);
+  TBufferFactory* maker = FBufferMaker.Get();
+  FBufferMaker.Set(nullptr);
   std::vector<TBufferArray> generations;
   generations.reserve(FHistory.size() + 1);
   for (auto& grove : FHistory) generations.push_back(std::exchange(grove->Buffers, {}));
@@ -206,7 +192,7 @@ void TVVariableFractal::Init() {
     throw;
   }
   FBuffers = std::move(fresh);
-  if (v > 0) FBufferMaker = factory;
+  if (v > 0) FBufferMaker.Set(factory);
   FInitialized = true;
 }
 

@@ -11,15 +11,16 @@
 // BufferCount or destruction; then each buffer is handed back to its factory exactly once.
 //
 // The plain references (IFSSelector, BufferSelector, BufferFactory, InitialTransform) follow
-// the free notification of what they name: a freed component is forgotten, and when the
-// factory that made the fractal's buffers is freed, the fractal first hands every buffer back
-// to it and is then no longer initialised.
+// the free notification of what they name, through a notifier the fractal owns: a freed
+// component is forgotten, and when the factory that made the fractal's buffers is freed, the
+// fractal first hands every buffer back to it and is then no longer initialised.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/Buffer.h"
 #include "platform/Component.h"
+#include "platform/FreeNotifier.h"
 
 class TComponentReferences;
 class TIFS;
@@ -42,11 +43,11 @@ class TVVariableFractal : public TComponent {
   TComponentReferences* IFSs() const { return FIFSs; }
   // The own list takes over copies of Value's items (the list object stays the same).
   void SetIFSs(TComponentReferences* Value);
-  TSelector* IFSSelector() const { return FIFSSelector; }
+  TSelector* IFSSelector() const { return FIFSSelector.Get(); }
   void SetIFSSelector(TSelector* Value);
-  TSelector* BufferSelector() const { return FBufferSelector; }
+  TSelector* BufferSelector() const { return FBufferSelector.Get(); }
   void SetBufferSelector(TSelector* Value);
-  TBufferFactory* BufferFactory() const { return FBufferFactory; }
+  TBufferFactory* BufferFactory() const { return FBufferFactory.Get(); }
   // While the fractal holds buffers made by another factory, it hands them all back to that
   // factory first and is then no longer initialised.
   void SetBufferFactory(TBufferFactory* Value);
@@ -58,7 +59,7 @@ class TVVariableFractal : public TComponent {
   static constexpr int32_t MaxBufferCount = 65536;
   T3DShape InitialShape() const { return FInitialShape; }
   void SetInitialShape(T3DShape Value) { FInitialShape = Value; }
-  TTransformation* InitialTransform() const { return FInitialTransform; }
+  TTransformation* InitialTransform() const { return FInitialTransform.Get(); }
   void SetInitialTransform(TTransformation* Value);
 
   // True after Init; False after creation, a change of BufferCount, and the loss of the
@@ -93,8 +94,6 @@ class TVVariableFractal : public TComponent {
   // The output buffers of iteration i: the input of iteration i+1, or the current buffers.
   const TBufferArray& GroveOutputBuffers(int32_t i) const;
 
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
 protected:
   ~TVVariableFractal() override;
 
@@ -107,11 +106,8 @@ protected:
   void ClearHistory();
 
 private:
-  // Registers for Value's free notification and stores it in Field; ends the registration with
-  // the old value unless another reference still names it.
-  template <class T>
-  void SetReference(T*& Field, T* Value);
-  bool IsReferenced(const TComponent* AComponent) const;
+  // A component the fractal refers to is being freed (it is still wholly alive).
+  void ReferenceFreed(TComponent* AComponent);
   // The IFSs the next iteration may draw include one with maps.
   bool AnyIFSHasMaps() const;
   // Raises "%s: no %s is set" when Reference is nil.
@@ -121,16 +117,18 @@ private:
   // error is on its way to the caller.
   static void ReleaseFresh(TBufferFactory* AFactory, const TBufferArray& ABuffers) noexcept;
 
+  // Counts the references below; created first, freed last.
+  TOwnedPtr<TFreeNotifier> FNotifier;
   TComponentReferences* FIFSs = nullptr;
-  TSelector* FIFSSelector = nullptr;
+  TComponentReference<TSelector> FIFSSelector{FNotifier.get()};
   TBufferArray FBuffers;
-  TSelector* FBufferSelector = nullptr;
-  TBufferFactory* FBufferFactory = nullptr;
+  TComponentReference<TSelector> FBufferSelector{FNotifier.get()};
+  TComponentReference<TBufferFactory> FBufferFactory{FNotifier.get()};
   bool FInitialized = false;
   T3DShape FInitialShape;
-  TTransformation* FInitialTransform = nullptr;
+  TComponentReference<TTransformation> FInitialTransform{FNotifier.get()};
   std::vector<std::unique_ptr<TGrove>> FHistory;
   int32_t FIterationCount = 0;
   // The factory that made the buffers the fractal holds; nil while it holds none.
-  TBufferFactory* FBufferMaker = nullptr;
+  TComponentReference<TBufferFactory> FBufferMaker{FNotifier.get()};
 };

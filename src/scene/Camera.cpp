@@ -34,9 +34,8 @@ constexpr double MaxElevation = 89.9 * DegToRad;
 
 void TGLCamera::SetTargetObject(TGLBaseSceneObject* Value) {
   if (Value == FTargetObject) return;
-  TGLBaseSceneObject* old = FTargetObject;
-  FTargetObject = Value;
-  ChangeReference(old, Value);
+  FTargetObject.Set(Value);
+  NotifyChange();
 }
 
 void TGLCamera::SetSceneScale(float Value) {
@@ -52,16 +51,9 @@ void TGLCamera::SetNearPlaneBias(float Value) {
   if (ChangeSingle(FNearPlaneBias, Value)) NotifyChange();
 }
 
-void TGLCamera::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent && AComponent == FTargetObject) {
-    FTargetObject = nullptr;
-    NotifyChange();
-  }
-  Inherited::Notification(AComponent, Operation);
-}
-
-bool TGLCamera::RefersTo(const TComponent* AObject) const {
-  return (AObject && AObject == FTargetObject) || Inherited::RefersTo(AObject);
+void TGLCamera::ReferenceFreed(TComponent* AComponent) {
+  if (FTargetObject.Forget(AComponent)) NotifyChange();
+  Inherited::ReferenceFreed(AComponent);
 }
 
 TMatrix TGLCamera::ViewMatrix() const {

@@ -10,7 +10,7 @@ class TGLCamera : public TGLBaseSceneObject {
   explicit TGLCamera(TComponent* AOwner) : TGLBaseSceneObject(AOwner) {}
 
   // The object the camera looks at; a freed target is forgotten (nullptr).
-  TGLBaseSceneObject* TargetObject() const { return FTargetObject; }
+  TGLBaseSceneObject* TargetObject() const { return FTargetObject.Get(); }
   void SetTargetObject(TGLBaseSceneObject* Value);
 
   // Enlarges the image by this factor (1 by default); the renderer applies it in the projection.
@@ -41,17 +41,15 @@ class TGLCamera : public TGLBaseSceneObject {
   // without a target, or for a factor that is not above 0.
   void AdjustDistanceToTarget(float AFactor);
 
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  bool RefersTo(const TComponent* AObject) const override;
-
 protected:
   ~TGLCamera() override = default;
+  void ReferenceFreed(TComponent* AComponent) override;
 
 private:
   // Moves the camera so that its absolute position becomes (x, y, z).
   void SetAbsolutePosition(double x, double y, double z);
 
-  TGLBaseSceneObject* FTargetObject = nullptr;
+  TComponentReference<TGLBaseSceneObject> FTargetObject{this};
   float FSceneScale = 1.0f;
   float FDepthOfView = 100.0f;
   float FFocalLength = 50.0f;

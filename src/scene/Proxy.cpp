@@ -14,9 +14,8 @@ TGLProxyObject::TGLProxyObject(TComponent* AOwner) : TGLBaseSceneObject(AOwner) 
 
 void TGLProxyObject::SetMasterObject(TGLBaseSceneObject* Value) {
   if (Value == FMasterObject) return;
-  TGLBaseSceneObject* old = FMasterObject;
-  FMasterObject = Value;
-  ChangeReference(old, Value);
+  FMasterObject.Set(Value);
+  NotifyChange();
 }
 
 void TGLProxyObject::SetProxyOptions(TGLProxyObjectOptions Value) {
@@ -25,16 +24,9 @@ void TGLProxyObject::SetProxyOptions(TGLProxyObjectOptions Value) {
   NotifyChange();
 }
 
-void TGLProxyObject::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent && AComponent == FMasterObject) {
-    FMasterObject = nullptr;
-    NotifyChange();
-  }
-  Inherited::Notification(AComponent, Operation);
-}
-
-bool TGLProxyObject::RefersTo(const TComponent* AObject) const {
-  return (AObject && AObject == FMasterObject) || Inherited::RefersTo(AObject);
+void TGLProxyObject::ReferenceFreed(TComponent* AComponent) {
+  if (FMasterObject.Forget(AComponent)) NotifyChange();
+  Inherited::ReferenceFreed(AComponent);
 }
 
 namespace {

@@ -19,7 +19,7 @@ class TGLProxyObject : public TGLBaseSceneObject {
   // The object whose content the proxy draws; nullptr: it draws nothing of a master. Writing it
   // registers for the new master's free notification and ends the registration with the
   // previous one; a freed master leaves the proxy with nullptr.
-  TGLBaseSceneObject* MasterObject() const { return FMasterObject; }
+  TGLBaseSceneObject* MasterObject() const { return FMasterObject.Get(); }
   void SetMasterObject(TGLBaseSceneObject* Value);
 
   // All three options by default.
@@ -33,14 +33,12 @@ class TGLProxyObject : public TGLBaseSceneObject {
   // not looked at: a hidden master is still shown through its proxies.
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
 
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-  bool RefersTo(const TComponent* AObject) const override;
-
 protected:
   ~TGLProxyObject() override = default;
+  void ReferenceFreed(TComponent* AComponent) override;
 
 private:
-  TGLBaseSceneObject* FMasterObject = nullptr;
+  TComponentReference<TGLBaseSceneObject> FMasterObject{this};
   TGLProxyObjectOptions FProxyOptions{pooEffects, pooObjects, pooTransformation};
   bool FRendering = false;
 };

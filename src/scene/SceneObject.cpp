@@ -14,7 +14,7 @@ void TGLBaseSceneObject::DeclareProperties(TPropertyList& P) {
   P.Add("Visible", &TGLBaseSceneObject::Visible, &TGLBaseSceneObject::SetVisible).Default(1);
 }
 
-TGLBaseSceneObject::TGLBaseSceneObject(TComponent* AOwner) : TComponent(AOwner) {}
+TGLBaseSceneObject::TGLBaseSceneObject(TComponent* AOwner) : TCustomFreeNotifier(AOwner) {}
 
 TGLBaseSceneObject::~TGLBaseSceneObject() = default;
 
@@ -137,12 +137,4 @@ TGLScene* TGLBaseSceneObject::Scene() const {
 
 void TGLBaseSceneObject::NotifyChange() {
   if (TGLScene* scene = Scene()) scene->NotifyChange();
-}
-
-bool TGLBaseSceneObject::RefersTo(const TComponent*) const { return false; }
-
-void TGLBaseSceneObject::ChangeReference(TGLBaseSceneObject* AOld, TGLBaseSceneObject* ANew) {
-  if (AOld && AOld != ANew && !RefersTo(AOld) && !AOld->RefersTo(this)) RemoveFreeNotification(AOld);
-  if (ANew) ANew->FreeNotification(this);
-  NotifyChange();
 }

@@ -16,14 +16,16 @@
 // override DoRender and call RenderChildren for their children.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/FreeNotifier.h"
 #include "scene/VectorGeometry.h"
 
 class TGLRenderContextInfo;
 class TGLScene;
 
-class TGLBaseSceneObject : public TComponent {
-  QM_CLASS(TGLBaseSceneObject, TComponent)
+// A scene object is its own notifier: its references to other objects (a proxy's master, a
+// camera's target) are TComponentReference fields bound to the object itself.
+class TGLBaseSceneObject : public TCustomFreeNotifier {
+  QM_CLASS(TGLBaseSceneObject, TCustomFreeNotifier)
 
   explicit TGLBaseSceneObject(TComponent* AOwner);
 
@@ -76,21 +78,11 @@ class TGLBaseSceneObject : public TComponent {
   // Tells the scene holding this object (if any) that what it shows has changed.
   void NotifyChange();
 
-  // Whether this object keeps a reference to AObject that relies on free notification (a
-  // proxy's master, a camera's target). The platform keeps one registration per pair of
-  // components, so a reference may end its registration only when no other reference of
-  // either side still needs it.
-  virtual bool RefersTo(const TComponent* AObject) const;
-
 protected:
   ~TGLBaseSceneObject() override;
   // Frees the children while this object is still wholly alive, leaves the parent, then sends
   // the free notifications.
   void BeforeDestruction() override;
-  // Starts a reference to ANew that ends with AOld: registers for ANew's free notification and
-  // ends the registration with AOld unless a reference of either side still needs it. Call it
-  // after the field already holds ANew.
-  void ChangeReference(TGLBaseSceneObject* AOld, TGLBaseSceneObject* ANew);
   // Stores Value in a Single setting when it differs in an ordered comparison and says whether
   // it did; an equal value or a NaN on either side changes nothing.
   static bool ChangeSingle(float& Field, float Value) {

@@ -8,12 +8,12 @@
 
 #include "platform/Collection.h"
 #include "platform/Component.h"
+#include "platform/FreeNotifier.h"
 #include "platform/PersistentPropEdits.h"
 #include "platform/PropEditRegistry.h"
 #include "platform/PropEdits.h"
 #include "platform/PropertyEditorHook.h"
 #include "widgets/ExceptionHandler.h"
-#include "widgets/FreeNotifier.h"
 #include "widgets/PropertyGridDelegate.h"
 
 namespace {
@@ -82,9 +82,9 @@ TTIPropertyGrid::~TTIPropertyGrid() {
 
 void TTIPropertyGrid::SetPropertyEditorHook(TPropertyEditorHook* Value) {
   if (Value == FHook) return;
-  if (FHook) FNotifier->Unwatch(FHook);
+  if (FHook) FNotifier->RemoveReference(FHook);
   FHook = Value;
-  if (FHook) FNotifier->Watch(FHook);
+  if (FHook) FNotifier->AddReference(FHook);
   Rebuild();
 }
 
@@ -97,12 +97,12 @@ void TTIPropertyGrid::SetSelection(const TPersistentSelectionList& Value) {
 
 void TTIPropertyGrid::WatchSelection() {
   for (TPersistent* p : FSelection.List())
-    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->Watch(c);
+    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->AddReference(c);
 }
 
 void TTIPropertyGrid::UnwatchSelection() {
   for (TPersistent* p : FSelection.List())
-    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->Unwatch(c);
+    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->RemoveReference(c);
 }
 
 void TTIPropertyGrid::ComponentFreed(TComponent* AComponent) {

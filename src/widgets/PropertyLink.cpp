@@ -3,9 +3,9 @@
 #include "platform/Component.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/FreeNotifier.h"
 #include "platform/TypeInfo.h"
 #include "widgets/ExceptionHandler.h"
-#include "widgets/FreeNotifier.h"
 
 TPropertyLink::TPropertyLink() : FNotifier(new TFreeNotifier()) {
   FNotifier->OnFreed = [this](TComponent* C) {
@@ -16,7 +16,7 @@ TPropertyLink::TPropertyLink() : FNotifier(new TFreeNotifier()) {
 TPropertyLink::~TPropertyLink() = default;
 
 void TPropertyLink::Unbind() {
-  if (auto* c = dynamic_cast<TComponent*>(FObject)) FNotifier->Unwatch(c);
+  if (auto* c = dynamic_cast<TComponent*>(FObject)) FNotifier->RemoveReference(c);
   FObject = nullptr;
   FPropInfo = nullptr;
 }
@@ -38,7 +38,7 @@ void TPropertyLink::SetObjectAndProperty(TPersistent* AObject, const std::string
   FObject = AObject;
   FPropName = APropName;
   FPropInfo = info;
-  if (auto* c = dynamic_cast<TComponent*>(FObject)) FNotifier->Watch(c);
+  if (auto* c = dynamic_cast<TComponent*>(FObject)) FNotifier->AddReference(c);
   if (OnBindingChanged) OnBindingChanged();
   LoadFromProperty();
 }

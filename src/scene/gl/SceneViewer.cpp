@@ -33,7 +33,7 @@ TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRender
   setMouseTracking(true);
 
   FWatch = new TGLComponentWatch(nullptr);
-  FWatch->OnRemoved = [this](TComponent* c) { ComponentRemoved(c); };
+  FWatch->OnFreed = [this](TComponent* c) { ComponentRemoved(c); };
   FWatch->OnChanged = [this] { update(); };
   FMonitorClock.start();
 }
@@ -43,15 +43,15 @@ TGLSceneViewer::~TGLSceneViewer() {
   // The base destroys the context after this object's members are gone.
   if (context()) disconnect(context(), nullptr, this, nullptr);
   WatchScene(nullptr);
-  if (FCamera) FWatch->Unwatch(FCamera);
+  if (FCamera) FWatch->RemoveReference(FCamera);
   FreeAndNil(FWatch);
 }
 
 void TGLSceneViewer::SetCamera(TGLCamera* Value) {
   if (Value == FCamera) return;
-  FWatch->Unwatch(FCamera);
+  FWatch->RemoveReference(FCamera);
   FCamera = Value;
-  FWatch->Watch(FCamera);
+  FWatch->AddReference(FCamera);
   WatchScene(Scene());
   update();
 }
@@ -62,11 +62,11 @@ void TGLSceneViewer::WatchScene(TGLScene* AScene) {
   if (AScene == FWatchedScene) return;
   if (FWatchedScene) {
     FWatchedScene->RemoveChangeHandler(TNotifyEvent(FWatch, &TGLComponentWatch::Changed));
-    FWatch->Unwatch(FWatchedScene);
+    FWatch->RemoveReference(FWatchedScene);
   }
   FWatchedScene = AScene;
   if (FWatchedScene) {
-    FWatch->Watch(FWatchedScene);
+    FWatch->AddReference(FWatchedScene);
     FWatchedScene->AddChangeHandler(TNotifyEvent(FWatch, &TGLComponentWatch::Changed));
   }
 }

@@ -1,0 +1,91 @@
+#pragma once
+// TCustomFreeNotifier, TFreeNotifier and TComponentReference: weak references to components.
+//
+// A holder that refers to components it does not own keeps each reference in a
+// TComponentReference, bound to a notifier: the holder itself (a component deriving from
+// TCustomFreeNotifier, which overrides ReferenceFreed) or a TFreeNotifier the holder owns, which
+// reports through OnFreed. The notifier counts the references to
+// each target. The first reference to a target registers for the target's free notification,
+// the last one that goes ends the registration; more references to one target are still one
+// registration. The platform keeps one registration per pair of components, so a notifier
+// keeps the registration while the target is a notifier that still counts a reference to it.
+//
+// When a counted target is freed, the notifier forgets it (its references no longer count)
+// and then reports it through ReferenceFreed, while the target is still
+// wholly alive; the holder lets go of it there. Dropping a reference to a target the notifier
+// does not count does nothing. Freeing the notifier ends all its registrations.
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+
+class TCustomFreeNotifier : public TComponent {
+  QM_CLASS(TCustomFreeNotifier, TComponent)
+
+  explicit TCustomFreeNotifier(TComponent* AOwner) : TComponent(AOwner) {}
+
+  // One more reference to ATarget (nullptr is ignored); the first registers.
+  void AddReference(TComponent* ATarget);
+  // One reference fewer; the last ends the registration. An uncounted target is ignored.
+  void RemoveReference(TComponent* ATarget);
+  // How many references to ATarget are counted (0 for an uncounted one).
+  int ReferenceCount(const TComponent* ATarget) const;
+
+  // On opRemove of a counted target: forgets it, then ReferenceFreed.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+  ~TCustomFreeNotifier() override = default;
+  // A counted target is being freed; its count is gone already. The base does nothing.
+  virtual void ReferenceFreed(TComponent* ATarget);
+
+private:
+  std::vector<std::pair<TComponent*, int>>::iterator Find(const TComponent* ATarget);
+  std::vector<std::pair<TComponent*, int>> FCounts;
+};
+
+// The notifier a holder owns (ownerless, so it is never part of a document).
+class TFreeNotifier : public TCustomFreeNotifier {
+  QM_CLASS(TFreeNotifier, TCustomFreeNotifier)
+
+  explicit TFreeNotifier(TComponent* AOwner = nullptr) : TCustomFreeNotifier(AOwner) {}
+
+  // Called with each freed target.
+  std::function<void(TComponent*)> OnFreed;
+
+protected:
+  ~TFreeNotifier() override = default;
+  void ReferenceFreed(TComponent* ATarget) override;
+};
+
+// A reference field of a holder: a T* whose changes keep the notifier's count.
+template <class T>
+class TComponentReference {
+public:
+  explicit TComponentReference(TCustomFreeNotifier* ANotifier) : FNotifier(ANotifier) {}
+  TComponentReference(const TComponentReference&) = delete;
+  TComponentReference& operator=(const TComponentReference&) = delete;
+
+  T* Get() const { return FTarget; }
+  operator T*() const { return FTarget; }
+  T* operator->() const { return FTarget; }
+
+  // Counts Value in before the old target goes out, so a target named again stays registered.
+  void Set(T* Value) {
+    if (Value == FTarget) return;
+    T* old = std::exchange(FTarget, Value);
+    FNotifier->AddReference(Value);
+    FNotifier->RemoveReference(old);
+  }
+  // Lets go of AFreed when it is the target; a no-op otherwise. Says whether it was.
+  bool Forget(const TComponent* AFreed) {
+    if (!AFreed || static_cast<const TComponent*>(FTarget) != AFreed) return false;
+    Set(nullptr);
+    return true;
+  }
+
+private:
+  TCustomFreeNotifier* FNotifier;
+  T* FTarget = nullptr;
+};
