@@ -28,6 +28,8 @@
 #include "platform/PersistentPropEdits.h"
 #include "platform/PropEditRegistry.h"
 #include "platform/PropertyEditorHook.h"
+#include "platform/ScopeGuard.h"
+#include "platform/SingleValue.h"
 #include "scene/Camera.h"
 #include "scene/ScenePropertyEditors.h"
 #include "scene/Scene.h"
@@ -36,6 +38,7 @@
 #include "scene/gl/SimpleNavigation.h"
 #include "widgets/Anchors.h"
 #include "widgets/ExceptionHandler.h"
+#include "widgets/SuspendUpdates.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
 #include "widgets/TIFloatSpinEdit.h"
@@ -401,14 +404,12 @@ TLambdaInt TMainForm::GetLambdaInt() const {
 void TMainForm::SetLambdaInt(TLambdaInt Value) { SetLambda(static_cast<float>(double(Value) / 20.0)); }
 
 void TMainForm::SetBufferDistance(float Value) {
-  if (!(Value < FBufferDistance || Value > FBufferDistance)) return;
-  FBufferDistance = Value;
+  if (!ChangeSingle(FBufferDistance, Value)) return;
   UpdateScene(false);
 }
 
 void TMainForm::SetStickyDistance(float Value) {
-  if (!(Value < FStickyDistance || Value > FStickyDistance)) return;
-  FStickyDistance = Value;
+  if (!ChangeSingle(FStickyDistance, Value)) return;
   UpdateScene(false);
 }
 
@@ -461,14 +462,10 @@ void TMainForm::NavigationCustomAction(TGLSimpleNavigationKeyCombination*, TShif
 
 void TMainForm::InitActionExecute(TObject*) {
   if (!FFVariableFractal) return;
-  FUpdatingVVF = true;
-  try {
+  {
+    const auto updating = ScopedFlag(FUpdatingVVF);
     FFVariableFractal->Init();
-  } catch (...) {
-    FUpdatingVVF = false;
-    throw;
   }
-  FUpdatingVVF = false;
   UpdateScene(true);
 }
 
@@ -478,18 +475,12 @@ void TMainForm::StepActionExecute(TObject*) {
     InitAction->trigger();
     return;
   }
-  FUpdatingVVF = true;
-  try {
-    if (FAnimationMode == amLast && FLambda < 1) FFVariableFractal->RenderLastFull();
-    FFVariableFractal->Iterate(false);
-    SetLambda(FAnimate ? 0.0f : 1.0f);
-    RenderByAnimationMode();
-    UpdateScene(false);
-  } catch (...) {
-    FUpdatingVVF = false;
-    throw;
-  }
-  FUpdatingVVF = false;
+  const auto updating = ScopedFlag(FUpdatingVVF);
+  if (FAnimationMode == amLast && FLambda < 1) FFVariableFractal->RenderLastFull();
+  FFVariableFractal->Iterate(false);
+  SetLambda(FAnimate ? 0.0f : 1.0f);
+  RenderByAnimationMode();
+  UpdateScene(false);
 }
 
 void TMainForm::EditActionExecute(TObject*) {
@@ -505,24 +496,18 @@ void TMainForm::VVFListViewDblClick(TObject*) { EditAction->trigger(); }
 void TMainForm::RefreshVVFList() {
   DebugLn("TMainForm.RefreshVVFList");
   const QSignalBlocker blocker(VVFListView);
-  VVFListView->setUpdatesEnabled(false);
+  const auto updates = SuspendUpdates(VVFListView);
   VVFListView->clear();
-  try {
-    for (TComponent* c : FDocumentRoot->ComponentList()) {
-      auto* f = dynamic_cast<TVVariableFractal*>(c);
-      if (!f) continue;
-      auto* item = new TFractalListItem(VVFListView);
-      item->setText(0, QString::fromStdString(f->Name()));
-      item->setText(1, QString::number(f->IFSCount()));
-      item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-      item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(f)));
-    }
-  } catch (...) {
-    VVFListView->setUpdatesEnabled(true);
-    throw;
+  for (TComponent* c : FDocumentRoot->ComponentList()) {
+    auto* f = dynamic_cast<TVVariableFractal*>(c);
+    if (!f) continue;
+    auto* item = new TFractalListItem(VVFListView);
+    item->setText(0, QString::fromStdString(f->Name()));
+    item->setText(1, QString::number(f->IFSCount()));
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(f)));
   }
   SortList();
-  VVFListView->setUpdatesEnabled(true);
 }
 
 void TMainForm::SortList() { VVFListView->sortItems(FSortColumn, Qt::AscendingOrder); }
@@ -541,10 +526,9 @@ void TMainForm::VVFListViewSelectItem(TObject*) {
 
 void TMainForm::VVFListViewColumnClick(TObject*, int Column) {
   if (Column < 0 || Column >= VVFListView->columnCount()) return;
-  VVFListView->setUpdatesEnabled(false);
+  const auto updates = SuspendUpdates(VVFListView);
   FSortColumn = Column;
   SortList();
-  VVFListView->setUpdatesEnabled(true);
 }
 
 QTreeWidgetItem* TMainForm::FindFractalItem(const TComponent* AComponent) const {

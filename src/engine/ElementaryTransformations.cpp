@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/SingleValue.h"
 #include "platform/TypeInfo.h"
 
 QM_IMPLEMENT_COMPONENT(TPointContraction)
@@ -29,13 +30,6 @@ void TScaling::DeclareProperties(TPropertyList& P) {
 }
 
 namespace {
-
-// The store of a Single setter: only a value that differs in an ordered comparison.
-bool StoreIfDifferent(float& Field, float Value) {
-  if (!(Value < Field || Value > Field)) return false;
-  Field = Value;
-  return true;
-}
 
 // The store of a coordinates setter: the four numbers, unless they compare equal.
 void CopyCoordinates(TGLCoordinates3* Own, const TGLCoordinates3* Value) {
@@ -67,7 +61,7 @@ TPointContraction::~TPointContraction() { FreeAndNil(FPoint); }
 void TPointContraction::SetPoint(TGLCoordinates3* Value) { CopyCoordinates(FPoint, Value); }
 
 void TPointContraction::SetFactor(float Value) {
-  if (StoreIfDifferent(FFactor, Value)) Changed();
+  if (ChangeSingle(FFactor, Value)) Changed();
 }
 
 void TPointContraction::CoordinateChanged(TGLCoordinates3*) { Changed(); }
@@ -117,7 +111,7 @@ TRotation::~TRotation() { FreeAndNil(FAxis); }
 void TRotation::SetAxis(TGLCoordinates3* Value) { CopyCoordinates(FAxis, Value); }
 
 void TRotation::SetAngle(float Value) {
-  if (StoreIfDifferent(FAngle, Value)) Changed();
+  if (ChangeSingle(FAngle, Value)) Changed();
 }
 
 void TRotation::CoordinateChanged(TGLCoordinates3*) { Changed(); }

@@ -4,6 +4,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/ScopeGuard.h"
 #include "platform/TypeInfo.h"
 
 QM_IMPLEMENT_COMPONENT(TTransformation)
@@ -119,11 +120,7 @@ void TCompoundTransformation::ValidateTransformation(TComponentReferences*, TCom
 void TCompoundTransformation::DoComputeMatrix(TMatrix& M, float Lambda) const {
   M = IdentityHmgMatrix;
   if (FEvaluating) return;  // met again inside its own evaluation: a cycle
-  FEvaluating = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{FEvaluating};
+  const auto evaluating = ScopedFlag(FEvaluating);
   const int count = FTransformations->Count();
   for (int i = 0; i < count; ++i)
     if (TComponent* member = FTransformations->GetItem(i)->Component())

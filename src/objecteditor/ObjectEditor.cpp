@@ -14,9 +14,11 @@
 #include "platform/Debug.h"
 #include "platform/Format.h"
 #include "platform/PropertyEditorHook.h"
+#include "platform/ScopeGuard.h"
 #include "widgets/Anchors.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/PropertyGrid.h"
+#include "widgets/SuspendUpdates.h"
 
 namespace {
 
@@ -43,29 +45,6 @@ QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
   const auto selected = View->selectedItems();
   return selected.isEmpty() ? nullptr : selected.first();
 }
-
-// Suspends a view's redrawing until it goes, also when an exception passes.
-class TUpdateGuard {
-public:
-  explicit TUpdateGuard(QWidget* AWidget) : FWidget(AWidget) { FWidget->setUpdatesEnabled(false); }
-  ~TUpdateGuard() { FWidget->setUpdatesEnabled(true); }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
-private:
-  QWidget* FWidget;
-};
-
-class TCountGuard {
-public:
-  explicit TCountGuard(int& ACount) : FCount(ACount) { ++FCount; }
-  ~TCountGuard() { --FCount; }
-  TCountGuard(const TCountGuard&) = delete;
-  TCountGuard& operator=(const TCountGuard&) = delete;
-
-private:
-  int& FCount;
-};
 
 }  // namespace
 
@@ -237,7 +216,7 @@ void TObjectEditorForm::FormClose(QObject*, TCloseAction& CloseAction) { CloseAc
 // Class tree.
 
 void TObjectEditorForm::AddClasses(const std::vector<TClass>& Classes) {
-  TUpdateGuard update(ClassTreeView);
+  const auto updates = SuspendUpdates(ClassTreeView);
   for (TClass c : Classes) AddClass(c);
 }
 
@@ -267,7 +246,7 @@ void TObjectEditorForm::AddClass(TClass AClass) {
   if (!AClass) return;
   QTreeWidgetItem* parent = FindClassNode(AClass);
   if (parent && NodeClass(parent) == AClass) return;
-  TUpdateGuard update(ClassTreeView);
+  const auto updates = SuspendUpdates(ClassTreeView);
   auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ClassTreeView);
   const QString caption = QString::fromStdString(AClass->ClassName());
   node->setText(0, caption);
@@ -287,7 +266,7 @@ void TObjectEditorForm::SelectClassNode(TClass AClass, bool AKeep) {
   QTreeWidgetItem* node = FindClassNode(AClass);
   if (!node) return;
   {
-    TCountGuard lock(FTreeLock);
+    const auto lock = ScopedCount(FTreeLock);
     ClassTreeView->setCurrentItem(node);
     ClassTreeView->scrollToItem(node);
   }
@@ -324,7 +303,7 @@ void TObjectEditorForm::ClassTreeRightClick(const QPoint& Pos) {
   // A right click selects what lies under the pointer: on an empty area no node at all.
   QTreeWidgetItem* node = ClassTreeView->itemAt(Pos);
   {
-    TCountGuard lock(FTreeLock);
+    const auto lock = ScopedCount(FTreeLock);
     if (node) {
       ClassTreeView->setCurrentItem(node);
     } else {
@@ -366,7 +345,7 @@ QTreeWidgetItem* TObjectEditorForm::FindInstanceItem(const TPersistent* AObject)
 }
 
 void TObjectEditorForm::SetListSelection(QTreeWidgetItem* Item) {
-  TCountGuard lock(FListLock);
+  const auto lock = ScopedCount(FListLock);
   if (Item) {
     InstanceListView->setCurrentItem(Item);
     InstanceListView->scrollToItem(Item);
@@ -384,8 +363,8 @@ void TObjectEditorForm::SelectInstanceItem(TPersistent* AObject) {
 
 void TObjectEditorForm::RefreshInstances() {
   {
-    TCountGuard lock(FListLock);
-    TUpdateGuard update(InstanceListView);
+    const auto lock = ScopedCount(FListLock);
+    const auto updates = SuspendUpdates(InstanceListView);
     InstanceListView->clear();
     TClass c = SelectedClass();
     FShownClass = c;
@@ -486,7 +465,7 @@ void TObjectEditorForm::PropHookPersistentDeleting(TPersistent* APersistent) {
   FSelection.Remove(APersistent);
   QTreeWidgetItem* item = FindInstanceItem(APersistent);
   if (!item) return;
-  TCountGuard lock(FListLock);
+  const auto lock = ScopedCount(FListLock);
   const bool wasSelected = item->isSelected();
   delete item;
   // Deleting the selected row must not select another one by itself.
@@ -496,7 +475,7 @@ void TObjectEditorForm::PropHookPersistentDeleting(TPersistent* APersistent) {
 void TObjectEditorForm::PropHookComponentRenamed(TComponent* AComponent) {
   QTreeWidgetItem* item = FindInstanceItem(AComponent);
   if (!item) return;
-  TCountGuard lock(FListLock);
+  const auto lock = ScopedCount(FListLock);
   item->setText(0, QString::fromStdString(AComponent->Name()));
   InstanceListView->scrollToItem(item);
 }

@@ -1,5 +1,6 @@
 #include "scene/Proxy.h"
 
+#include "platform/ScopeGuard.h"
 #include "platform/TypeInfo.h"
 #include "scene/AffineMath.h"
 #include "scene/RenderContext.h"
@@ -29,18 +30,10 @@ void TGLProxyObject::ReferenceFreed(TComponent* AComponent) {
   Inherited::ReferenceFreed(AComponent);
 }
 
-namespace {
-// Clears the proxy's drawing flag however the drawing ends.
-struct TRenderingFlag {
-  explicit TRenderingFlag(bool& AFlag) : Flag(AFlag) { Flag = true; }
-  ~TRenderingFlag() { Flag = false; }
-  bool& Flag;
-};
-}  // namespace
-
 void TGLProxyObject::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
   if (FRendering) return;
-  TRenderingFlag drawing(FRendering);
+  // The flag is cleared however the drawing ends.
+  const auto drawing = ScopedFlag(FRendering);
   if (renderSelf && FMasterObject) {
     const bool masterChildren = FProxyOptions.Contains(pooObjects);
     if (FProxyOptions.Contains(pooTransformation) && !FMasterObject->HasIdentityMatrix()) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/FreeNotifier.h"
+#include "platform/SingleValue.h"
 #include "scene/VectorGeometry.h"
 
 class TGLRenderContextInfo;
@@ -83,13 +84,6 @@ protected:
   // Frees the children while this object is still wholly alive, leaves the parent, then sends
   // the free notifications.
   void BeforeDestruction() override;
-  // Stores Value in a Single setting when it differs in an ordered comparison and says whether
-  // it did; an equal value or a NaN on either side changes nothing.
-  static bool ChangeSingle(float& Field, float Value) {
-    if (!(Value < Field || Value > Field)) return false;
-    Field = Value;
-    return true;
-  }
 
 private:
   void DetachChildren(std::vector<TGLBaseSceneObject*>& Out);

@@ -13,14 +13,15 @@
 #include "platform/PropEditRegistry.h"
 #include "platform/PropEdits.h"
 #include "platform/PropertyEditorHook.h"
+#include "platform/ScopeGuard.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/PropertyGridDelegate.h"
 
 namespace {
 constexpr int NameColumn = 0;
 constexpr int ValueColumn = 1;
-constexpr int RowRole = Qt::UserRole + 1;
 // Owned objects could in principle expose themselves; the rows stop at this depth.
+constexpr int RowRole = Qt::UserRole + 1;
 constexpr int MaxDepth = 8;
 constexpr char PathSeparator = '.';
 
@@ -244,9 +245,11 @@ void TTIPropertyGrid::RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool
 }
 
 void TTIPropertyGrid::RunChange(const std::function<void()>& Action) {
-  ++FChanging;
-  const bool done = CallGuarded(Action);
-  --FChanging;
+  bool done = false;
+  {
+    const auto changing = ScopedCount(FChanging);
+    done = CallGuarded(Action);
+  }
   if (FChanging > 0) return;
   // Without a hook nobody tells the grid; after a refusal nobody is told at all.
   if (!done || !FHook) RefreshPropertyValues();

@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/FreeNotifier.h"
+#include "platform/ScopeGuard.h"
 #include "platform/TypeInfo.h"
 #include "widgets/ExceptionHandler.h"
 
@@ -70,11 +71,7 @@ void TPropertyLink::SetStrValue(const std::string& Value) {
 }
 
 void TPropertyLink::LoadFromProperty() {
-  ++FLoading;
-  struct TDone {
-    int& Count;
-    ~TDone() { --Count; }
-  } done{FLoading};
+  const auto loading = ScopedCount(FLoading);
   if (OnLoadFromProperty) OnLoadFromProperty();
 }
 
@@ -84,11 +81,7 @@ void TPropertyLink::SaveToProperty() {
 
 void TPropertyLink::EditingDone() {
   if (!IsBound() || FEditing) return;
-  FEditing = true;
-  struct TDone {
-    bool& Flag;
-    ~TDone() { Flag = false; }
-  } done{FEditing};
+  const auto editing = ScopedFlag(FEditing);
   CallGuarded([this] { SaveToProperty(); });
   // Also after a refused value: the control shows what the property still holds.
   CallGuarded([this] { LoadFromProperty(); });

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include "platform/ScopeGuard.h"
 #include "platform/TypeInfo.h"
 #include "scene/gl/SceneViewer.h"
 
@@ -61,11 +62,7 @@ void TGLCadencer::Progress() {
   const double delta = now - FLastProgressTime;
   FLastProgressTime = now;
   // A handler that runs a nested event loop (a dialog) gets no progress inside its own.
-  struct TGuard {
-    bool& Flag;
-    explicit TGuard(bool& F) : Flag(F) { Flag = true; }
-    ~TGuard() { Flag = false; }
-  } guard(FInProgress);
+  const auto inProgress = ScopedFlag(FInProgress);
   FOnProgress(this, delta, now);
 }
 
