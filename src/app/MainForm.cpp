@@ -38,6 +38,7 @@
 #include "scene/gl/SimpleNavigation.h"
 #include "widgets/Anchors.h"
 #include "widgets/ExceptionHandler.h"
+#include "widgets/ItemPointer.h"
 #include "widgets/SuspendUpdates.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
@@ -70,8 +71,7 @@ public:
 };
 
 TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) {
-  if (!Item) return nullptr;
-  return reinterpret_cast<TVVariableFractal*>(Item->data(0, Qt::UserRole).value<quintptr>());
+  return ItemPointer<TVVariableFractal>(Item);
 }
 
 // The title bar's height inside a group box: children are placed relative to the box's client area.
@@ -505,7 +505,7 @@ void TMainForm::RefreshVVFList() {
     item->setText(0, QString::fromStdString(f->Name()));
     item->setText(1, QString::number(f->IFSCount()));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(f)));
+    SetItemPointer(item, f);
   }
   SortList();
 }

@@ -17,12 +17,11 @@
 #include "platform/ScopeGuard.h"
 #include "widgets/Anchors.h"
 #include "widgets/ExceptionHandler.h"
+#include "widgets/ItemPointer.h"
 #include "widgets/PropertyGrid.h"
 #include "widgets/SuspendUpdates.h"
 
 namespace {
-
-constexpr int DataRole = Qt::UserRole;
 
 // Instance list items sort by their caption, letter case ignored.
 class TInstanceItem : public QTreeWidgetItem {
@@ -34,11 +33,11 @@ public:
 };
 
 TClass NodeClass(const QTreeWidgetItem* Node) {
-  return Node ? reinterpret_cast<TClass>(Node->data(0, DataRole).value<quintptr>()) : nullptr;
+  return ItemPointer<const TClassInfo>(Node);
 }
 
 TPersistent* ItemObject(const QTreeWidgetItem* Item) {
-  return Item ? reinterpret_cast<TPersistent*>(Item->data(0, DataRole).value<quintptr>()) : nullptr;
+  return ItemPointer<TPersistent>(Item);
 }
 
 QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
@@ -251,7 +250,7 @@ void TObjectEditorForm::AddClass(TClass AClass) {
   const QString caption = QString::fromStdString(AClass->ClassName());
   node->setText(0, caption);
   node->setToolTip(0, caption);
-  node->setData(0, DataRole, QVariant::fromValue(reinterpret_cast<quintptr>(AClass)));
+  SetItemPointer(node, AClass);
   if (parent) parent->setExpanded(true);
 }
 
@@ -375,7 +374,7 @@ void TObjectEditorForm::RefreshInstances() {
         auto* item = new TInstanceItem();
         item->setText(0, QString::fromStdString(component->Name()));
         item->setText(1, QString::fromStdString(component->ClassName()));
-        item->setData(0, DataRole, QVariant::fromValue(reinterpret_cast<quintptr>(static_cast<TPersistent*>(component))));
+        SetItemPointer<TPersistent>(item, component);
         InstanceListView->addTopLevelItem(item);
       }
     }

@@ -4,14 +4,7 @@
 #include "objecteditor/ObjectEditor.h"
 #include "platform/Component.h"
 #include "platform/PropertyEditorHook.h"
-
-namespace {
-
-TPersistent* ItemObject(const QTreeWidgetItem* Item) {
-  return Item ? reinterpret_cast<TPersistent*>(Item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
-}
-
-}  // namespace
+#include "widgets/ItemPointer.h"
 
 void TObjectEditorForm::AddMenuItemClick(QObject*) {
   TClass c = SelectedClass();
@@ -29,7 +22,7 @@ void TObjectEditorForm::RemoveMenuItemClick(QObject*) {
   const auto selected = InstanceListView->selectedItems();
   if (selected.isEmpty()) return;
   QTreeWidgetItem* item = selected.first();
-  TPersistent* object = ItemObject(item);
+  TPersistent* object = ItemPointer<TPersistent>(item);
   int row = InstanceListView->indexOfTopLevelItem(item);
   if (object && FPropertyEditorHook) {
     FPropertyEditorHook->PersistentDeleting(object);
@@ -39,6 +32,6 @@ void TObjectEditorForm::RemoveMenuItemClick(QObject*) {
   TPersistentSelectionList next;
   const int count = InstanceListView->topLevelItemCount();
   if (row >= count) row = count - 1;
-  if (row >= 0) next.Add(ItemObject(InstanceListView->topLevelItem(row)));
+  if (row >= 0) next.Add(ItemPointer<TPersistent>(InstanceListView->topLevelItem(row)));
   SetSelection(next);
 }

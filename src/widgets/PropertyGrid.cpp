@@ -15,13 +15,13 @@
 #include "platform/PropertyEditorHook.h"
 #include "platform/ScopeGuard.h"
 #include "widgets/ExceptionHandler.h"
+#include "widgets/ItemPointer.h"
 #include "widgets/PropertyGridDelegate.h"
 
 namespace {
 constexpr int NameColumn = 0;
 constexpr int ValueColumn = 1;
 // Owned objects could in principle expose themselves; the rows stop at this depth.
-constexpr int RowRole = Qt::UserRole + 1;
 constexpr int MaxDepth = 8;
 constexpr char PathSeparator = '.';
 
@@ -124,8 +124,7 @@ void TTIPropertyGrid::ComponentFreed(TComponent* AComponent) {
 void TTIPropertyGrid::PropEditLookupRootChange() { Rebuild(); }
 
 TTIPropertyGrid::TRow* TTIPropertyGrid::RowOf(const QTreeWidgetItem* Item) const {
-  if (!Item) return nullptr;
-  return reinterpret_cast<TRow*>(Item->data(NameColumn, RowRole).value<quintptr>());
+  return ItemPointer<TRow>(Item, NameColumn);
 }
 
 TPropertyEditor* TTIPropertyGrid::EditorOf(const QTreeWidgetItem* Item) const {
@@ -196,7 +195,7 @@ void TTIPropertyGrid::BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPrope
     row->Item->setText(ValueColumn, QString::fromStdString(ValueText(*editor)));
     row->Item->setForeground(ValueColumn, ValueColor());
     row->Item->setFlags(row->Item->flags() | Qt::ItemIsEditable);
-    row->Item->setData(NameColumn, RowRole, QVariant::fromValue(reinterpret_cast<quintptr>(row.get())));
+    SetItemPointer(row->Item, row.get(), NameColumn);
     const bool hasSubProperties = editor->HasAttribute(paSubProperties);
     row->Editor = std::move(editor);
     TRow* raw = row.get();
