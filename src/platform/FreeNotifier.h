@@ -1,19 +1,20 @@
 #pragma once
-// TCustomFreeNotifier, TFreeNotifier and TComponentReference: weak references to components.
+// Weak references to components: TCustomFreeNotifier, TFreeNotifier and TComponentReference.
 //
-// A holder that refers to components it does not own keeps each reference in a
-// TComponentReference, bound to a notifier: the holder itself (a component deriving from
-// TCustomFreeNotifier, which overrides ReferenceFreed) or a TFreeNotifier the holder owns, which
-// reports through OnFreed. The notifier counts the references to
-// each target. The first reference to a target registers for the target's free notification,
-// the last one that goes ends the registration; more references to one target are still one
-// registration. The platform keeps one registration per pair of components, so a notifier
-// keeps the registration while the target is a notifier that still counts a reference to it.
+// A holder keeps each reference to a component it does not own in a TComponentReference bound
+// to a notifier: the holder itself, when it derives from TCustomFreeNotifier and overrides
+// ReferenceFreed, or a TFreeNotifier it owns, which reports through OnFreed.
 //
-// When a counted target is freed, the notifier forgets it (its references no longer count)
-// and then reports it through ReferenceFreed, while the target is still
-// wholly alive; the holder lets go of it there. Dropping a reference to a target the notifier
-// does not count does nothing. Freeing the notifier ends all its registrations.
+// The rule: the notifier counts its references to each target. The first reference to a target
+// registers for the target's free notification, the last one that goes ends the registration;
+// naming a target again, or from a second field, adds a count but no registration. The
+// platform keeps one registration per pair of components, so the registration also stays while
+// the target is itself a notifier that still counts a reference to this one.
+//
+// When a counted target is freed, the notifier drops its count and then calls ReferenceFreed,
+// while the target is still wholly alive; the holder lets go of it there (Forget). Dropping a
+// reference to a target that is not counted does nothing. Freeing the notifier ends all its
+// registrations; the reference fields themselves do nothing when they go.
 #include <functional>
 #include <utility>
 #include <vector>

@@ -3,6 +3,8 @@
 // registration, and either side may be freed first.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/FreeNotifier.h"
@@ -70,38 +72,57 @@ TEST(FreeNotifier, TheFirstReferenceRegistersAndTheLastEndsIt) {
   EXPECT_EQ(target->Heard, 0);
 }
 
-TEST(FreeNotifier, TwoReferencesToOneTargetAreOneRegistration) {
+// The references a holder keeps to a target before the target is freed, and whether the holder
+// is then told (once) or not at all; either way no reference is left.
+struct TSequenceCase {
+  const char* Name;
+  std::function<void(THolder&, TComponent*)> Refer;
+  bool Told;
+};
+
+class FreeNotifierSequence : public ::testing::TestWithParam<TSequenceCase> {};
+
+TEST_P(FreeNotifierSequence, TheFreedTargetIsReportedOnceWhileReferenced) {
   THolder h;
   auto* target = new TTarget(nullptr);
-  h.First.Set(target);
-  h.Second.Set(target);
+  GetParam().Refer(h, target);
   target->Free();
-  EXPECT_EQ(h.Freed, std::vector<TComponent*>{target});
+  EXPECT_EQ(h.Freed, GetParam().Told ? std::vector<TComponent*>{target} : std::vector<TComponent*>{});
   EXPECT_EQ(h.First.Get(), nullptr);
   EXPECT_EQ(h.Second.Get(), nullptr);
   EXPECT_EQ(h.Notifier->ReferenceCount(target), 0);
 }
 
-TEST(FreeNotifier, ATargetNamedAgainStaysRegistered) {
-  THolder h;
-  auto* target = new TTarget(nullptr);
-  h.First.Set(target);
-  h.First.Set(target);
-  h.Second.Set(target);
-  h.Second.Set(nullptr);
-  target->Free();
-  EXPECT_EQ(h.Freed.size(), 1u);
-  EXPECT_EQ(h.First.Get(), nullptr);
-}
-
-TEST(FreeNotifier, AReleasedTargetIsNoLongerHeardOf) {
-  THolder h;
-  auto* target = new TTarget(nullptr);
-  h.First.Set(target);
-  h.First.Set(nullptr);
-  target->Free();
-  EXPECT_TRUE(h.Freed.empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FreeNotifierSequence,
+    ::testing::Values(TSequenceCase{"TwoFieldsOneRegistration",
+                                    [](THolder& h, TComponent* t) {
+                                      h.First.Set(t);
+                                      h.Second.Set(t);
+                                    },
+                                    true},
+                      TSequenceCase{"NamedAgainCountsOnce",
+                                    [](THolder& h, TComponent* t) {
+                                      h.First.Set(t);
+                                      h.First.Set(t);
+                                      h.Second.Set(t);
+                                      h.Second.Set(nullptr);
+                                    },
+                                    true},
+                      TSequenceCase{"OneOfTwoReleased",
+                                    [](THolder& h, TComponent* t) {
+                                      h.First.Set(t);
+                                      h.Second.Set(t);
+                                      h.First.Set(nullptr);
+                                    },
+                                    true},
+                      TSequenceCase{"Released",
+                                    [](THolder& h, TComponent* t) {
+                                      h.First.Set(t);
+                                      h.First.Set(nullptr);
+                                    },
+                                    false}),
+    [](const ::testing::TestParamInfo<TSequenceCase>& info) { return std::string(info.param.Name); });
 
 TEST(FreeNotifier, RemovingAnUncountedTargetChangesNothing) {
   THolder h;
