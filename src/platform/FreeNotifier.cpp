@@ -10,31 +10,49 @@ QM_IMPLEMENT_COMPONENT(TFreeNotifier)
 void TCustomFreeNotifier::DeclareProperties(TPropertyList&) {}
 void TFreeNotifier::DeclareProperties(TPropertyList&) {}
 
-std::vector<std::pair<TComponent*, int>>::iterator TCustomFreeNotifier::Find(const TComponent* ATarget) {
-  return std::find_if(FCounts.begin(), FCounts.end(), [ATarget](const auto& c) { return c.first == ATarget; });
+TCustomFreeNotifier::TCount* TCustomFreeNotifier::Find(const TComponent* ATarget) const {
+  auto* self = const_cast<TCustomFreeNotifier*>(this);
+  if (!ATarget) return nullptr;
+  if (FFirst.Target == ATarget) return &self->FFirst;
+  if (!FMore) return nullptr;
+  auto it = std::find_if(FMore->begin(), FMore->end(), [ATarget](const TCount& c) { return c.Target == ATarget; });
+  return it == FMore->end() ? nullptr : &*it;
+}
+
+void TCustomFreeNotifier::Erase(TCount* ACount) {
+  // The last further target moves into the freed place.
+  if (FMore && !FMore->empty()) {
+    *ACount = FMore->back();
+    FMore->pop_back();
+  } else {
+    *ACount = TCount();
+  }
 }
 
 int TCustomFreeNotifier::ReferenceCount(const TComponent* ATarget) const {
-  auto* self = const_cast<TCustomFreeNotifier*>(this);
-  auto it = self->Find(ATarget);
-  return it == self->FCounts.end() ? 0 : it->second;
+  const TCount* c = Find(ATarget);
+  return c ? c->Count : 0;
 }
 
 void TCustomFreeNotifier::AddReference(TComponent* ATarget) {
   if (!ATarget) return;
-  auto it = Find(ATarget);
-  if (it != FCounts.end()) {
-    ++it->second;
+  if (TCount* c = Find(ATarget)) {
+    ++c->Count;
     return;
   }
-  FCounts.emplace_back(ATarget, 1);
+  if (!FFirst.Target) {
+    FFirst = {ATarget, 1};
+  } else {
+    if (!FMore) FMore = std::make_unique<std::vector<TCount>>();
+    FMore->push_back({ATarget, 1});
+  }
   FreeNotification(ATarget);
 }
 
 void TCustomFreeNotifier::RemoveReference(TComponent* ATarget) {
-  auto it = Find(ATarget);
-  if (!ATarget || it == FCounts.end() || --it->second > 0) return;
-  FCounts.erase(it);
+  TCount* c = Find(ATarget);
+  if (!c || --c->Count > 0) return;
+  Erase(c);
   // The pair's one registration also serves the target while it refers to this notifier.
   auto* other = dynamic_cast<const TCustomFreeNotifier*>(ATarget);
   if (!other || other->ReferenceCount(this) == 0) RemoveFreeNotification(ATarget);
@@ -42,9 +60,8 @@ void TCustomFreeNotifier::RemoveReference(TComponent* ATarget) {
 
 void TCustomFreeNotifier::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) {
-    auto it = Find(AComponent);
-    if (it != FCounts.end()) {
-      FCounts.erase(it);
+    if (TCount* c = Find(AComponent)) {
+      Erase(c);
       ReferenceFreed(AComponent);
     }
   }

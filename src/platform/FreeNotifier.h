@@ -16,6 +16,7 @@
 // reference to a target that is not counted does nothing. Freeing the notifier ends all its
 // registrations; the reference fields themselves do nothing when they go.
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,17 @@ protected:
   virtual void ReferenceFreed(TComponent* ATarget);
 
 private:
-  std::vector<std::pair<TComponent*, int>>::iterator Find(const TComponent* ATarget);
-  std::vector<std::pair<TComponent*, int>> FCounts;
+  struct TCount {
+    TComponent* Target = nullptr;
+    int Count = 0;
+  };
+  TCount* Find(const TComponent* ATarget) const;
+  void Erase(TCount* ACount);
+
+  // Most holders count one target (a proxy its master): the first is kept in place, further
+  // ones in a list made when needed, so that a scene object with a reference allocates nothing.
+  TCount FFirst;
+  std::unique_ptr<std::vector<TCount>> FMore;
 };
 
 // The notifier a holder owns (ownerless, so it is never part of a document).
