@@ -18,8 +18,8 @@ fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 for case in $(run "$exe" --benchmark_list_tests 2>/dev/null | grep -E "$only"); do
-  # The case name up to its first '/' and its arguments, as an anchored filter.
-  filter="^$(printf '%s' "$case" | sed 's/[][.*^$]/\\&/g')\$"
+  # The whole name, anchored (its dots match themselves among the others).
+  filter="^$case\$"
   i=1
   while [ "$i" -le "$reps" ]; do
     run /usr/bin/time -v -o "$log" "$exe" --benchmark_filter="$filter" 2>/dev/null | grep -E "^BM_" || true
