@@ -71,7 +71,7 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 constexpr int FrameTimeoutMs = 20000;  // a frame that takes longer ends the case with an error
-constexpr double CaseSeconds = 2.0;    // measured time per case (Google Benchmark's min_time)
+constexpr double CaseSeconds = 3.0;    // measured time per case (Google Benchmark's min_time)
 constexpr int WarmUpFrames = 3;
 
 // A fresh empty current directory for the run, removed afterwards.
