@@ -155,8 +155,9 @@ public:
       if (FWaiting) FWaiting->quit();
     });
     if (!WaitForFrame()) return;
-    Form->InitActionExecute(Form);
-    for (int i = 0; i < Steps; ++i) Form->StepActionExecute(Form);
+    // Init, then the Steps, as the menu's requests (F9, F8) run them.
+    Form->InitAction->trigger();
+    for (int i = 0; i < Steps; ++i) Form->StepAction->trigger();
     const char* fractal = Document == TDocument::Menger ? "Menger" : "MixedSierpinski";
     Ok = Form->CurrentFractal() && Form->CurrentFractal()->Name() == fractal &&
          Form->CurrentFractal()->IterationCount() == Steps;
@@ -222,7 +223,15 @@ TSession* SessionFor(benchmark::State& State, TDocument Document, int Steps) {
   if (!GSession || GSession->Document != Document || GSession->Steps != Steps) {
     GSession.reset();
     GErrors.clear();
-    GSession = std::make_unique<TSession>(Document, Steps);
+    try {
+      GSession = std::make_unique<TSession>(Document, Steps);
+    } catch (const std::exception& E) {
+      GErrors.emplace_back(E.what());
+    }
+  }
+  if (!GSession) {
+    State.SkipWithError(GErrors.front().c_str());
+    return nullptr;
   }
   if (!GSession->Ok || !GErrors.empty()) {
     State.SkipWithError(GErrors.empty() ? "the main window did not start or step" : GErrors.front().c_str());
