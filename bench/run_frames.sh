@@ -47,7 +47,7 @@ for case in $(run "$1/bench/bench_frames" --benchmark_list_tests 2>/dev/null | g
   done
 done
 
-# Medians per case, figure and build; Google Benchmark prints large counters as 5.3k or 1.2M.
+# Medians per case, figure and build; Google Benchmark prints counters with a prefix (5.3k, 6.2m).
 awk '
 function median(b, c, k,    n, i, j, t, a) {
   n = count[b, c, k]
@@ -65,6 +65,7 @@ function median(b, c, k,    n, i, j, t, a) {
     if (split($f, kv, "=") != 2 || kv[1] == "samples" || kv[1] == "shapes") continue
     k = kv[1]; v = kv[2]; m = 1
     if (v ~ /k$/) m = 1e3; else if (v ~ /M$/) m = 1e6; else if (v ~ /G$/) m = 1e9
+    else if (v ~ /m$/) m = 1e-3; else if (v ~ /u$/) m = 1e-6; else if (v ~ /n$/) m = 1e-9
     v = (v + 0) * m
     if (k == "max_rss_kib") { k = "max_rss_mib"; v = v / 1024 }
     if (!((c, k) in seenk)) { seenk[c, k] = 1; keys[c, ++nk[c]] = k }
