@@ -1,0 +1,388 @@
+// The whole program's frames: the real main window (TMainForm) in this process, shown, drawing
+// through its own viewer, frame clock and navigation with real OpenGL and four-sample
+// anti-aliasing, exactly as the program runs. Every measured iteration is one presented frame:
+// the time from one frameSwapped of the viewer to the next, so it holds the frame clock's
+// progress (lambda, rendering, scene rebuild), the traversal, the draw and the swap.
+//
+// Cases:
+//   BM_DefaultAnimated/k:K   the default document's MixedSierpinski after Init and K Steps, the
+//                            animation running: lambda rises with the clock and is set back to 0
+//                            when it reaches 1 (as a drag of the track bar would), so every frame
+//                            rebuilds the scene.
+//   BM_MengerStill           the Menger sponge after Init and four Steps (20^4 = 160,000 cubes),
+//                            animation finished, no input; each frame is asked for with update(),
+//                            as an expose would.
+//   BM_MengerOrbit           the same, dragged with the right mouse button: every frame one mouse
+//                            move of 4 pixels reaches the viewer, and the navigation orbits the
+//                            camera around its target.
+//   BM_DefaultIdle/k:6, BM_MengerIdle
+//                            after the Steps and the end of the animation, no input at all: each
+//                            iteration is one second of the event loop; reports the CPU used per
+//                            second and the frames drawn.
+//
+// Counters: fps, cpu_ms_per_frame (user + system time of all threads, the GL driver's included),
+// minor_faults_per_frame (page faults that needed no disk: freed heap handed back to the system
+// and faulted in again shows here), peak_rss_mib and shapes (the number of shapes in the scene).
+// Idle cases give cpu_percent_of_core, frames_per_s and minor_faults_per_s instead of the frame
+// counters. The peak RSS is the process's peak so far; it belongs to one case only when that case
+// runs alone in its own process (--benchmark_filter), which bench/run_frames.sh does for every
+// case, under /usr/bin/time -v.
+//
+// Needs a display with OpenGL 3.3; without one run it under Xvfb on Mesa's software renderer:
+//   export LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./bench/bench_frames --benchmark_filter='^BM_MengerOrbit/'
+// The window reads and writes its document in the current directory; every window of the
+// benchmark runs in a fresh temporary directory of its own, removed afterwards.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/DocumentFile.h"
+#include "app/MainForm.h"
+#include "engine/ElementaryTransformations.h"
+#include "engine/IFS.h"
+#include "engine/SceneBuffer.h"
+#include "engine/Selectors.h"
+#include "engine/VVariableFractal.h"
+#include "platform/DataModule.h"
+#include "platform/FloatingPoint.h"
+#include "platform/Format.h"
+#include "scene/Camera.h"
+#include "scene/gl/SceneViewer.h"
+#include "widgets/ExceptionHandler.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int FrameTimeoutMs = 20000;  // a frame that takes longer ends the case with an error
+constexpr double CaseSeconds = 3.0;    // measured time per case (Google Benchmark's min_time)
+constexpr int WarmUpFrames = 3;
+
+// A fresh empty current directory for the run, removed afterwards.
+class TScratchDirectory {
+public:
+  TScratchDirectory() {
+    FPrevious = std::filesystem::current_path();
+    std::string templ = (std::filesystem::temp_directory_path() / "quillmere-bench-XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    FPath = templ;
+    std::filesystem::current_path(FPath);
+  }
+  ~TScratchDirectory() {
+    std::filesystem::current_path(FPrevious);
+    std::error_code ec;
+    std::filesystem::remove_all(FPath, ec);
+  }
+
+private:
+  std::filesystem::path FPath, FPrevious;
+};
+
+struct TUsage {
+  double CpuSeconds = 0;
+  double MinorFaults = 0;
+  double PeakRssMiB = 0;
+};
+
+TUsage ReadUsage() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return {seconds(u.ru_utime) + seconds(u.ru_stime), double(u.ru_minflt), double(u.ru_maxrss) / 1024.0};
+}
+
+// The Menger sponge: one buffer, one IFS of the 20 contractions by 1/3 toward the corners and
+// the edge midpoints of the unit cube centred on the origin, the cube as initial shape.
+TDataModule* BuildMengerDocument() {
+  auto* root = new TDataModule(nullptr);
+  std::vector<TTransformation*> maps;
+  int n = 0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      for (int z = -1; z <= 1; ++z) {
+        const int zeros = (x == 0) + (y == 0) + (z == 0);
+        if (zeros > 1) continue;  // the centre and the face centres are left out
+        auto* c = TPointContraction::CreateWith(root, VectorMake(0.5f * x, 0.5f * y, 0.5f * z, 0), 1.0f / 3.0f);
+        c->SetName("ContractToThird" + std::to_string(++n));
+        maps.push_back(c);
+      }
+  TIFS* ifs = TIFS::CreateWith(root, maps);
+  ifs->SetName("MengerSponge");
+  auto* factory = new T3DGLSceneBufferFactory(root);
+  factory->SetName("Default3DGLSceneBufFactory");
+  auto* uniform = new TIIDUniformSelector(root);
+  uniform->SetName("UniformIID");
+  TVVariableFractal* f = TVVariableFractal::CreateWith(root, 1, factory, {ifs}, uniform, uniform);
+  f->SetName("Menger");
+  f->SetInitialShape(shCube);
+  return root;
+}
+
+enum class TDocument { Default, Menger };
+
+// One main window in a directory of its own, started on a document and stepped; kept while
+// consecutive runs of the same case need it (Google Benchmark calls a case several times to find
+// its iteration count). Freeing it saves the document there, as the program does at exit.
+class TSession {
+public:
+  TSession(TDocument ADocument, int ASteps) : Document(ADocument), Steps(ASteps) {
+    if (Document == TDocument::Menger) {
+      TDataModule* doc = BuildMengerDocument();
+      SaveDocument(DocumentFileNameDefault, doc);
+      doc->Free();
+    }
+    Form = new TMainForm(nullptr);
+    Form->Window()->show();
+    Viewer = Form->GLSceneViewer;
+    QObject::connect(Viewer, &QOpenGLWidget::frameSwapped, Viewer, [this] {
+      ++Frames;
+      if (FWaiting) FWaiting->quit();
+    });
+    if (!WaitForFrame()) return;
+    // Init, then the Steps, as the menu's requests (F9, F8) run them.
+    Form->InitAction->trigger();
+    for (int i = 0; i < Steps; ++i) Form->StepAction->trigger();
+    const char* fractal = Document == TDocument::Menger ? "Menger" : "MixedSierpinski";
+    Ok = Form->CurrentFractal() && Form->CurrentFractal()->Name() == fractal &&
+         Form->CurrentFractal()->IterationCount() == Steps;
+  }
+  ~TSession() { Form->Free(); }
+
+  // Runs the event loop until the viewer has presented one more frame; false after the timeout.
+  bool WaitForFrame(int TimeoutMs = FrameTimeoutMs) {
+    const int before = Frames;
+    QEventLoop loop;
+    FWaiting = &loop;
+    QTimer::singleShot(TimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    FWaiting = nullptr;
+    return Frames > before;
+  }
+  // Runs the event loop for Ms milliseconds.
+  void RunFor(int Ms) {
+    QEventLoop loop;
+    QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  // Lets the animation reach lambda 1 and the view settle.
+  bool FinishAnimation() {
+    const auto end = TClock::now() + std::chrono::seconds(30);
+    while (Form->Lambda() < 1 && TClock::now() < end) RunFor(50);
+    RunFor(300);
+    return Form->Lambda() >= 1;
+  }
+
+  // Samples per pixel of the viewer's framebuffer.
+  int Samples() {
+    Viewer->makeCurrent();
+    GLint samples = -1;
+    QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_SAMPLES, &samples);
+    Viewer->doneCurrent();
+    return samples;
+  }
+
+  double Shapes() const {
+    return Document == TDocument::Menger ? 160000.0 : 5.0 * double(1 << (2 * Steps));
+  }
+
+private:
+  TScratchDirectory FDirectory;  // made first, removed after the window is freed
+
+public:
+  TDocument Document;
+  int Steps;
+  TMainForm* Form = nullptr;
+  TGLSceneViewer* Viewer = nullptr;
+  int Frames = 0;
+  bool Ok = false;
+
+private:
+  QEventLoop* FWaiting = nullptr;
+};
+
+std::unique_ptr<TSession> GSession;
+std::vector<std::string> GErrors;
+
+TSession* SessionFor(benchmark::State& State, TDocument Document, int Steps) {
+  if (!GSession || GSession->Document != Document || GSession->Steps != Steps) {
+    GSession.reset();
+    GErrors.clear();
+    try {
+      GSession = std::make_unique<TSession>(Document, Steps);
+    } catch (const std::exception& E) {
+      GErrors.emplace_back(E.what());
+    }
+  }
+  if (!GSession) {
+    State.SkipWithError(GErrors.front().c_str());
+    return nullptr;
+  }
+  if (!GSession->Ok || !GErrors.empty()) {
+    State.SkipWithError(GErrors.empty() ? "the main window did not start or step" : GErrors.front().c_str());
+    return nullptr;
+  }
+  return GSession.get();
+}
+
+// Measures one presented frame per iteration; BeforeFrame(i) gives the input of frame i.
+template <class TInput>
+void MeasureFrames(benchmark::State& State, TSession& S, TInput BeforeFrame) {
+  for (int i = 0; i < WarmUpFrames; ++i) {
+    BeforeFrame(i);
+    S.WaitForFrame();
+  }
+  const TUsage start = ReadUsage();
+  int64_t frames = 0;
+  double wall = 0;
+  auto t0 = TClock::now();
+  for (auto _ : State) {
+    BeforeFrame(int(frames));
+    if (!S.WaitForFrame()) {
+      State.SkipWithError("no frame was presented");
+      return;
+    }
+    const auto t1 = TClock::now();
+    const double seconds = std::chrono::duration<double>(t1 - t0).count();
+    State.SetIterationTime(seconds);
+    wall += seconds;
+    t0 = t1;
+    ++frames;
+  }
+  const TUsage end = ReadUsage();
+  if (!GErrors.empty()) State.SkipWithError(GErrors.front().c_str());
+  const double n = double(frames > 0 ? frames : 1);
+  State.counters["fps"] = wall > 0 ? double(frames) / wall : 0;
+  State.counters["cpu_ms_per_frame"] = (end.CpuSeconds - start.CpuSeconds) * 1000.0 / n;
+  State.counters["minor_faults_per_frame"] = (end.MinorFaults - start.MinorFaults) / n;
+  State.counters["peak_rss_mib"] = end.PeakRssMiB;
+  State.counters["shapes"] = S.Shapes();
+  State.counters["samples"] = S.Samples();
+}
+
+void BM_DefaultAnimated(benchmark::State& State) {
+  TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)));
+  if (!s) return;
+  MeasureFrames(State, *s, [s](int) {
+    // The clock raises lambda up to 1; from there the morph starts again at 0.
+    if (s->Form->Lambda() >= 1) s->Form->SetLambda(0);
+  });
+}
+
+void BM_MengerStill(benchmark::State& State) {
+  TSession* s = SessionFor(State, TDocument::Menger, 4);
+  if (!s) return;
+  if (!s->FinishAnimation()) return State.SkipWithError("the animation did not end");
+  MeasureFrames(State, *s, [s](int) { s->Viewer->update(); });
+}
+
+// Sends a mouse event with the right button held to the viewer, as the window system would.
+void SendRightButton(QWidget* Viewer, QEvent::Type Type, int X, int Y) {
+  const QPointF local(X, Y);
+  const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
+  const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton;
+  QMouseEvent e(Type, local, Viewer->mapToGlobal(local), button, held, Qt::NoModifier);
+  QApplication::sendEvent(Viewer, &e);
+}
+
+void BM_MengerOrbit(benchmark::State& State) {
+  TSession* s = SessionFor(State, TDocument::Menger, 4);
+  if (!s) return;
+  if (!s->FinishAnimation()) return State.SkipWithError("the animation did not end");
+  QWidget* viewer = s->Viewer;
+  const int y = viewer->height() / 2, left = viewer->width() / 4, steps = viewer->width() / 8;
+  const TVector before = s->Form->GLCamera->Position();
+  // Drags from the left quarter to the right, 4 pixels a frame, then grabs again on the left.
+  MeasureFrames(State, *s, [=](int Frame) {
+    const int i = Frame % steps;
+    if (i == 0) {
+      if (Frame > 0) SendRightButton(viewer, QEvent::MouseButtonRelease, left + 4 * steps, y);
+      SendRightButton(viewer, QEvent::MouseButtonPress, left, y);
+    }
+    SendRightButton(viewer, QEvent::MouseMove, left + 4 * (i + 1), y);
+    viewer->update();
+  });
+  SendRightButton(viewer, QEvent::MouseButtonRelease, left, y);
+  const TVector after = s->Form->GLCamera->Position();
+  if (before[0] == after[0] && before[1] == after[1] && before[2] == after[2])
+    State.SkipWithError("the camera did not move");
+}
+
+void MeasureIdle(benchmark::State& State, TSession& S) {
+  if (!S.FinishAnimation()) return State.SkipWithError("the animation did not end");
+  const TUsage start = ReadUsage();
+  const int frames0 = S.Frames;
+  double wall = 0;
+  for (auto _ : State) {
+    const auto t0 = TClock::now();
+    S.RunFor(1000);
+    const double seconds = std::chrono::duration<double>(TClock::now() - t0).count();
+    State.SetIterationTime(seconds);
+    wall += seconds;
+  }
+  const TUsage end = ReadUsage();
+  if (!GErrors.empty()) State.SkipWithError(GErrors.front().c_str());
+  if (wall <= 0) return;
+  State.counters["cpu_percent_of_core"] = (end.CpuSeconds - start.CpuSeconds) * 100.0 / wall;
+  State.counters["frames_per_s"] = double(S.Frames - frames0) / wall;
+  State.counters["minor_faults_per_s"] = (end.MinorFaults - start.MinorFaults) / wall;
+  State.counters["peak_rss_mib"] = end.PeakRssMiB;
+  State.counters["shapes"] = S.Shapes();
+}
+
+void BM_DefaultIdle(benchmark::State& State) {
+  if (TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)))) MeasureIdle(State, *s);
+}
+
+void BM_MengerIdle(benchmark::State& State) {
+  if (TSession* s = SessionFor(State, TDocument::Menger, 4)) MeasureIdle(State, *s);
+}
+
+BENCHMARK(BM_DefaultAnimated)
+    ->ArgName("k")
+    ->Arg(4)
+    ->Arg(6)
+    ->Arg(8)
+    ->MinTime(CaseSeconds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerStill)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultIdle)->ArgName("k")->Arg(6)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerIdle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  InitFloatingPointEnvironment();
+  // Qt gets a command line of its own, as the program's does.
+  static char name[] = "quillmere";
+  static char* qtArgv[] = {name, nullptr};
+  int qtArgc = 1;
+  TApplication app(qtArgc, qtArgv);
+  TApplication::setApplicationName("Quillmere");
+  TApplication::setApplicationDisplayName("Quillmere");
+  InitFormatSettingsFromLocale();
+  SetExceptionHandler([](const std::exception& E) { GErrors.emplace_back(E.what()); });
+  benchmark::RunSpecifiedBenchmarks();
+  GSession.reset();
+  benchmark::Shutdown();
+  return 0;
+}
