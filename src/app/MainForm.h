@@ -80,6 +80,8 @@ class TMainForm : public TComponent {
   TAboutForm* AboutForm() const { return FAboutForm; }
   bool UpdatingVVF() const { return FUpdatingVVF; }
   QMainWindow* Window() const { return FWindow; }
+  // Shows the window as the active one, with the fractal list focused.
+  void Show();
 
   // Handlers.
   void FormCreate(TObject* Sender);
@@ -155,6 +157,7 @@ private:
   void CadencerProgress(TObject* Sender, double deltaTime, double newTime);
   void CreateComponents();
   void CreateActionsAndMenus();
+  void PlaceWindow();
   void LoadOrBuildDocument();
   QTreeWidgetItem* FindFractalItem(const TComponent* AComponent) const;
   void SortList();
