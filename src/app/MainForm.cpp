@@ -38,6 +38,7 @@
 #include "scene/gl/SimpleNavigation.h"
 #include "widgets/Anchors.h"
 #include "widgets/ExceptionHandler.h"
+#include "widgets/FitFont.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
 #include "widgets/TIFloatSpinEdit.h"
@@ -190,6 +191,8 @@ void TMainForm::CreateComponents() {
   StickyModeLabel = new QLabel("Mode", StikcyGroupBox);
   StickyModeLabel->setObjectName("StickyModeLabel");
   StickyModeLabel->setGeometry(InBox(6, 4, 32, 17));
+  // The label keeps a small gap to the combo box at x 38.
+  FitFontToWidth(StickyModeLabel, {StickyModeLabel->text()}, 32 - 3);
   StickyModeTIComboBox = new TTIComboBox(StikcyGroupBox);
   StickyModeTIComboBox->setObjectName("StickyModeTIComboBox");
   StickyModeTIComboBox->setGeometry(InBox(38, 1, 73, 21));
