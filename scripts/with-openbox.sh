@@ -4,7 +4,8 @@
 #
 # openbox is started first and must take over the display within a few seconds (it then sets
 # _NET_SUPPORTING_WM_CHECK on the root window); otherwise the script stops it and fails with
-# exit status 125 without running COMMAND. The exit status is COMMAND's. openbox is stopped
+# exit status 125 without running COMMAND. When a window manager manages the display already,
+# COMMAND runs under that one. The exit status is COMMAND's. openbox is stopped
 # when COMMAND ends, also when this script is interrupted or terminated.
 # A listing of Google Test cases (--gtest_list_tests) needs no window manager and runs directly.
 set -u
@@ -26,13 +27,14 @@ for tool in openbox xprop; do
   fi
 done
 
-# A window manager running already on the display keeps it; a second one could not start.
 wm_running() {
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
+# A window manager that runs already on the display keeps it (a second one could not start):
+# COMMAND runs under that one.
 if wm_running; then
-  echo "with-openbox.sh: a window manager already runs on $DISPLAY" >&2
-  exit 125
+  echo "with-openbox.sh: a window manager already runs on $DISPLAY; running under it" >&2
+  exec "$@"
 fi
 
 # openbox's own settings and caches stay out of the user's home.

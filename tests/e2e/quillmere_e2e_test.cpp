@@ -1,5 +1,8 @@
 // The built program as a new user meets it: started in an empty directory, driven by real key
-// presses and mouse clicks through the X server (xdotool), its view read back from the screen.
+// presses and mouse clicks through the X server (xdotool), its view read back from the screen and
+// its windows' titles and places read from the X server (xprop, xwininfo). The tests run on the
+// bare display and once more under a window manager (the openbox.* tests), so they find the
+// windows where they are instead of assuming their stored positions.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
