@@ -96,7 +96,9 @@ main() {
 
   jobs=$(nproc)
   fuzz_seconds=60
-  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  # -noreset: the server does not reset whenever its last client leaves, which would refuse a
+  # test that connects at that moment (the tests come and go one by one).
+  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
   export LIBGL_ALWAYS_SOFTWARE=1
   export QT_QPA_PLATFORM=xcb
 
