@@ -245,7 +245,6 @@ void TMainForm::CreateComponents() {
   custom->SetOnCustomAction({this, &TMainForm::NavigationCustomAction});
   combos->Add(TShiftState{ssLeft, ssRight}, true, snaZoom);
   combos->Add(TShiftState{ssRight}, true, snaMoveAroundTarget);
-
 }
 
 void TMainForm::PlaceWindow() {

@@ -4,8 +4,9 @@
 // properties (Lambda, LambdaInt, Animate, AnimationMode, BufferDistance, StickyDistance,
 // StickyMode, OpenFileName) are what its controls are bound to.
 //
-// Constructing it builds the window and its components and then runs FormCreate; Free() runs
-// FormDestroy first, then frees the window.
+// Constructing it builds the window and its components and then runs FormCreate, without
+// showing the window; Show() shows it as the active window. Free() runs FormDestroy first, then
+// frees the window.
 #include <QMainWindow>
 #include <string>
 
