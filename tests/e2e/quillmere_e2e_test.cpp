@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <stdlib.h>
@@ -119,12 +120,16 @@ protected:
   }
   bool Exists(const char* Name) const { return fs::is_regular_file(FDir / Name); }
 
-  // Starts the program in the empty directory and waits for its main window.
-  void StartProgram() {
+  void LaunchProgram() {
     FProgram.setWorkingDirectory(QString::fromStdString(FDir.string()));
     FProgram.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FProgram.start(QM_QUILLMERE_EXECUTABLE, {});
     ASSERT_TRUE(FProgram.waitForStarted(10000));
+  }
+
+  // Starts the program in the empty directory and waits for its main window.
+  void StartProgram() {
+    ASSERT_NO_FATAL_FAILURE(LaunchProgram());
     ASSERT_TRUE(WaitFor([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, 15000)) << "no main window";
     ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "no object editor";
     QThread::msleep(1000);
@@ -232,4 +237,21 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
   Key("alt+f");
   Key("x");
   ASSERT_NO_FATAL_FAILURE(QuitWithYes());
+}
+
+TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
+  {
+    std::ofstream broken(FDir / "vvariablefractal.vvf");
+    broken << "object Root: TNoSuchClass\nend\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(LaunchProgram());
+  // The message comes before the main window.
+  QString box;
+  ASSERT_TRUE(WaitFor([&] { return !(box = FindWindow("Quillmere")).isEmpty(); }, 15000)) << "no message";
+  EXPECT_EQ(WindowName(box), "Quillmere");
+  EXPECT_TRUE(FindWindow("^Object Editor").isEmpty());
+  XdoTool({"windowfocus", box});
+  QThread::msleep(300);
+  Key("Return");
+  ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "the program did not go on";
 }
