@@ -11,8 +11,9 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   # Mesa's software OpenGL, a font for widget text, and a virtual X display for the GUI tests
   libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core xvfb xauth
-  # Key presses and mouse clicks for the end-to-end tests of the program
-  xdotool
+  # Key presses and mouse clicks for the end-to-end tests of the program, the window properties
+  # they read (xprop, xwininfo), and the window manager they also run under
+  xdotool x11-utils openbox
   # Tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # The fuzz targets: clang with libFuzzer and the sanitizer runtimes

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillmere and runs every test:
-#   1. build/       the normal build; the whole ctest suite under a virtual X display;
+#   1. build/       the normal build; the whole ctest suite under a virtual X display; the
+#                   end-to-end tests run there twice, on the bare display and (the tests named
+#                   openbox.*) under the openbox window manager (scripts/with-openbox.sh);
 #   2. build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer build; the whole suite again;
 #   3. build-fuzz/  when fuzz/CMakeLists.txt exists: clang + libFuzzer; every *_fuzzer target
 #                   runs for 60 s on a copy of its seed corpus fuzz/corpus/<target>/, with the
@@ -94,7 +96,9 @@ main() {
 
   jobs=$(nproc)
   fuzz_seconds=60
-  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  # -noreset: the server does not reset whenever its last client leaves, which would refuse a
+  # test that connects at that moment (the tests come and go one by one).
+  xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
   export LIBGL_ALWAYS_SOFTWARE=1
   export QT_QPA_PLATFORM=xcb
 

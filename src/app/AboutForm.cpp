@@ -1,10 +1,13 @@
 #include "app/AboutForm.h"
 
 #include <QPainter>
+#include <QTextDocument>
+#include <cmath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "widgets/Anchors.h"
+#include "widgets/FitFont.h"
 
 namespace {
 
@@ -74,6 +77,12 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
   AboutMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   AboutMemo->setPlainText(AboutLines().join('\n'));
   anchors->Place(AboutMemo, QRect(8, 8, 327, 162), akAll);
+  // At its stored size the memo shows every line whole, without a scroll bar: its font is made
+  // small enough where needed (the text area loses the document margin on each side, and the
+  // cursor a pixel at the end of a line).
+  const int margin = static_cast<int>(std::ceil(AboutMemo->document()->documentMargin()));
+  const QRect text = AboutMemo->contentsRect();
+  FitFontToLines(AboutMemo, AboutLines(), QSize(text.width() - 2 * margin - 2, text.height() - 2 * margin - 1));
 
   OkButton = new QPushButton("Ok", this);
   OkButton->setObjectName("OkButton");

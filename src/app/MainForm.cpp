@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
+#include <functional>
 
 #include "app/AboutForm.h"
 #include "app/DefaultDocument.h"
@@ -38,6 +40,7 @@
 #include "scene/gl/SimpleNavigation.h"
 #include "widgets/Anchors.h"
 #include "widgets/ExceptionHandler.h"
+#include "widgets/FitFont.h"
 #include "widgets/ItemPointer.h"
 #include "widgets/SuspendUpdates.h"
 #include "widgets/TICheckBox.h"
@@ -79,6 +82,24 @@ constexpr int GroupBoxClientTop = 18;
 
 QRect InBox(int Left, int Top, int Width, int Height) { return QRect(Left, Top + GroupBoxClientTop, Width, Height); }
 
+// Calls a handler on every double click into a widget; the widget still handles the click.
+class TDoubleClickFilter : public QObject {
+public:
+  TDoubleClickFilter(QWidget* Watched, std::function<void()> Handler) : QObject(Watched), FHandler(std::move(Handler)) {
+    Watched->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
+      FHandler();
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  std::function<void()> FHandler;
+};
+
 }  // namespace
 
 void TMainWindow::closeEvent(QCloseEvent* Event) {
@@ -92,6 +113,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TComponent(AOwner) {
   SetName("MainForm");
   CreateComponents();
   CreateActionsAndMenus();
+  PlaceWindow();
   FormCreate(this);
 }
 
@@ -137,8 +159,8 @@ void TMainForm::CreateComponents() {
                    [this] { CallGuarded([this] { VVFListViewSelectItem(this); }); });
   QObject::connect(VVFListView->header(), &QHeaderView::sectionClicked, VVFListView,
                    [this](int Column) { CallGuarded([&] { VVFListViewColumnClick(this, Column); }); });
-  QObject::connect(VVFListView, &QTreeWidget::itemDoubleClicked, VVFListView,
-                   [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
+  // A double click anywhere in the list, on an item or below the last one, is Edit.
+  new TDoubleClickFilter(VVFListView->viewport(), [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
 
   // The controls below the list stay at their distance to the bottom edge, so the growing list
   // never covers them.
@@ -172,6 +194,8 @@ void TMainForm::CreateComponents() {
   StickyModeLabel = new QLabel("Mode", StikcyGroupBox);
   StickyModeLabel->setObjectName("StickyModeLabel");
   StickyModeLabel->setGeometry(InBox(6, 4, 32, 17));
+  // The label keeps a small gap to the combo box at x 38.
+  FitFontToWidth(StickyModeLabel, {StickyModeLabel->text()}, 32 - 3);
   StickyModeTIComboBox = new TTIComboBox(StikcyGroupBox);
   StickyModeTIComboBox->setObjectName("StickyModeTIComboBox");
   StickyModeTIComboBox->setGeometry(InBox(38, 1, 73, 21));
@@ -205,6 +229,9 @@ void TMainForm::CreateComponents() {
   GLSceneViewer->SetBackgroundColor(Qt::white);
   GLSceneViewer->SetCamera(GLCamera);
   anchors->Place(GLSceneViewer, QRect(216, 0, 640, 480), akAll);
+  // A click into the view takes the keyboard focus, which ends the edit of a spin edit and
+  // applies its value.
+  GLSceneViewer->setFocusPolicy(Qt::ClickFocus);
 
   GLCadencer = new TGLCadencer(this);
   GLCadencer->SetName("GLCadencer");
@@ -221,8 +248,20 @@ void TMainForm::CreateComponents() {
   custom->SetOnCustomAction({this, &TMainForm::NavigationCustomAction});
   combos->Add(TShiftState{ssLeft, ssRight}, true, snaZoom);
   combos->Add(TShiftState{ssRight}, true, snaMoveAroundTarget);
+}
 
+void TMainForm::PlaceWindow() {
+  // The client area below the menu bar is 856 x 478; the menu bar's height is known only once
+  // its menus exist.
   FWindow->setGeometry(369, 328, 856, 478 + FWindow->menuBar()->sizeHint().height());
+}
+
+void TMainForm::Show() {
+  FWindow->show();
+  // The main window, not the object editor shown before it, has the keyboard at start.
+  FWindow->raise();
+  FWindow->activateWindow();
+  VVFListView->setFocus();
 }
 
 void TMainForm::CreateActionsAndMenus() {
@@ -550,13 +589,21 @@ void TMainForm::PropHookPersistentAdded(TPersistent* APersistent, bool) {
 void TMainForm::PropHookPersistentDeleting(TPersistent* APersistent) {
   auto* f = dynamic_cast<TVVariableFractal*>(APersistent);
   if (!f) return;
-  if (QTreeWidgetItem* item = FindFractalItem(f)) {
-    const QSignalBlocker blocker(VVFListView);
-    delete item;
-  }
+  const QSignalBlocker blocker(VVFListView);
+  if (QTreeWidgetItem* item = FindFractalItem(f)) delete item;
   if (f == FFVariableFractal) FFVariableFractal = nullptr;
+  // Qt moves the selection to the next row when the selected item goes; a row that shows as
+  // selected must be the current fractal, and choosing any row afterwards must make it current.
+  if (SelectedFractal() != FFVariableFractal) {
+    VVFListView->clearSelection();
+    VVFListView->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
 }
 
 void TMainForm::PropHookComponentRenamed(TComponent* AComponent) {
-  if (QTreeWidgetItem* item = FindFractalItem(AComponent)) item->setText(0, QString::fromStdString(AComponent->Name()));
+  QTreeWidgetItem* item = FindFractalItem(AComponent);
+  if (!item) return;
+  item->setText(0, QString::fromStdString(AComponent->Name()));
+  // The list stays sorted by its sort column.
+  SortList();
 }

@@ -4,8 +4,9 @@
 // properties (Lambda, LambdaInt, Animate, AnimationMode, BufferDistance, StickyDistance,
 // StickyMode, OpenFileName) are what its controls are bound to.
 //
-// Constructing it builds the window and its components and then runs FormCreate; Free() runs
-// FormDestroy first, then frees the window.
+// Constructing it builds the window and its components and then runs FormCreate, without
+// showing the window; Show() shows it as the active window. Free() runs FormDestroy first, then
+// frees the window.
 #include <QMainWindow>
 #include <string>
 
@@ -80,6 +81,8 @@ class TMainForm : public TComponent {
   TAboutForm* AboutForm() const { return FAboutForm; }
   bool UpdatingVVF() const { return FUpdatingVVF; }
   QMainWindow* Window() const { return FWindow; }
+  // Shows the window as the active one, with the fractal list focused.
+  void Show();
 
   // Handlers.
   void FormCreate(TObject* Sender);
@@ -155,6 +158,7 @@ private:
   void CadencerProgress(TObject* Sender, double deltaTime, double newTime);
   void CreateComponents();
   void CreateActionsAndMenus();
+  void PlaceWindow();
   void LoadOrBuildDocument();
   QTreeWidgetItem* FindFractalItem(const TComponent* AComponent) const;
   void SortList();

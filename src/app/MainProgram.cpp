@@ -13,12 +13,13 @@ int MainProgram() {
   static char* argv[] = {name, nullptr};
   int argc = 1;
   TApplication app(argc, argv);
+  // The application's title is its name: message boxes take it as their caption. No display
+  // name is set, since Qt would append it to every window's title.
   TApplication::setApplicationName("Quillmere");
-  TApplication::setApplicationDisplayName("Quillmere");
   InitFormatSettingsFromLocale();
 
   auto* mainForm = new TMainForm(nullptr);
-  mainForm->Window()->show();
+  mainForm->Show();
   const int result = app.exec();
   // Freeing the main window runs its FormDestroy: the exit save among other things.
   mainForm->Free();

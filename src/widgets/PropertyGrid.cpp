@@ -1,7 +1,9 @@
 #include "widgets/PropertyGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -24,6 +26,19 @@ constexpr int ValueColumn = 1;
 // Owned objects could in principle expose themselves; the rows stop at this depth.
 constexpr int MaxDepth = 8;
 constexpr char PathSeparator = '.';
+// The value column keeps at least this width when the name column is fitted to the names.
+constexpr int MinimumValueWidth = 60;
+
+// The widest name of Item's children and their descendants, with the indentation of their level.
+int WidestName(const QTreeWidgetItem* Item, const QFontMetrics& Metrics, int Indent, int Level) {
+  int widest = 0;
+  for (int i = 0; i < Item->childCount(); ++i) {
+    const QTreeWidgetItem* child = Item->child(i);
+    widest = std::max(widest, Indent * Level + Metrics.horizontalAdvance(child->text(NameColumn)));
+    widest = std::max(widest, WidestName(child, Metrics, Indent, Level + 1));
+  }
+  return widest;
+}
 
 std::string ValueText(const TPropertyEditor& Editor) {
   try {
@@ -62,7 +77,10 @@ TTIPropertyGrid::TTIPropertyGrid(QWidget* Parent) : QWidget(Parent), FNotifier(n
   layout->addWidget(FTree);
 
   connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item, int Column) {
-    if (Column == ValueColumn && !FRowsStale) FTree->editItem(Item, ValueColumn);
+    if (Column != ValueColumn || FRowsStale) return;
+    FTree->editItem(Item, ValueColumn);
+    // A value list opens its choices with the same click.
+    if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(Item, ValueColumn))) choices->showPopup();
   });
   connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
     QTreeWidgetItem* item = FTree->itemAt(Pos);
@@ -183,6 +201,17 @@ void TTIPropertyGrid::Rebuild() {
   }
   BuildRows(nullptr, std::move(editors), 0);
   RestoreViewState();
+  FitNameColumn();
+}
+
+void TTIPropertyGrid::FitNameColumn() {
+  if (FTree->topLevelItemCount() == 0) return;
+  // Every name fits, sub-properties included, whether or not their rows are expanded: the
+  // branch decoration takes one indentation, and the cell a margin on each side.
+  const int margin = 2 * (FTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FTree) + 1) + 4;
+  const int names = WidestName(FTree->invisibleRootItem(), FTree->fontMetrics(), FTree->indentation(), 1) + margin;
+  const int room = FTree->viewport()->width() - MinimumValueWidth;
+  FTree->header()->resizeSection(NameColumn, std::max(std::min(names, room), FTree->header()->minimumSectionSize()));
 }
 
 void TTIPropertyGrid::BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth) {

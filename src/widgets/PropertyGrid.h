@@ -84,6 +84,8 @@ private:
   std::string PathOf(const QTreeWidgetItem* Item) const;
   void SaveViewState();
   void RestoreViewState();
+  // The name column as wide as the longest property name needs.
+  void FitNameColumn();
 
   // Runs an action that changes the edited objects, with the rows held stable until it ends;
   // refused actions are reported and the values redrawn.

@@ -11,7 +11,20 @@
 
 namespace {
 constexpr int ValueColumn = 1;
-}
+
+// The drop-down of a value list; its list of choices closes with it.
+class TValueListEditor : public QComboBox {
+public:
+  using QComboBox::QComboBox;
+
+protected:
+  void hideEvent(QHideEvent* Event) override {
+    hidePopup();
+    QComboBox::hideEvent(Event);
+  }
+};
+
+}  // namespace
 
 TPropertyGridDelegate::TPropertyGridDelegate(TTIPropertyGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid) {}
 
@@ -22,7 +35,7 @@ QWidget* TPropertyGridDelegate::createEditor(QWidget* Parent, const QStyleOption
   if (!editor) return nullptr;
   const TPropertyAttributes attributes = editor->GetAttributes();
   if (attributes & paValueList) {
-    auto* combo = new QComboBox(Parent);
+    auto* combo = new TValueListEditor(Parent);
     combo->setEditable(false);
     for (const std::string& value : editor->ValueList()) combo->addItem(QString::fromStdString(value));
     // A choice is the end of the edit.

@@ -3,9 +3,12 @@
 #include <QSignalBlocker>
 
 #include "platform/TypeInfo.h"
+#include "widgets/CompactComboStyle.h"
+#include "widgets/FitFont.h"
 
 TTIComboBox::TTIComboBox(QWidget* Parent) : QComboBox(Parent) {
   setEditable(false);
+  setStyle(TCompactComboStyle::Instance());
   FLink.OnBindingChanged = [this] { TakeNamesFromProperty(); };
   FLink.OnLoadFromProperty = [this] { Load(); };
   FLink.OnSaveToProperty = [this] { Save(); };
@@ -22,6 +25,18 @@ void TTIComboBox::TakeNamesFromProperty() {
   const TTypeInfo* type = FLink.PropType();
   if (!type || (type->Kind != TTypeKind::tkEnumeration && type->Kind != TTypeKind::tkBool)) return;
   for (const std::string& name : type->EnumNames) addItem(QString::fromStdString(name));
+  FitNames();
+}
+
+void TTIComboBox::resizeEvent(QResizeEvent* Event) {
+  QComboBox::resizeEvent(Event);
+  FitNames();
+}
+
+void TTIComboBox::FitNames() {
+  QStringList names;
+  for (int i = 0; i < count(); ++i) names << itemText(i);
+  FitFontToWidth(this, names, ComboTextWidth(this));
 }
 
 void TTIComboBox::Load() {

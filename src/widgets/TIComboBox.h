@@ -1,7 +1,8 @@
 #pragma once
 // TTIComboBox: a drop-down list bound to an enumeration (or Boolean) published property. Binding
 // fills it with the type's value names in order ("amLast", "amFirst", "amAll"); choosing one by
-// the user writes its value; a reload only shows the value.
+// the user writes its value; a reload only shows the value. It has a compact look (narrow arrow,
+// thin margins), and its font shrinks where needed so that every value name fits its width.
 #include <QComboBox>
 
 #include "widgets/PropertyLink.h"
@@ -14,7 +15,11 @@ public:
 
   TPropertyLink& Link() { return FLink; }
 
+protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
 private:
+  void FitNames();
   void TakeNamesFromProperty();
   void Load();
   void Save();

@@ -1,5 +1,11 @@
 // Start-up, controls at start, the quit question and the exit save of the main window.
 #include <QCloseEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -13,6 +19,7 @@
 #include "engine/VVariableFractal.h"
 #include "objecteditor/ObjectEditor.h"
 #include "scene/Scene.h"
+#include "widgets/CompactComboStyle.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
 #include "widgets/TIFloatSpinEdit.h"
@@ -156,6 +163,45 @@ TEST_F(MainFormTest, AboutWindowIsShownModallyAndKept) {
   EXPECT_EQ(about->windowTitle(), "About");
   EXPECT_EQ(about->AboutMemo->toPlainText().split('\n').size(), 11);
   EXPECT_TRUE(about->AboutMemo->isReadOnly());
+}
+
+TEST_F(MainFormTest, AboutTextFitsItsStoredSizeLineByLine) {
+  TMainForm* form = Start();
+  TAboutForm* about = form->AboutForm();
+  bool shown = false;
+  QTimer::singleShot(50, [&] {
+    QPlainTextEdit* memo = about->AboutMemo;
+    shown = memo->isVisible();
+    EXPECT_EQ(about->size(), QSize(345, 205));
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisible());
+    EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0);
+    // Eleven lines, none of them wrapped.
+    const QTextDocument* text = memo->document();
+    EXPECT_EQ(text->blockCount(), 11);
+    for (QTextBlock b = text->begin(); b.isValid(); b = b.next())
+      EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
+    about->OkButton->click();
+  });
+  form->AboutMenuItem->trigger();
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(MainFormTest, TheStickyAndAnimationControlsShowTheirTextsWhole) {
+  TMainForm* form = Start();
+  form->Window()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+  for (TTIComboBox* combo : {form->StickyModeTIComboBox, form->AniModeTIComboBox}) {
+    ASSERT_GT(combo->count(), 0);
+    for (int i = 0; i < combo->count(); ++i)
+      EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), ComboTextWidth(combo))
+          << combo->itemText(i).toStdString();
+  }
+  EXPECT_EQ(form->StickyModeTIComboBox->geometry().size(), QSize(73, 21));
+  EXPECT_EQ(form->AniModeTIComboBox->geometry().size(), QSize(80, 21));
+  // "Mode" ends before its combo box begins, with a gap.
+  QLabel* mode = form->StickyModeLabel;
+  const int modeRight = mode->x() + mode->fontMetrics().horizontalAdvance(mode->text());
+  EXPECT_LE(modeRight + 2, form->StickyModeTIComboBox->x());
 }
 
 TEST_F(MainFormTest, SaveWritesTheDocumentAndBackups) {

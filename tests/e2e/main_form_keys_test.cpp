@@ -1,11 +1,35 @@
-// The main window's shortcuts, pressed on the real window: this needs the display's keyboard
-// focus, so these tests run one at a time.
+// The main window as the user meets it, shown on the display: its shortcuts pressed on the real
+// window, its geometry, and the mouse moving the keyboard focus. This needs the display's
+// keyboard focus, so these tests run one at a time.
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "app/DocumentFile.h"
 #include "app/MainFormFixture.h"
 #include "engine/VVariableFractal.h"
+#include "scene/gl/SceneViewer.h"
+#include "widgets/TIFloatSpinEdit.h"
+
+// Geometry in failure messages.
+void PrintTo(const QRect& R, std::ostream* Out) {
+  *Out << "(" << R.x() << ", " << R.y() << ") " << R.width() << " x " << R.height();
+}
+void PrintTo(const QSize& S, std::ostream* Out) { *Out << S.width() << " x " << S.height(); }
+
+namespace {
+
+// Shows the main window as the program does and waits until it is the active window.
+TMainForm* ShowActive(TMainForm* Form) {
+  Form->Show();
+  if (!QTest::qWaitForWindowExposed(Form->Window())) return nullptr;
+  if (!QTest::qWaitForWindowActive(Form->Window())) return nullptr;
+  return Form;
+}
+
+}  // namespace
 
 TEST_F(MainFormTest, KeysRunInitAndStep) {
   TMainForm* form = Start();
@@ -19,4 +43,53 @@ TEST_F(MainFormTest, KeysRunInitAndStep) {
   EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
   QTest::keyClick(form->VVFListView, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
+}
+
+TEST_F(MainFormTest, ShownWindowIsActiveWithTheListFocused) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr) << "the main window did not become active";
+  EXPECT_EQ(QApplication::activeWindow(), form->Window());
+  EXPECT_EQ(QApplication::focusWidget(), form->VVFListView);
+}
+
+TEST_F(MainFormTest, ShownWindowHasItsStoredClientAreaAndLayout) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  QMainWindow* w = form->Window();
+  EXPECT_EQ(w->centralWidget()->size(), QSize(856, 478));
+  EXPECT_EQ(w->centralWidget()->mapTo(w, QPoint(0, 0)).y(), w->menuBar()->height());
+  EXPECT_EQ(w->size(), QSize(856, 478 + w->menuBar()->height()));
+  EXPECT_EQ(form->VVFListView->geometry(), QRect(8, 29, 194, 201));
+  EXPECT_EQ(form->IterationGroupBox->geometry(), QRect(8, 237, 194, 48));
+  EXPECT_EQ(form->AnimationGroupBox->geometry(), QRect(8, 292, 194, 90));
+  EXPECT_EQ(form->StikcyGroupBox->geometry(), QRect(8, 389, 194, 49));
+  EXPECT_EQ(form->BufDistTIFloatSpinEdit->geometry(), QRect(136, 445, 56, 23));
+  EXPECT_EQ(static_cast<QWidget*>(form->GLSceneViewer)->geometry(), QRect(216, 0, 640, 480));
+
+  // Taller by 50: the list and the view grow, the controls below the list move down with the
+  // bottom edge.
+  w->resize(856, w->height() + 50);
+  QTest::qWait(200);
+  if (w->centralWidget()->height() != 528) GTEST_SKIP() << "the window manager refused the resize";
+  EXPECT_EQ(form->VVFListView->geometry(), QRect(8, 29, 194, 251));
+  EXPECT_EQ(form->StikcyGroupBox->geometry(), QRect(8, 439, 194, 49));
+  EXPECT_EQ(form->BufDistTIFloatSpinEdit->geometry(), QRect(136, 495, 56, 23));
+  EXPECT_EQ(static_cast<QWidget*>(form->GLSceneViewer)->geometry(), QRect(216, 0, 640, 530));
+}
+
+TEST_F(MainFormTest, AClickIntoTheViewAppliesTheValueTypedIntoASpinEdit) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  TTIFloatSpinEdit* spin = form->BufDistTIFloatSpinEdit;
+  QTest::mouseClick(spin->window()->windowHandle(), Qt::LeftButton, {}, spin->mapTo(spin->window(), QPoint(10, 10)));
+  ASSERT_TRUE(spin->hasFocus());
+  spin->findChild<QLineEdit*>()->selectAll();
+  QTest::keyClicks(spin, "3");
+  EXPECT_EQ(form->BufferDistance(), 1.0f);  // still being typed
+
+  QWidget* view = form->GLSceneViewer;
+  QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, view->mapTo(view->window(), QPoint(300, 200)));
+  QApplication::processEvents();
+  EXPECT_TRUE(view->hasFocus());
+  EXPECT_EQ(form->BufferDistance(), 3.0f);
 }

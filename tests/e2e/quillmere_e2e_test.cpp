@@ -1,25 +1,28 @@
 // The built program as a new user meets it: started in an empty directory, driven by real key
-// presses and mouse clicks through the X server (xdotool), its view read back from the screen.
+// presses and mouse clicks through the X server (xdotool), its view read back from the screen and
+// its windows' titles and places read from the X server (xprop, xwininfo). The tests run on the
+// bare display and once more under a window manager (the openbox.* tests), so they find the
+// windows where they are instead of assuming their stored positions.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <numeric>
 #include <stdlib.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Where the main window and its view stand on the screen (the window's stored position; no
-// window manager moves it under Xvfb).
-constexpr int WindowLeft = 369, WindowTop = 328;
-constexpr int ViewLeft = WindowLeft + 216, ViewWidth = 640, ViewHeight = 440;
 
 bool WaitFor(const std::function<bool()>& Condition, int Milliseconds) {
   for (int waited = 0; waited < Milliseconds; waited += 100) {
@@ -28,6 +31,14 @@ bool WaitFor(const std::function<bool()>& Condition, int Milliseconds) {
     QCoreApplication::processEvents();
   }
   return Condition();
+}
+
+// Runs a tool to its end and gives its standard output ("" when it failed).
+QString RunTool(const QString& Tool, const QStringList& Args) {
+  QProcess p;
+  p.start(Tool, Args);
+  if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void XdoTool(const QStringList& Args) {
@@ -42,22 +53,59 @@ void Key(const char* Keys) {
   QThread::msleep(300);
 }
 
-// Pixels of the view that are neither white nor grey: the coloured buffers.
-int ColouredPixels() {
-  QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  int coloured = 0;
-  for (int y = WindowTop + 40; y < WindowTop + 40 + ViewHeight; y += 2)
-    for (int x = ViewLeft; x < ViewLeft + ViewWidth; x += 2) {
-      const QColor c = shot.pixelColor(x, y);
-      const int spread = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
-      coloured += spread > 80;
+// The title that the window manager shows: the window's _NET_WM_NAME.
+std::string WindowName(const QString& Window) {
+  const QString out = RunTool("xprop", {"-id", Window, "-notype", "_NET_WM_NAME"});
+  const int quote = out.indexOf('"');
+  if (quote < 0) return {};
+  QString name = out.mid(quote + 1).trimmed();
+  name.chop(1);  // the closing quote
+  return name.replace("\\\"", "\"").toStdString();
+}
+
+// Where a window's client area stands on the screen, whatever frame a window manager gave it.
+QRect WindowGeometry(const QString& Window) {
+  const QString out = RunTool("xwininfo", {"-id", Window});
+  auto value = [&](const char* Label) {
+    const QRegularExpressionMatch m = QRegularExpression(QString(Label) + R"(:\s*(-?\d+))").match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+  };
+  return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+}
+
+// The buffers shown in a part of the screen, told apart by their colours (buffer number mod 6:
+// red, green, blue, cyan, magenta, yellow): how many pixels of each colour there are.
+std::array<int, 6> BufferColourPixels(const QRect& Area) {
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  std::array<int, 6> counts{};
+  for (int y = Area.top(); y <= Area.bottom(); y += 2)
+    for (int x = Area.left(); x <= Area.right(); x += 2) {
+      const QColor c = shot.pixelColor(x, y).toHsv();
+      if (c.hsvSaturation() < 120 || c.value() < 60) continue;  // white, grey, black
+      // Hues 0, 120, 240, 180, 300, 60 in the order of the buffer numbers.
+      static constexpr int BufferOfSextant[6] = {0, 5, 1, 3, 2, 4};
+      const int sextant = ((c.hsvHue() + 30) % 360) / 60;
+      ++counts[BufferOfSextant[sextant]];
     }
-  return coloured;
+  return counts;
+}
+
+int ColouredPixels(const QRect& Area) {
+  const auto counts = BufferColourPixels(Area);
+  return std::accumulate(counts.begin(), counts.end(), 0);
+}
+
+// How many buffers the view shows: the buffer colours with a visible number of pixels.
+int ShownBuffers(const QRect& Area) {
+  const auto counts = BufferColourPixels(Area);
+  return static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int n) { return n > 30; }));
 }
 
 class QuillmereEndToEnd : public ::testing::Test {
 protected:
   void SetUp() override {
+    if (QProcess::execute("xdotool", {"version"}) != 0 || RunTool("xprop", {"-version"}).isEmpty())
+      GTEST_SKIP() << "xdotool or xprop is not installed";
     std::string templ = (fs::temp_directory_path() / "quillmere-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(templ.data()), nullptr);
     FDir = templ;
@@ -68,39 +116,71 @@ protected:
       FProgram.waitForFinished(5000);
     }
     std::error_code ec;
-    fs::remove_all(FDir, ec);
+    if (!FDir.empty()) fs::remove_all(FDir, ec);
   }
   bool Exists(const char* Name) const { return fs::is_regular_file(FDir / Name); }
 
+  void LaunchProgram() {
+    FProgram.setWorkingDirectory(QString::fromStdString(FDir.string()));
+    FProgram.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProgram.start(QM_QUILLMERE_EXECUTABLE, {});
+    ASSERT_TRUE(FProgram.waitForStarted(10000));
+  }
+
+  // Starts the program in the empty directory and waits for its main window.
+  void StartProgram() {
+    ASSERT_NO_FATAL_FAILURE(LaunchProgram());
+    ASSERT_TRUE(WaitFor([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, 15000)) << "no main window";
+    ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "no object editor";
+    QThread::msleep(1000);
+  }
+
+  // The first visible window of the program whose title matches Pattern, "" when none.
+  QString FindWindow(const QString& Pattern) const {
+    const QString pid = QString::number(FProgram.processId());
+    return RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", Pattern})
+        .split('\n', Qt::SkipEmptyParts)
+        .value(0);
+  }
+
+  // Most of the 3D view: right of the controls, below the menu bar.
+  QRect ViewArea() const {
+    const QRect w = WindowGeometry(FMainWindow);
+    return QRect(w.left() + 216 + 4, w.top() + 40, 640 - 8, w.height() - 40 - 8);
+  }
+
+  // Answers the quit question with Yes; the program ends.
+  void QuitWithYes() {
+    QString dialog;
+    ASSERT_TRUE(WaitFor([&] { return !(dialog = FindWindow("^Confirmation")).isEmpty(); }, 10000)) << "no question";
+    EXPECT_EQ(WindowName(dialog), "Confirmation");
+    // Without a window manager the question's window gets the keyboard from xdotool.
+    XdoTool({"windowfocus", dialog});
+    QThread::msleep(300);
+    Key("alt+y");
+    ASSERT_TRUE(FProgram.waitForFinished(15000));
+    EXPECT_EQ(FProgram.exitCode(), 0);
+  }
+
   fs::path FDir;
   QProcess FProgram;
+  QString FMainWindow;
 };
 
 }  // namespace
 
 TEST_F(QuillmereEndToEnd, InitStepSaveAndQuit) {
-  if (QProcess::execute("xdotool", {"version"}) != 0) GTEST_SKIP() << "xdotool is not installed";
-  FProgram.setWorkingDirectory(QString::fromStdString(FDir.string()));
-  FProgram.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  FProgram.start(QM_QUILLMERE_EXECUTABLE, {});
-  ASSERT_TRUE(FProgram.waitForStarted(10000));
-
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
   // The window appears with an empty, white view.
-  ASSERT_TRUE(WaitFor([] {
-    QProcess p;
-    p.start("xdotool", {"search", "--name", "^Quillmere"});
-    p.waitForFinished(5000);
-    return !p.readAllStandardOutput().trimmed().isEmpty();
-  }, 15000));
-  QThread::msleep(1000);
-  EXPECT_LT(ColouredPixels(), 10);
+  EXPECT_LT(ColouredPixels(ViewArea()), 10);
 
   // A click into the fractal list gives the window the keyboard.
-  XdoTool({"mousemove", QString::number(WindowLeft + 60), QString::number(WindowTop + 140), "click", "1"});
+  const QRect w = WindowGeometry(FMainWindow);
+  XdoTool({"mousemove", QString::number(w.left() + 60), QString::number(w.top() + 140), "click", "1"});
   QThread::msleep(300);
   Key("F9");
   Key("F8");
-  EXPECT_TRUE(WaitFor([] { return ColouredPixels() > 200; }, 10000)) << "no coloured buffers in the view";
+  EXPECT_TRUE(WaitFor([&] { return ColouredPixels(ViewArea()) > 200; }, 10000)) << "no coloured buffers in the view";
 
   Key("ctrl+s");
   EXPECT_TRUE(WaitFor([&] { return Exists("vvariablefractal.vvf"); }, 5000));
@@ -110,20 +190,68 @@ TEST_F(QuillmereEndToEnd, InitStepSaveAndQuit) {
   // File > Exit asks "Quit application?"; Yes ends the program, which saves once more.
   Key("alt+f");
   Key("x");
-  // Without a window manager the question's window gets the keyboard from xdotool.
-  QString dialog;
-  ASSERT_TRUE(WaitFor([&] {
-    QProcess p;
-    p.start("xdotool", {"search", "--name", "^Confirmation"});
-    p.waitForFinished(5000);
-    dialog = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
-    return !dialog.isEmpty();
-  }, 10000)) << "no question";
-  XdoTool({"windowfocus", dialog});
-  QThread::msleep(300);
-  Key("alt+y");
-  ASSERT_TRUE(FProgram.waitForFinished(15000));
-  EXPECT_EQ(FProgram.exitCode(), 0);
+  ASSERT_NO_FATAL_FAILURE(QuitWithYes());
   EXPECT_TRUE(Exists("vvariablefractal.vvf.bak.2"));
   EXPECT_FALSE(Exists("vvariablefractal.vvf.bak.3"));
+}
+
+TEST_F(QuillmereEndToEnd, F9RightAfterStartShowsTheFiveBuffers) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  // No click first: the main window is the active one and its list has the keyboard.
+  const QString active = RunTool("xdotool", {"getactivewindow"}).trimmed();
+  if (!active.isEmpty()) {
+    EXPECT_EQ(active.toStdString(), FMainWindow.toStdString()) << "active: " << WindowName(active);
+  }
+  Key("F9");
+  EXPECT_TRUE(WaitFor([&] { return ShownBuffers(ViewArea()) == 5; }, 10000))
+      << "buffers shown: " << ShownBuffers(ViewArea());
+}
+
+TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  EXPECT_EQ(WindowName(FindWindow("^Object Editor")), "Object Editor");
+  // The frame rate replaces the caption at a fixed interval.
+  const QRegularExpression withRate(R"(^Quillmere \(FPS: \d+\.\d FPS\)$)");
+  std::string name;
+  EXPECT_TRUE(WaitFor([&] {
+    name = WindowName(FMainWindow);
+    return withRate.match(QString::fromStdString(name)).hasMatch();
+  }, 5000)) << name;
+
+  // Help > About, closed again with its Ok button (it has the focus).
+  const QRect w = WindowGeometry(FMainWindow);
+  XdoTool({"mousemove", QString::number(w.left() + 60), QString::number(w.top() + 140), "click", "1"});
+  QThread::msleep(300);
+  Key("alt+h");
+  Key("a");
+  QString about;
+  ASSERT_TRUE(WaitFor([&] { return !(about = FindWindow("^About")).isEmpty(); }, 10000)) << "no about window";
+  EXPECT_EQ(WindowName(about), "About");
+  XdoTool({"windowfocus", about});
+  QThread::msleep(300);
+  Key("Return");
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("^About").isEmpty(); }, 5000));
+
+  XdoTool({"windowfocus", FMainWindow});
+  QThread::msleep(300);
+  Key("alt+f");
+  Key("x");
+  ASSERT_NO_FATAL_FAILURE(QuitWithYes());
+}
+
+TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
+  {
+    std::ofstream broken(FDir / "vvariablefractal.vvf");
+    broken << "object Root: TNoSuchClass\nend\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(LaunchProgram());
+  // The message comes before the main window.
+  QString box;
+  ASSERT_TRUE(WaitFor([&] { return !(box = FindWindow("Quillmere")).isEmpty(); }, 15000)) << "no message";
+  EXPECT_EQ(WindowName(box), "Quillmere");
+  EXPECT_TRUE(FindWindow("^Object Editor").isEmpty());
+  XdoTool({"windowfocus", box});
+  QThread::msleep(300);
+  Key("Return");
+  ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "the program did not go on";
 }

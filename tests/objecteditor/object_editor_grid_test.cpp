@@ -1,6 +1,10 @@
 // The property grid of the editor: the rows of each kind of object and their editors, value
 // edits that reach the next render, reference lists, and refused values.
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTreeWidget>
+#include <algorithm>
+#include <functional>
 
 #include "EditorTestSupport.h"
 #include "engine/ComponentReferences.h"
@@ -138,6 +142,43 @@ TEST_F(EditorGridTest, ReferencesOfferTheComponentsOfTheirClassOnly) {
   EXPECT_EQ(D.GridValue("IFSs.1.Component"), "SierpinskiContractToHalf");
   EXPECT_TRUE(FErrors->Errors.empty());
 }
+
+TEST_F(EditorGridTest, TheNameColumnFitsTheLongestName) {
+  Show("TVVariableFractal", "MixedSierpinski");
+  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
+  // Every name with the indentation of its level, sub-properties included.
+  int needed = 0;
+  std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* Parent, int Level) {
+    for (int i = 0; i < Parent->childCount(); ++i) {
+      QTreeWidgetItem* row = Parent->child(i);
+      needed = std::max(needed, tree->indentation() * Level + tree->fontMetrics().horizontalAdvance(row->text(0)));
+      measure(row, Level + 1);
+    }
+  };
+  measure(tree->invisibleRootItem(), 1);
+  ASSERT_GE(needed, tree->indentation() + tree->fontMetrics().horizontalAdvance("BufferSelector"));
+  EXPECT_GE(tree->columnWidth(0), needed);
+  EXPECT_LE(tree->columnWidth(0), needed + 20);
+}
+
+// One click on an enumeration or reference cell opens its list of choices.
+class EditorGridChoicesTest : public EditorGridTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EditorGridChoicesTest, OneClickOpensTheChoices) {
+  Show("TVVariableFractal", "MixedSierpinski");
+  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
+  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(GetParam());
+  ASSERT_NE(row, nullptr);
+  for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
+  const QModelIndex value = tree->indexFromItem(row, 1);
+  TEditorDriver::Click(tree->viewport(), tree->visualRect(value).center());
+  auto* combo = qobject_cast<QComboBox*>(tree->indexWidget(value));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->view()->isVisible());
+  combo->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, EditorGridChoicesTest, ::testing::Values("InitialShape", "BufferSelector", "IFSs.0.Component"));
 
 TEST_F(EditorGridTest, AnIFSsMapsCanBeAddedChosenReorderedAndRemoved) {
   Show("TIFS", "SierpinskiContractToHalf");

@@ -1,6 +1,7 @@
 // The editor inside the main window: start-up, Edit (F2), and the fractal list following the
 // editor's commands.
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -93,6 +94,58 @@ TEST_F(MainEditorTest, ADoubleClickOnTheFractalListIsEdit) {
   // The click made Sierpinski the current fractal; Edit selects it.
   EXPECT_EQ(D.SelectedCaption(), "Sierpinski");
   EXPECT_EQ(D.GridValue("Name"), "Sierpinski");
+}
+
+TEST_F(MainEditorTest, ADoubleClickBelowTheLastItemIsEditToo) {
+  QTreeWidget* list = Form->VVFListView;
+  const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+  const QPoint below(last.center().x(), last.bottom() + 40);
+  ASSERT_EQ(list->itemAt(below), nullptr);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
+  QApplication::processEvents();
+  EXPECT_EQ(D.SelectedCaption(), "MixedSierpinski");
+  EXPECT_EQ(D.GridValue("Name"), "MixedSierpinski");
+}
+
+// The current fractal removed in the editor, with its row chosen in the list first or not: the
+// list shows no selection, and a click on the row that followed makes that fractal current.
+class RemovedCurrentFractalTest : public MainEditorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RemovedCurrentFractalTest, LeavesNoSelectedRowAndTheNextRowCanBeChosen) {
+  QTreeWidget* list = Form->VVFListView;
+  auto clickRow = [list](const char* Caption) {
+    QTreeWidgetItem* row = list->findItems(Caption, Qt::MatchExactly).value(0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    QApplication::processEvents();
+  };
+  if (GetParam()) ASSERT_NO_FATAL_FAILURE(clickRow("MixedSierpinski"));
+  PressF2();
+  ASSERT_TRUE(D.RemoveInstance("MixedSierpinski"));
+  EXPECT_EQ(Form->CurrentFractal(), nullptr);
+  EXPECT_EQ(FractalList(), (Lines{"Sierpinski"}));
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+
+  ASSERT_NO_FATAL_FAILURE(clickRow("Sierpinski"));
+  ASSERT_NE(Form->CurrentFractal(), nullptr);
+  EXPECT_EQ(Form->CurrentFractal()->Name(), "Sierpinski");
+  QApplication::setActiveWindow(Form->Window());
+  QTest::keyClick(list, Qt::Key_F9);
+  EXPECT_TRUE(Form->CurrentFractal()->Initialized());
+  EXPECT_TRUE(FErrors->Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RowChosenFirst, RemovedCurrentFractalTest, ::testing::Bool());
+
+TEST_F(MainEditorTest, ARenamedFractalMovesToItsPlaceInTheSortedList) {
+  PressF2();
+  D.GridType("Name", "Zeta");
+  EXPECT_EQ(FractalList(), (Lines{"Sierpinski", "Zeta"}));
+  Form->VVFListView->header()->sectionClicked(1);  // sorted by the "IFSs" column: 1 before 2
+  D.ClickItem("Sierpinski");
+  D.GridType("Name", "Zulu");
+  EXPECT_EQ(FractalList(), (Lines{"Zulu", "Zeta"}));
+  EXPECT_TRUE(FErrors->Errors.empty());
 }
 
 TEST_F(MainEditorTest, AnAddedFractalJoinsTheFractalListAndOtherClassesLeaveItAlone) {
