@@ -83,7 +83,7 @@ TFrame MakeFrame(int Depth) {
     AddSierpinski(CreateTranslationMatrix(float(i), 0, 0), Depth, view, colours[i], f.List);
   const TVector light = VectorTransform(PointMake(2, 5, 1), view);
   f.List.HasLight = true;
-  for (int c = 0; c < 3; ++c) f.List.LightEyePosition[c] = light[c];
+  for (int c = 0; c < 3; ++c) f.List.LightPosition[c] = light[c];
   TLens lens;
   lens.SceneScale = 5;
   lens.TargetDistance = 10;  // |(0, 6, 8)|

@@ -24,7 +24,7 @@ void ExpectMatrixNear(const TMatrix& actual, const TMatrix& expected, float tole
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.M[r][c], expected.M[r][c], tolerance) << r << "," << c;
 }
 
-const std::vector<TShapeInstance>& Instances(const TRenderList& list, TShapeKind kind) {
+const TShapeInstances& Instances(const TRenderList& list, TShapeKind kind) {
   return list.Instances[static_cast<int>(kind)];
 }
 
@@ -281,9 +281,9 @@ TEST(Traversal, TheFirstVisibleLightGivesTheEyeSpaceLightPosition) {
   TRenderList list;
   CollectRenderList(*scene, *camera, list);
   ASSERT_TRUE(list.HasLight);
-  EXPECT_NEAR(list.LightEyePosition[0], 3, Tolerance);
-  EXPECT_NEAR(list.LightEyePosition[1], 5, Tolerance);
-  EXPECT_NEAR(list.LightEyePosition[2], -9, Tolerance);
+  EXPECT_NEAR(list.LightPosition[0], 3, Tolerance);
+  EXPECT_NEAR(list.LightPosition[1], 5, Tolerance);
+  EXPECT_NEAR(list.LightPosition[2], -9, Tolerance);
   EXPECT_EQ(list.InstanceCount(), 0u);
 }
 

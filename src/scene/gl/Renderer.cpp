@@ -19,11 +19,13 @@ layout(location = 2) in vec3 aRow1;
 layout(location = 3) in vec3 aRow2;
 layout(location = 4) in vec3 aRow3;
 layout(location = 5) in vec4 aColour;
+uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vEye;
 flat out vec4 vColour;
 void main() {
-  vEye = aPosition.x * aRow0 + aPosition.y * aRow1 + aPosition.z * aRow2 + aRow3;
+  vec3 placed = aPosition.x * aRow0 + aPosition.y * aRow1 + aPosition.z * aRow2 + aRow3;
+  vEye = (uView * vec4(placed, 1.0)).xyz;
   vColour = aColour;
   gl_Position = uProjection * vec4(vEye, 1.0);
 }
@@ -71,6 +73,7 @@ bool TGLRenderer::Initialize() {
     return false;
   }
   FProjectionLoc = FProgram->uniformLocation("uProjection");
+  FViewLoc = FProgram->uniformLocation("uView");
   FLightLoc = FProgram->uniformLocation("uLight");
   FLitLoc = FProgram->uniformLocation("uLit");
   FAmbientLoc = FProgram->uniformLocation("uAmbient");
@@ -124,41 +127,58 @@ void TGLRenderer::Release() {
     glDeleteBuffers(1, &b.InstanceVbo);
     b = TKindBuffers{};
   }
+  FUploadedRevision = 0;
   FProgram.reset();
   FInitialized = false;
 }
 
 void TGLRenderer::Render(const TRenderList& List, const TMatrix& Projection) {
+  Render(List, IdentityHmgMatrix, Projection);
+}
+
+void TGLRenderer::Upload(const TRenderList& List) {
+  for (int k = 0; k < ShapeKindCount; ++k) {
+    const auto& instances = List.Instances[k];
+    TKindBuffers& b = FKinds[k];
+    b.InstanceCount = static_cast<int>(instances.size());
+    if (instances.empty()) continue;
+    glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(TShapeInstance)),
+                 instances.data(), GL_STATIC_DRAW);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  FUploadedRevision = List.Revision;
+  ++FUploadCount;
+}
+
+void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection) {
   FDrawCalls = 0;
   if (!FInitialized) return;
+  if (List.Revision != FUploadedRevision) Upload(List);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);  // matrices may mirror, and faces are seen from both sides
 
   FProgram->bind();
   // Row-major storage of a row-vector matrix is column-major storage of its column-vector form.
+  glUniformMatrix4fv(FViewLoc, 1, GL_FALSE, &View.M[0][0]);
   glUniformMatrix4fv(FProjectionLoc, 1, GL_FALSE, &Projection.M[0][0]);
-  if (List.HasLight)
-    glUniform3f(FLightLoc, List.LightEyePosition[0], List.LightEyePosition[1], List.LightEyePosition[2]);
-  else
+  if (List.HasLight) {
+    const TVector light = VectorTransform(PointMake(List.LightPosition[0], List.LightPosition[1], List.LightPosition[2]), View);
+    glUniform3f(FLightLoc, light[0], light[1], light[2]);
+  } else {
     glUniform3f(FLightLoc, 0, 0, 0);
+  }
   glUniform1f(FAmbientLoc, Ambient);
   glUniform1f(FDiffuseLoc, Diffuse);
 
-  for (int k = 0; k < ShapeKindCount; ++k) {
-    const auto& instances = List.Instances[k];
-    if (instances.empty()) continue;
-    const TKindBuffers& b = FKinds[k];
+  for (const TKindBuffers& b : FKinds) {
+    if (b.InstanceCount == 0) continue;
     glBindVertexArray(b.Vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
-    // A fresh store each frame lets the driver keep the previous frame's data in flight.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(TShapeInstance)),
-                 instances.data(), GL_STREAM_DRAW);
     glUniform1i(FLitLoc, b.Primitive == GL_TRIANGLES ? 1 : 0);
-    glDrawArraysInstanced(b.Primitive, 0, b.VertexCount, static_cast<GLsizei>(instances.size()));
+    glDrawArraysInstanced(b.Primitive, 0, b.VertexCount, b.InstanceCount);
     ++FDrawCalls;
   }
   glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
   FProgram->release();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Draws a render list with OpenGL 3.3: one instanced draw call per shape kind that has instances.
 //
-// Every instance carries its affine eye-space matrix and its colour as per-instance vertex
-// attributes, uploaded afresh each frame. Solids are lit by the list's light (ambient plus
+// Every instance carries its affine matrix and its colour as per-instance vertex attributes; the
+// view matrix is applied to them while drawing, so a list collected in world space is drawn from
+// any camera position. The instances are uploaded when the list's revision differs from the one
+// drawn last; a list drawn again (the camera moved, the view was exposed) is not uploaded again. Solids are lit by the list's light (ambient plus
 // Lambert diffuse, one normal per face from the screen-space derivatives of the eye position, so
 // mirrored and sheared matrices light correctly); without a light the eye is the light. Lines are
 // drawn unlit in their colour. Depth test on, both sides of every face drawn.
@@ -31,12 +33,16 @@ public:
   // Frees the OpenGL objects (the context must be current). Initialize may follow.
   void Release();
 
-  // Draws List into the bound framebuffer with the projection Projection (a row-vector matrix,
-  // clip = eye · Projection). Does not clear.
+  // Draws List into the bound framebuffer with the view View and the projection Projection
+  // (row-vector matrices: eye = p · View, clip = eye · Projection). Does not clear.
+  void Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection);
+  // The same for a list in eye space (the view is the identity).
   void Render(const TRenderList& List, const TMatrix& Projection);
 
   // Draw calls issued by the last Render.
   int DrawCallCount() const { return FDrawCalls; }
+  // How many times a list's instances were uploaded since Initialize.
+  int UploadCount() const { return FUploadCount; }
 
   // Lighting: the colour of a lit face is Colour · (Ambient + Diffuse · max(0, n · l)).
   static constexpr float Ambient = 0.2f;
@@ -49,13 +55,17 @@ private:
     unsigned InstanceVbo = 0;
     int VertexCount = 0;
     unsigned Primitive = 0;
+    int InstanceCount = 0;  // uploaded
   };
 
   void SetUpKind(TShapeKind Kind);
+  void Upload(const TRenderList& List);
 
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   TKindBuffers FKinds[ShapeKindCount];
-  int FProjectionLoc = -1, FLightLoc = -1, FLitLoc = -1, FAmbientLoc = -1, FDiffuseLoc = -1;
+  int FViewLoc = -1, FProjectionLoc = -1, FLightLoc = -1, FLitLoc = -1, FAmbientLoc = -1, FDiffuseLoc = -1;
   bool FInitialized = false;
   int FDrawCalls = 0;
+  int FUploadCount = 0;
+  uint64_t FUploadedRevision = 0;  // no list has revision 0
 };

@@ -53,9 +53,9 @@ class RendererPixelTest : public RendererTest, public ::testing::WithParamInterf
 TEST_P(RendererPixelTest, ShowsTheShapeOnWhite) {
   TRenderList L;
   L.HasLight = true;
-  L.LightEyePosition[0] = 0.5f;
-  L.LightEyePosition[1] = 2;
-  L.LightEyePosition[2] = 1;
+  L.LightPosition[0] = 0.5f;
+  L.LightPosition[1] = 2;
+  L.LightPosition[2] = 1;
   GetParam().Fill(L);
   const QImage img = Draw(L);
   const QPoint p = PixelAt(GetParam().Ex, GetParam().Ey);
@@ -111,10 +111,10 @@ TEST_F(RendererTest, LightingFollowsTheLight) {
   TRenderList L;
   L.Instances[1].push_back(PlacedInstance(1, 1, 1, 0, 0, -3, Red));
   L.HasLight = true;
-  L.LightEyePosition[2] = 10;  // straight in front of the cube's front face
+  L.LightPosition[2] = 10;  // straight in front of the cube's front face
   const QRgb facing = Draw(L).pixel(PixelAt(0, 0));
-  L.LightEyePosition[0] = 100;  // far to the right: the front face is lit at a grazing angle
-  L.LightEyePosition[2] = -2.5f;
+  L.LightPosition[0] = 100;  // far to the right: the front face is lit at a grazing angle
+  L.LightPosition[2] = -2.5f;
   const QRgb grazing = Draw(L).pixel(PixelAt(0, 0));
   EXPECT_GT(qRed(facing), 240);
   EXPECT_LT(qRed(grazing), qRed(facing) - 60);
