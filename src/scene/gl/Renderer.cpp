@@ -1,7 +1,9 @@
 #include "scene/gl/Renderer.h"
 
 #include <QOpenGLShaderProgram>
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/Debug.h"
 #include "scene/ShapeGeometry.h"
@@ -31,6 +33,31 @@ void main() {
 }
 )";
 
+// The record path: one indexed draw per kind. Vertex v is corner v % uCorners of shape
+// v / uCorners; the shape's record is fetched from a buffer texture (four texels: the three
+// columns of its affine matrix and the packed colour), the corner's unit-mesh position from
+// uCorner.
+const char* const RecordVertexShader = R"(#version 330 core
+uniform samplerBuffer uRecords;
+uniform int uCorners;
+uniform vec3 uCorner[8];
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec3 vEye;
+flat out vec4 vColour;
+void main() {
+  int shape = gl_VertexID / uCorners;
+  int base = 4 * shape;
+  vec4 p = vec4(uCorner[gl_VertexID - shape * uCorners], 1.0);
+  vec3 placed = vec3(dot(texelFetch(uRecords, base), p), dot(texelFetch(uRecords, base + 1), p),
+                     dot(texelFetch(uRecords, base + 2), p));
+  uint rgba = floatBitsToUint(texelFetch(uRecords, base + 3).x);
+  vColour = vec4(float(rgba & 255u), float((rgba >> 8) & 255u), float((rgba >> 16) & 255u), float(rgba >> 24)) / 255.0;
+  vEye = (uView * vec4(placed, 1.0)).xyz;
+  gl_Position = uProjection * vec4(vEye, 1.0);
+}
+)";
+
 const char* const FragmentShader = R"(#version 330 core
 in vec3 vEye;
 flat in vec4 vColour;
@@ -56,9 +83,52 @@ void main() {
 }
 )";
 
+// A unit mesh as distinct corners and the corner indices of its primitives, in mesh order.
+struct TIndexedMesh {
+  std::vector<TMeshPoint> Corners;
+  std::vector<uint32_t> Indices;
+};
+
+TIndexedMesh IndexMesh(const TShapeMesh& Mesh) {
+  TIndexedMesh m;
+  for (const TMeshPoint& p : Mesh.Positions) {
+    size_t i = 0;
+    while (i < m.Corners.size() && !(m.Corners[i] == p)) ++i;
+    if (i == m.Corners.size()) m.Corners.push_back(p);
+    m.Indices.push_back(static_cast<uint32_t>(i));
+  }
+  return m;
+}
+
+constexpr int MaxCorners = 8;
+
+// Whether the matrix turns the unit shape inside out (a negative determinant): its faces then
+// wind the other way round on the screen.
+bool Mirrors(const TShapeInstance& s) {
+  const float(&m)[4][3] = s.M;
+  const double det = double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[1][2]) * m[2][1]) -
+                     double(m[0][1]) * (double(m[1][0]) * m[2][2] - double(m[1][2]) * m[2][0]) +
+                     double(m[0][2]) * (double(m[1][0]) * m[2][1] - double(m[1][1]) * m[2][0]);
+  return det < 0;
+}
+constexpr int RecordTexels = 4;  // floats 16 per shape on the GPU
+
+// A shape's record as the record path reads it: the columns of the affine matrix, then the
+// colour's bits.
+void PackRecord(const TShapeInstance& s, float* Out) {
+  for (int c = 0; c < 3; ++c) {
+    Out[4 * c + 0] = s.M[0][c];
+    Out[4 * c + 1] = s.M[1][c];
+    Out[4 * c + 2] = s.M[2][c];
+    Out[4 * c + 3] = s.M[3][c];
+  }
+  std::memcpy(&Out[12], &s.Rgba, sizeof s.Rgba);
+  Out[13] = Out[14] = Out[15] = 0;
+}
+
 }  // namespace
 
-TGLRenderer::TGLRenderer() = default;
+TGLRenderer::TGLRenderer(TDrawPath APath) : FPath(APath) {}
 
 TGLRenderer::~TGLRenderer() { Release(); }
 
@@ -66,7 +136,8 @@ bool TGLRenderer::Initialize() {
   if (FInitialized) return true;
   initializeOpenGLFunctions();
   FProgram = std::make_unique<QOpenGLShaderProgram>();
-  if (!FProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShader) ||
+  const char* vertex = FPath == TDrawPath::dpInstanced ? VertexShader : RecordVertexShader;
+  if (!FProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
       !FProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShader) || !FProgram->link()) {
     DebugLn("TGLRenderer: shaders failed: " + FProgram->log().toStdString());
     FProgram.reset();
@@ -78,6 +149,9 @@ bool TGLRenderer::Initialize() {
   FLitLoc = FProgram->uniformLocation("uLit");
   FAmbientLoc = FProgram->uniformLocation("uAmbient");
   FDiffuseLoc = FProgram->uniformLocation("uDiffuse");
+  FRecordsLoc = FProgram->uniformLocation("uRecords");
+  FCornersLoc = FProgram->uniformLocation("uCorners");
+  FCornerLoc = FProgram->uniformLocation("uCorner");
   for (int k = 0; k < ShapeKindCount; ++k) SetUpKind(static_cast<TShapeKind>(k));
   FInitialized = true;
   return true;
@@ -91,15 +165,23 @@ void TGLRenderer::SetUpKind(TShapeKind Kind) {
 
   glGenVertexArrays(1, &b.Vao);
   glBindVertexArray(b.Vao);
+  glGenBuffers(1, &b.InstanceVbo);
+  if (FPath == TDrawPath::dpInstanced)
+    SetUpInstancedKind(mesh, b);
+  else
+    SetUpRecordKind(mesh, b);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
 
+void TGLRenderer::SetUpInstancedKind(const TShapeMesh& Mesh, TKindBuffers& b) {
   glGenBuffers(1, &b.MeshVbo);
   glBindBuffer(GL_ARRAY_BUFFER, b.MeshVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Positions.size() * sizeof(TMeshPoint)),
-               mesh.Positions.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Mesh.Positions.size() * sizeof(TMeshPoint)),
+               Mesh.Positions.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(PositionAttr);
   glVertexAttribPointer(PositionAttr, 3, GL_FLOAT, GL_FALSE, sizeof(TMeshPoint), nullptr);
 
-  glGenBuffers(1, &b.InstanceVbo);
   glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
   const GLsizei stride = sizeof(TShapeInstance);
   for (unsigned row = 0; row < 4; ++row) {
@@ -114,9 +196,22 @@ void TGLRenderer::SetUpKind(TShapeKind Kind) {
   glVertexAttribPointer(ColourAttr, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(offsetof(TShapeInstance, Rgba)));
   glVertexAttribDivisor(ColourAttr, 1);
+}
 
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+void TGLRenderer::SetUpRecordKind(const TShapeMesh& Mesh, TKindBuffers& b) {
+  const TIndexedMesh indexed = IndexMesh(Mesh);
+  b.Corners.clear();
+  for (const TMeshPoint& p : indexed.Corners) b.Corners.insert(b.Corners.end(), {p.X, p.Y, p.Z});
+  b.CornerCount = static_cast<int>(indexed.Corners.size());
+  b.MeshIndices = indexed.Indices;
+  glGenBuffers(1, &b.IndexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.IndexBuffer);  // kept by the vertex array
+  glGenTextures(1, &b.RecordTexture);
+  glBindTexture(GL_TEXTURE_BUFFER, b.RecordTexture);
+  glBindBuffer(GL_TEXTURE_BUFFER, b.InstanceVbo);
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.InstanceVbo);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
 }
 
 void TGLRenderer::Release() {
@@ -125,6 +220,8 @@ void TGLRenderer::Release() {
     glDeleteVertexArrays(1, &b.Vao);
     glDeleteBuffers(1, &b.MeshVbo);
     glDeleteBuffers(1, &b.InstanceVbo);
+    glDeleteBuffers(1, &b.IndexBuffer);
+    glDeleteTextures(1, &b.RecordTexture);
     b = TKindBuffers{};
   }
   FUploadedRevision = 0;
@@ -141,14 +238,75 @@ void TGLRenderer::Upload(const TRenderList& List) {
     const auto& instances = List.Instances[k];
     TKindBuffers& b = FKinds[k];
     b.InstanceCount = static_cast<int>(instances.size());
+    b.MirroredFirst = b.InstanceCount;
     if (instances.empty()) continue;
-    glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(TShapeInstance)),
-                 instances.data(), GL_STATIC_DRAW);
+    const TShapeInstance* data = instances.data();
+    if (b.Primitive == GL_TRIANGLES) {
+      // The shapes that keep their winding first, the mirrored ones after them.
+      if (FOrdered.size() < instances.size()) FOrdered.resize(instances.size());
+      size_t front = 0, back = instances.size();
+      for (const TShapeInstance& s : instances) FOrdered[Mirrors(s) ? --back : front++] = s;
+      b.MirroredFirst = static_cast<int>(front);
+      data = FOrdered.data();
+    }
+    if (FPath == TDrawPath::dpInstanced) {
+      glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(TShapeInstance)), data,
+                   GL_STATIC_DRAW);
+    } else {
+      UploadRecords(data, instances.size(), b);
+    }
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   FUploadedRevision = List.Revision;
   ++FUploadCount;
+}
+
+void TGLRenderer::UploadRecords(const TShapeInstance* Instances, size_t Count, TKindBuffers& b) {
+  // The staging stores and the index buffer only grow, so a frame of the same size allocates
+  // nothing.
+  const size_t floats = Count * RecordTexels * 4;
+  if (FStaging.size() < floats) FStaging.resize(floats);
+  for (size_t i = 0; i < Count; ++i) PackRecord(Instances[i], &FStaging[i * RecordTexels * 4]);
+  glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), FStaging.data(), GL_STATIC_DRAW);
+  if (Count > b.IndexedShapes) {
+    const size_t shapes = std::max(Count, 2 * b.IndexedShapes);
+    const size_t perShape = b.MeshIndices.size();
+    std::vector<uint32_t> indices(shapes * perShape);
+    for (size_t s = 0; s < shapes; ++s)
+      for (size_t j = 0; j < perShape; ++j)
+        indices[s * perShape + j] = static_cast<uint32_t>(s * b.CornerCount) + b.MeshIndices[j];
+    glBindVertexArray(b.Vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    b.IndexedShapes = shapes;
+  }
+}
+
+void TGLRenderer::PointInstanceAttributes(const TKindBuffers& b, int First) {
+  glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
+  const GLsizei stride = sizeof(TShapeInstance);
+  const size_t base = static_cast<size_t>(First) * stride;
+  for (unsigned row = 0; row < 4; ++row)
+    glVertexAttribPointer(MatrixAttr + row, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(TShapeInstance, M) + row * 3 * sizeof(float)));
+  glVertexAttribPointer(ColourAttr, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(TShapeInstance, Rgba)));
+}
+
+void TGLRenderer::DrawShapes(const TKindBuffers& b, int First, int Count) {
+  if (Count <= 0) return;
+  if (FPath == TDrawPath::dpInstanced) {
+    PointInstanceAttributes(b, First);
+    glDrawArraysInstanced(b.Primitive, 0, b.VertexCount, Count);
+  } else {
+    const size_t perShape = b.MeshIndices.size();
+    glDrawElements(b.Primitive, static_cast<GLsizei>(Count * perShape), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(First * perShape * sizeof(uint32_t)));
+  }
+  ++FDrawCalls;
 }
 
 void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection) {
@@ -157,28 +315,45 @@ void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMa
   if (List.Revision != FUploadedRevision) Upload(List);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);  // matrices may mirror, and faces are seen from both sides
 
   FProgram->bind();
   // Row-major storage of a row-vector matrix is column-major storage of its column-vector form.
   glUniformMatrix4fv(FViewLoc, 1, GL_FALSE, &View.M[0][0]);
   glUniformMatrix4fv(FProjectionLoc, 1, GL_FALSE, &Projection.M[0][0]);
   if (List.HasLight) {
-    const TVector light = VectorTransform(PointMake(List.LightPosition[0], List.LightPosition[1], List.LightPosition[2]), View);
+    const TVector light =
+        VectorTransform(PointMake(List.LightPosition[0], List.LightPosition[1], List.LightPosition[2]), View);
     glUniform3f(FLightLoc, light[0], light[1], light[2]);
   } else {
     glUniform3f(FLightLoc, 0, 0, 0);
   }
   glUniform1f(FAmbientLoc, Ambient);
   glUniform1f(FDiffuseLoc, Diffuse);
+  if (FPath == TDrawPath::dpShapeRecords) glUniform1i(FRecordsLoc, 0);
+  glActiveTexture(GL_TEXTURE0);
 
   for (const TKindBuffers& b : FKinds) {
     if (b.InstanceCount == 0) continue;
     glBindVertexArray(b.Vao);
     glUniform1i(FLitLoc, b.Primitive == GL_TRIANGLES ? 1 : 0);
-    glDrawArraysInstanced(b.Primitive, 0, b.VertexCount, b.InstanceCount);
-    ++FDrawCalls;
+    if (FPath == TDrawPath::dpShapeRecords) {
+      glBindTexture(GL_TEXTURE_BUFFER, b.RecordTexture);
+      glUniform1i(FCornersLoc, b.CornerCount);
+      glUniform3fv(FCornerLoc, b.CornerCount, b.Corners.data());
+    }
+    // Closed shapes: the faces turned away are hidden behind the others, so they are culled;
+    // a mirrored shape's outside winds clockwise on the screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    DrawShapes(b, 0, b.MirroredFirst);
+    glFrontFace(GL_CW);
+    DrawShapes(b, b.MirroredFirst, b.InstanceCount - b.MirroredFirst);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
   }
   glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
   FProgram->release();
 }
