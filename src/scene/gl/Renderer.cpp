@@ -240,49 +240,56 @@ void TGLRenderer::Upload(const TRenderList& List) {
     b.InstanceCount = static_cast<int>(instances.size());
     b.MirroredFirst = b.InstanceCount;
     if (instances.empty()) continue;
-    const TShapeInstance* data = instances.data();
-    if (b.Primitive == GL_TRIANGLES) {
-      // The shapes that keep their winding first, the mirrored ones after them.
-      if (FOrdered.size() < instances.size()) FOrdered.resize(instances.size());
-      size_t front = 0, back = instances.size();
-      for (const TShapeInstance& s : instances) FOrdered[Mirrors(s) ? --back : front++] = s;
-      b.MirroredFirst = static_cast<int>(front);
-      data = FOrdered.data();
+    const size_t recordBytes = FPath == TDrawPath::dpInstanced ? sizeof(TShapeInstance) : RecordTexels * 4 * sizeof(float);
+    // The records are written straight into the buffer's new store: no copy of the list is made.
+    glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * recordBytes), nullptr, GL_STATIC_DRAW);
+    auto* out = static_cast<unsigned char*>(glMapBufferRange(
+        GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * recordBytes),
+        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+    if (!out) {
+      b.InstanceCount = b.MirroredFirst = 0;
+      continue;
     }
-    if (FPath == TDrawPath::dpInstanced) {
-      glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(TShapeInstance)), data,
-                   GL_STATIC_DRAW);
-    } else {
-      UploadRecords(data, instances.size(), b);
+    // Solids: the shapes that keep their winding first, the mirrored ones after them.
+    const bool solid = b.Primitive == GL_TRIANGLES;
+    size_t front = 0, back = instances.size();
+    for (const TShapeInstance& s : instances) {
+      unsigned char* at = out + (solid && Mirrors(s) ? --back : front++) * recordBytes;
+      if (FPath == TDrawPath::dpInstanced)
+        std::memcpy(at, &s, sizeof s);
+      else
+        PackRecord(s, reinterpret_cast<float*>(at));
     }
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    b.MirroredFirst = static_cast<int>(front);
+    if (FPath == TDrawPath::dpShapeRecords && !IndexShapes(instances.size(), b)) b.InstanceCount = b.MirroredFirst = 0;
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   FUploadedRevision = List.Revision;
   ++FUploadCount;
 }
 
-void TGLRenderer::UploadRecords(const TShapeInstance* Instances, size_t Count, TKindBuffers& b) {
-  // The staging stores and the index buffer only grow, so a frame of the same size allocates
-  // nothing.
-  const size_t floats = Count * RecordTexels * 4;
-  if (FStaging.size() < floats) FStaging.resize(floats);
-  for (size_t i = 0; i < Count; ++i) PackRecord(Instances[i], &FStaging[i * RecordTexels * 4]);
-  glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), FStaging.data(), GL_STATIC_DRAW);
-  if (Count > b.IndexedShapes) {
-    const size_t shapes = std::max(Count, 2 * b.IndexedShapes);
-    const size_t perShape = b.MeshIndices.size();
-    std::vector<uint32_t> indices(shapes * perShape);
-    for (size_t s = 0; s < shapes; ++s)
+bool TGLRenderer::IndexShapes(size_t Count, TKindBuffers& b) {
+  // The index buffer only grows, so a frame of the same size or smaller writes none.
+  if (Count <= b.IndexedShapes) return true;
+  const size_t perShape = b.MeshIndices.size();
+  const auto bytes = static_cast<GLsizeiptr>(Count * perShape * sizeof(uint32_t));
+  glBindVertexArray(b.Vao);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
+  auto* indices = static_cast<uint32_t*>(
+      glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
+  if (indices) {
+    for (size_t s = 0; s < Count; ++s)
       for (size_t j = 0; j < perShape; ++j)
         indices[s * perShape + j] = static_cast<uint32_t>(s * b.CornerCount) + b.MeshIndices[j];
-    glBindVertexArray(b.Vao);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    b.IndexedShapes = shapes;
+    glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    b.IndexedShapes = Count;
+  } else {
+    b.IndexedShapes = 0;
   }
+  glBindVertexArray(0);
+  return b.IndexedShapes > 0;
 }
 
 void TGLRenderer::PointInstanceAttributes(const TKindBuffers& b, int First) {

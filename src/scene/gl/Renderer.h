@@ -82,13 +82,12 @@ private:
   void SetUpInstancedKind(const TShapeMesh& Mesh, TKindBuffers& b);
   void SetUpRecordKind(const TShapeMesh& Mesh, TKindBuffers& b);
   void Upload(const TRenderList& List);
-  void UploadRecords(const TShapeInstance* Instances, size_t Count, TKindBuffers& b);
+  // Makes the index buffer of the record path cover Count shapes; false when it cannot.
+  bool IndexShapes(size_t Count, TKindBuffers& b);
   void PointInstanceAttributes(const TKindBuffers& b, int First);
   void DrawShapes(const TKindBuffers& b, int First, int Count);
 
   TDrawPath FPath;
-  std::vector<TShapeInstance> FOrdered;  // a kind's shapes, those that mirror last
-  std::vector<float> FStaging;  // the records as the record path uploads them
 
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   TKindBuffers FKinds[ShapeKindCount];
