@@ -204,8 +204,18 @@ void TGLRenderer::SetUpRecordKind(const TShapeMesh& Mesh, TKindBuffers& b) {
   for (const TMeshPoint& p : indexed.Corners) b.Corners.insert(b.Corners.end(), {p.X, p.Y, p.Z});
   b.CornerCount = static_cast<int>(indexed.Corners.size());
   b.MeshIndices = indexed.Indices;
+  // 16-bit corner indices for one batch of shapes; a batch further on is drawn with the same
+  // indices from a base vertex, so the buffer stays this small however many shapes there are.
+  b.BatchShapes = 65536 / b.CornerCount;
+  const size_t perShape = b.MeshIndices.size();
+  std::vector<uint16_t> indices(static_cast<size_t>(b.BatchShapes) * perShape);
+  for (size_t s = 0; s < static_cast<size_t>(b.BatchShapes); ++s)
+    for (size_t j = 0; j < perShape; ++j)
+      indices[s * perShape + j] = static_cast<uint16_t>(s * b.CornerCount + b.MeshIndices[j]);
   glGenBuffers(1, &b.IndexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.IndexBuffer);  // kept by the vertex array
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
   glGenTextures(1, &b.RecordTexture);
   glBindTexture(GL_TEXTURE_BUFFER, b.RecordTexture);
   glBindBuffer(GL_TEXTURE_BUFFER, b.InstanceVbo);
@@ -263,33 +273,10 @@ void TGLRenderer::Upload(const TRenderList& List) {
     }
     glUnmapBuffer(GL_ARRAY_BUFFER);
     b.MirroredFirst = static_cast<int>(front);
-    if (FPath == TDrawPath::dpShapeRecords && !IndexShapes(instances.size(), b)) b.InstanceCount = b.MirroredFirst = 0;
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   FUploadedRevision = List.Revision;
   ++FUploadCount;
-}
-
-bool TGLRenderer::IndexShapes(size_t Count, TKindBuffers& b) {
-  // The index buffer only grows, so a frame of the same size or smaller writes none.
-  if (Count <= b.IndexedShapes) return true;
-  const size_t perShape = b.MeshIndices.size();
-  const auto bytes = static_cast<GLsizeiptr>(Count * perShape * sizeof(uint32_t));
-  glBindVertexArray(b.Vao);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
-  auto* indices = static_cast<uint32_t*>(
-      glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-  if (indices) {
-    for (size_t s = 0; s < Count; ++s)
-      for (size_t j = 0; j < perShape; ++j)
-        indices[s * perShape + j] = static_cast<uint32_t>(s * b.CornerCount) + b.MeshIndices[j];
-    glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
-    b.IndexedShapes = Count;
-  } else {
-    b.IndexedShapes = 0;
-  }
-  glBindVertexArray(0);
-  return b.IndexedShapes > 0;
 }
 
 void TGLRenderer::PointInstanceAttributes(const TKindBuffers& b, int First) {
@@ -309,9 +296,13 @@ void TGLRenderer::DrawShapes(const TKindBuffers& b, int First, int Count) {
     PointInstanceAttributes(b, First);
     glDrawArraysInstanced(b.Primitive, 0, b.VertexCount, Count);
   } else {
-    const size_t perShape = b.MeshIndices.size();
-    glDrawElements(b.Primitive, static_cast<GLsizei>(Count * perShape), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(First * perShape * sizeof(uint32_t)));
+    const auto perShape = static_cast<GLsizei>(b.MeshIndices.size());
+    for (int first = First; first < First + Count; first += b.BatchShapes) {
+      const int n = std::min(b.BatchShapes, First + Count - first);
+      glDrawElementsBaseVertex(b.Primitive, n * perShape, GL_UNSIGNED_SHORT, nullptr, first * b.CornerCount);
+      ++FDrawCalls;
+    }
+    return;
   }
   ++FDrawCalls;
 }

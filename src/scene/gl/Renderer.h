@@ -1,5 +1,6 @@
 #pragma once
-// Draws a render list with OpenGL 3.3: a draw call or two per shape kind that has shapes.
+// Draws a render list with OpenGL 3.3: a draw call or two per shape kind that has shapes (one
+// more per 8,192 cubes, 16,384 cones or 32,768 segments on the record path).
 //
 // Every shape carries its affine matrix and its colour; the view matrix is applied while
 // drawing, so a list collected in world space is drawn from any camera position. The shapes are
@@ -69,21 +70,19 @@ private:
     int InstanceCount = 0;  // uploaded
     int MirroredFirst = 0;  // the first uploaded shape whose matrix mirrors
     // The record path: the distinct corners of the unit mesh (x, y, z each), the corner indices
-    // of its primitives, and how many shapes the index buffer covers.
+    // of its primitives, and how many shapes one draw call of the index buffer covers.
     unsigned IndexBuffer = 0;
     unsigned RecordTexture = 0;
     int CornerCount = 0;
     std::vector<float> Corners;
     std::vector<uint32_t> MeshIndices;
-    size_t IndexedShapes = 0;
+    int BatchShapes = 0;
   };
 
   void SetUpKind(TShapeKind Kind);
   void SetUpInstancedKind(const TShapeMesh& Mesh, TKindBuffers& b);
   void SetUpRecordKind(const TShapeMesh& Mesh, TKindBuffers& b);
   void Upload(const TRenderList& List);
-  // Makes the index buffer of the record path cover Count shapes; false when it cannot.
-  bool IndexShapes(size_t Count, TKindBuffers& b);
   void PointInstanceAttributes(const TKindBuffers& b, int First);
   void DrawShapes(const TKindBuffers& b, int First, int Count);
 
