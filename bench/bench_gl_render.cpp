@@ -1,7 +1,10 @@
 // Frames per second of the instanced renderer for the render lists of five Sierpinski buffers
 // after 6 and 8 iterations (4^6 · 5 = 20,480 and 4^8 · 5 = 327,680 tetrahedra), into a 640 x 480
-// framebuffer as the main window's view has it, with and without four-sample anti-aliasing.
-// Each frame uploads the instances afresh and waits for the drawing to finish (glFinish).
+// framebuffer as the main window's view has it, with and without four-sample anti-aliasing, by
+// each of the renderer's draw paths (0: instanced, 1: shape records by vertex index). With
+// "upload" 1 each frame uploads the instances afresh, as after a scene rebuild; with 0 the
+// frame draws the instances uploaded before, as after a camera move. Each frame waits for the
+// drawing to finish (glFinish).
 //
 // Needs an OpenGL 3.3 display; without a real one run it under Xvfb with Mesa's software
 // renderer:
@@ -83,7 +86,7 @@ TFrame MakeFrame(int Depth) {
     AddSierpinski(CreateTranslationMatrix(float(i), 0, 0), Depth, view, colours[i], f.List);
   const TVector light = VectorTransform(PointMake(2, 5, 1), view);
   f.List.HasLight = true;
-  for (int c = 0; c < 3; ++c) f.List.LightEyePosition[c] = light[c];
+  for (int c = 0; c < 3; ++c) f.List.LightPosition[c] = light[c];
   TLens lens;
   lens.SceneScale = 5;
   lens.TargetDistance = 10;  // |(0, 6, 8)|
@@ -111,19 +114,20 @@ struct TGL {
 // Made in main, after the application object and freed before it.
 TGL* GContext = nullptr;
 
-// Arguments: iterations (depth), anti-aliasing samples.
+// Arguments: iterations (depth), anti-aliasing samples, draw path, upload every frame.
 void BM_RenderSierpinski(benchmark::State& state) {
   TGL& gl = *GContext;
   if (!gl.Ok) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
-  const TFrame frame = MakeFrame(int(state.range(0)));
+  TFrame frame = MakeFrame(int(state.range(0)));
+  const bool upload = state.range(3) != 0;
   QOpenGLFramebufferObjectFormat ff;
   ff.setAttachment(QOpenGLFramebufferObject::Depth);
   ff.setSamples(int(state.range(1)));
   QOpenGLFramebufferObject fbo(Width, Height, ff);
-  TGLRenderer renderer;
+  TGLRenderer renderer(state.range(2) == 0 ? TDrawPath::dpInstanced : TDrawPath::dpShapeRecords);
   if (!renderer.Initialize()) {
     state.SkipWithError("renderer failed");
     return;
@@ -134,6 +138,7 @@ void BM_RenderSierpinski(benchmark::State& state) {
   for (auto _ : state) {
     f->glClearColor(1, 1, 1, 1);
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (upload) frame.List.Touch();
     renderer.Render(frame.List, frame.Projection);
     f->glFinish();
   }
@@ -145,11 +150,8 @@ void BM_RenderSierpinski(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderSierpinski)
-    ->ArgNames({"iterations", "samples"})
-    ->Args({6, 0})
-    ->Args({6, 4})
-    ->Args({8, 0})
-    ->Args({8, 4})
+    ->ArgNames({"iterations", "samples", "path", "upload"})
+    ->ArgsProduct({{6, 8}, {0, 4}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -3,8 +3,15 @@
 // root holds 4 proxies of randomly chosen previous-generation roots, each contracting by 0.5
 // toward one corner of the tetrahedron. The scene shows each current buffer through one proxy,
 // so a frame of iteration k collects 5 · 4^k shapes through k + 1 nested proxies.
+//
+// "x_plain_write" is the traversal's time over the time a plain write of its output takes: the
+// same number of records, stored one after another into storage of the same size;
+// "x_memset" the same against filling those bytes with memset.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -90,17 +97,42 @@ private:
   std::vector<TOwnedPtr<TGLDummyCube>> Roots;
 };
 
+// Seconds per plain write of Count records into storage kept from a first write: record by
+// record, or all bytes at once with memset.
+double PlainWriteSeconds(size_t Count, bool Memset) {
+  TShapeInstances out(Count);
+  TShapeInstance record{};
+  record.Rgba = 0xff00ff00u;
+  const int rounds = static_cast<int>(std::max<size_t>(3, (size_t(1) << 24) / (Count + 1)));
+  const auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    record.M[3][0] = static_cast<float>(r);
+    if (Memset)
+      std::memset(static_cast<void*>(out.data()), r & 0x7f, Count * sizeof(TShapeInstance));
+    else
+      std::fill(out.begin(), out.end(), record);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
 void BM_CollectRenderList(benchmark::State& state) {
   const int k = static_cast<int>(state.range(0));
   TFractalScene fractal(k);
   TRenderList list;
   CollectRenderList(*fractal.Scene, *fractal.Camera, list);  // the first frame sizes the list
   const size_t shapes = list.InstanceCount();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     CollectRenderList(*fractal.Scene, *fractal.Camera, list);
     benchmark::DoNotOptimize(list.Instances[0].data());
     benchmark::ClobberMemory();
   }
+  const double traversal =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+  state.counters["x_plain_write"] = traversal / PlainWriteSeconds(shapes, false);
+  state.counters["x_memset"] = traversal / PlainWriteSeconds(shapes, true);
   if (list.InstanceCount() != shapes) state.SkipWithError("the frames differ");
   state.counters["shapes"] = static_cast<double>(shapes);
   state.counters["shapes/s"] =

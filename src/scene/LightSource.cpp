@@ -12,7 +12,7 @@ void TGLLightSource::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool r
   if (renderSelf && !list.HasLight) {
     const TMatrix& mv = rci.ModelViewMatrix();
     list.HasLight = true;
-    for (int c = 0; c < 3; ++c) list.LightEyePosition[c] = mv.M[3][c];
+    for (int c = 0; c < 3; ++c) list.LightPosition[c] = mv.M[3][c];
   }
   if (renderChildren && Count() > 0) RenderChildren(rci);
 }

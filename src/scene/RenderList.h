@@ -2,11 +2,20 @@
 // What one traversal of a scene collects for the renderer: every shape instance it reached,
 // grouped by shape kind, with its eye-space placement and colour, and the light.
 //
-// The traversal (no OpenGL) fills it; the OpenGL renderer draws each kind with one instanced
-// draw call. Instances hold the affine part of the row-vector model-view matrix (rows 0..3,
-// columns 0..2; column 3 is (0, 0, 0, 1)) that maps the kind's unit shape into eye space.
+// The traversal (no OpenGL) fills it; the OpenGL renderer draws it. Instances hold the affine
+// part of the row-vector matrix (rows 0..3, columns 0..2; column 3 is (0, 0, 0, 1)) that maps
+// the kind's unit shape into the space the list was collected in: eye space when collected
+// through a camera's view, world space when collected for a viewer, which then applies the
+// camera's view while drawing, so that a list collected once serves every camera position.
+//
+// Revision tells lists apart for whoever keeps a copy of one (the renderer keeps the uploaded
+// instances): every list gets a revision of its own when made and a new one when cleared.
+// Whoever changes the instances of a list without clearing it calls Touch.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 enum class TShapeKind : uint8_t {
@@ -24,17 +33,50 @@ struct TShapeInstance {
   float M[4][3];  // rows 0..2: the images of the unit axes; row 3: the image of the origin
   uint32_t Rgba;  // colour, 8 bits per channel: R in the lowest byte
 };
+static_assert(sizeof(TShapeInstance) == 13 * sizeof(float), "a record is the 12 floats and the colour, unpadded");
+
+// An allocator whose vectors leave an element made without arguments uninitialised, so that
+// the traversal can append a record and write it in place, once.
+template <class T>
+struct TUninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUninitialisedAllocator<U>;
+  };
+  TUninitialisedAllocator() = default;
+  template <class U>
+  TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  }
+};
+
+using TShapeInstances = std::vector<TShapeInstance, TUninitialisedAllocator<TShapeInstance>>;
+
+// A revision no list had before (one thread: the GUI thread).
+inline uint64_t NewRenderListRevision() {
+  static uint64_t last = 0;
+  return ++last;
+}
 
 struct TRenderList {
-  std::vector<TShapeInstance> Instances[ShapeKindCount];
-  // The light's position in eye space, when the scene has a light.
+  TShapeInstances Instances[ShapeKindCount];
+  // The light's position in the list's space, when the scene has a light.
   bool HasLight = false;
-  float LightEyePosition[3] = {0, 0, 0};
+  float LightPosition[3] = {0, 0, 0};
+  uint64_t Revision = NewRenderListRevision();
 
   void Clear() {
     for (auto& v : Instances) v.clear();  // keeps the capacity for the next frame
     HasLight = false;
+    Touch();
   }
+  void Touch() { Revision = NewRenderListRevision(); }
   size_t InstanceCount() const {
     size_t n = 0;
     for (const auto& v : Instances) n += v.size();

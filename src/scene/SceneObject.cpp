@@ -135,6 +135,17 @@ TGLScene* TGLBaseSceneObject::Scene() const {
   return root ? root->OwningScene() : nullptr;
 }
 
+namespace {
+uint64_t GContentRevision = 0;  // one thread: the GUI thread
+}  // namespace
+
+uint64_t SceneContentRevision() { return GContentRevision; }
+
 void TGLBaseSceneObject::NotifyChange() {
-  if (TGLScene* scene = Scene()) scene->NotifyChange();
+  const TGLBaseSceneObject* top = this;
+  while (top->FParent) top = top->FParent;
+  auto* root = dynamic_cast<const TGLSceneRootObject*>(top);
+  TGLScene* scene = root ? root->OwningScene() : nullptr;
+  if (!scene || top != scene->Cameras()) ++GContentRevision;
+  if (scene) scene->NotifyChange();
 }

@@ -14,6 +14,7 @@
 // with rci.ModelViewMatrix() holding the object's local matrix · every ancestor's · the view.
 // The base draws nothing itself and draws its visible children; subclasses that draw something
 // override DoRender and call RenderChildren for their children.
+#include <cstdint>
 #include <vector>
 
 #include "platform/FreeNotifier.h"
@@ -22,6 +23,12 @@
 
 class TGLRenderContextInfo;
 class TGLScene;
+
+// A count that goes up with every change reported by a scene object that is not in a scene's
+// camera tree, in a scene or not (a buffer shown through proxies is in none). Whoever keeps
+// what a traversal collected compares it to tell whether the objects may draw differently now;
+// moving a camera leaves it as it is.
+uint64_t SceneContentRevision();
 
 // A scene object is its own notifier: its references to other objects (a proxy's master, a
 // camera's target) are TComponentReference fields bound to the object itself.
@@ -76,7 +83,8 @@ class TGLBaseSceneObject : public TCustomFreeNotifier {
 
   // The scene whose object or camera tree holds this object; nullptr when there is none.
   TGLScene* Scene() const;
-  // Tells the scene holding this object (if any) that what it shows has changed.
+  // Tells the scene holding this object (if any) that what it shows has changed. A change
+  // outside every scene's camera tree also advances SceneContentRevision.
   void NotifyChange();
 
 protected:

@@ -16,13 +16,12 @@ bool ChangeValue(T& Field, T Value) {
   return true;
 }
 
-// Appends a scaled unit shape. The instance is built in place of a local so that the list
-// stores it once, without zeroing it first.
+// Appends a scaled unit shape. The record is written once, in place in the list (which leaves
+// a new element uninitialised), with whole-row stores.
 void AppendScaled(TGLRenderContextInfo& rci, TShapeKind Kind, float sx, float sy, float sz, uint32_t Rgba) {
-  TShapeInstance s;
-  ScaledAffineRows(rci.ModelViewMatrix(), sx, sy, sz, s.M);
+  TShapeInstance& s = rci.RenderList().Instances[static_cast<int>(Kind)].emplace_back();
+  StoreScaledAffineRows(rci.ModelViewMatrix(), sx, sy, sz, &s);
   s.Rgba = Rgba;
-  rci.RenderList().Instances[static_cast<int>(Kind)].push_back(s);
 }
 
 }  // namespace
@@ -119,7 +118,7 @@ void TGLLines::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderC
       const TVector& a = FNodes[i];
       const TVector& b = FNodes[i + 1];
       const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-      TShapeInstance s;
+      TShapeInstance& s = rci.RenderList().Instances[static_cast<int>(TShapeKind::skSegment)].emplace_back();
       for (int c = 0; c < 3; ++c) {
         s.M[0][c] = d[0] * mv.M[0][c] + d[1] * mv.M[1][c] + d[2] * mv.M[2][c];
         s.M[1][c] = mv.M[1][c];
@@ -127,7 +126,6 @@ void TGLLines::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderC
         s.M[3][c] = a[0] * mv.M[0][c] + a[1] * mv.M[1][c] + a[2] * mv.M[2][c] + mv.M[3][c];
       }
       s.Rgba = rgba;
-      rci.RenderList().Instances[static_cast<int>(TShapeKind::skSegment)].push_back(s);
     }
   }
   if (renderChildren && Count() > 0) RenderChildren(rci);

@@ -28,6 +28,15 @@ void CollectRenderList(TGLScene& AScene, TGLCamera& ACamera, TRenderList& AList)
   Collect(*root, view, rci);
 }
 
+void CollectSceneRenderList(TGLScene& AScene, TRenderList& AList) {
+  AList.Clear();
+  TGLBaseSceneObject* root = AScene.Objects();
+  if (!root) return;
+  TGLRenderContextInfo rci(AList, IdentityHmgMatrix);
+  rci.Scene = &AScene;
+  Collect(*root, IdentityHmgMatrix, rci);
+}
+
 void CollectObjectRenderList(TGLBaseSceneObject& AObject, const TMatrix& AParentModelView, TRenderList& AList) {
   AList.Clear();
   TGLRenderContextInfo rci(AList, AParentModelView);

@@ -14,8 +14,16 @@ class TGLScene;
 class TGLCamera;
 class TGLBaseSceneObject;
 
-// Collects the scene's objects (its object root and everything below it) as ACamera sees them.
+// Collects the scene's objects (its object root and everything below it) as ACamera sees them:
+// the list is in eye space.
 void CollectRenderList(TGLScene& AScene, TGLCamera& ACamera, TRenderList& AList);
+
+// Collects the scene's objects in world space (the view is the identity), for a viewer that
+// applies its camera's view while drawing: the list stays valid while only cameras move, up to
+// the next change SceneContentRevision reports. The camera's view is a rigid motion, so the
+// lengths an object measures on its model-view matrix (a limit proxy's cut-off) are the
+// eye-space lengths; no object's drawing depends on the camera (rci.Camera is nullptr).
+void CollectSceneRenderList(TGLScene& AScene, TRenderList& AList);
 
 // Collects one object tree on its own, as a child of a parent whose model-view matrix is
 // AParentModelView: AObject's model-view matrix is its local matrix · AParentModelView.

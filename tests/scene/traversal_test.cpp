@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "scene/Camera.h"
 #include "scene/LightSource.h"
@@ -24,7 +25,7 @@ void ExpectMatrixNear(const TMatrix& actual, const TMatrix& expected, float tole
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.M[r][c], expected.M[r][c], tolerance) << r << "," << c;
 }
 
-const std::vector<TShapeInstance>& Instances(const TRenderList& list, TShapeKind kind) {
+const TShapeInstances& Instances(const TRenderList& list, TShapeKind kind) {
   return list.Instances[static_cast<int>(kind)];
 }
 
@@ -258,6 +259,39 @@ TEST_F(NestedProxies, DoRenderSeesTheModelViewMatrixTheShapesBelowAreDrawnWith) 
   for (int r = 0; r < 4; ++r) EXPECT_EQ(P1->Seen[0].M[r][3], r == 3 ? 1.0f : 0.0f);
 }
 
+// For a viewer the scene is collected in world space: the same matrices without the camera's
+// view, which the viewer applies while drawing; the light too is in world space.
+TEST_F(NestedProxies, ASceneCollectedForAViewerIsInWorldSpace) {
+  Scene->Objects()->AddNewChild<TGLLightSource>()->SetPosition(2, 5, 1);
+  TRenderList eye, world;
+  CollectRenderList(*Scene, *Camera, eye);
+  CollectSceneRenderList(*Scene, world);
+  ASSERT_EQ(Instances(world, TShapeKind::skCube).size(), 1u);
+  const TMatrix placed = InstanceMatrix(Instances(world, TShapeKind::skCube)[0].M);
+  ExpectMatrixNear(MatrixMultiply(placed, Camera->ViewMatrix()), InstanceMatrix(Instances(eye, TShapeKind::skCube)[0].M));
+  ASSERT_TRUE(world.HasLight);
+  ExpectNear(PointMake(world.LightPosition[0], world.LightPosition[1], world.LightPosition[2]),
+             VectorTransform(PointMake(2, 5, 1), Scene->Objects()->Matrix()));
+  EXPECT_NE(world.Revision, eye.Revision);
+}
+
+// The content revision follows every change that may alter what the objects draw, in a scene or
+// in none (a buffer shown through a proxy), and not a camera's moves.
+TEST_F(NestedProxies, TheContentRevisionIgnoresCamerasOnly) {
+  uint64_t seen = SceneContentRevision();
+  Camera->SetPosition(4, 1, 2);
+  Camera->SetSceneScale(3);
+  EXPECT_EQ(SceneContentRevision(), seen);
+  for (auto change : {std::function<void()>([&] { P2->Translate(1, 0, 0); }),
+                      std::function<void()>([&] { Cube->SetCubeWidth(2); }),  // in no scene
+                      std::function<void()>([&] { A->AddNewChild<TGLCube>(); }),
+                      std::function<void()>([&] { Scene->Objects()->Translate(0, 1, 0); })}) {
+    change();
+    EXPECT_GT(SceneContentRevision(), seen);
+    seen = SceneContentRevision();
+  }
+}
+
 TEST_F(NestedProxies, AMasterShownTwiceIsCollectedTwice) {
   auto* again = new TGLProxyObject(nullptr);
   again->SetMasterObject(A.get());
@@ -281,9 +315,9 @@ TEST(Traversal, TheFirstVisibleLightGivesTheEyeSpaceLightPosition) {
   TRenderList list;
   CollectRenderList(*scene, *camera, list);
   ASSERT_TRUE(list.HasLight);
-  EXPECT_NEAR(list.LightEyePosition[0], 3, Tolerance);
-  EXPECT_NEAR(list.LightEyePosition[1], 5, Tolerance);
-  EXPECT_NEAR(list.LightEyePosition[2], -9, Tolerance);
+  EXPECT_NEAR(list.LightPosition[0], 3, Tolerance);
+  EXPECT_NEAR(list.LightPosition[1], 5, Tolerance);
+  EXPECT_NEAR(list.LightPosition[2], -9, Tolerance);
   EXPECT_EQ(list.InstanceCount(), 0u);
 }
 

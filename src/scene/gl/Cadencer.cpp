@@ -11,13 +11,10 @@ QM_IMPLEMENT_COMPONENT(TGLCadencer)
 
 void TGLCadencer::DeclareProperties(TPropertyList&) {}
 
-namespace {
-constexpr int TimerIntervalMs = 16;
-}
-
 TGLCadencer::TGLCadencer(TComponent* AOwner) : TComponent(AOwner), FQtContext(std::make_unique<QObject>()) {
   FTimer = new QTimer(FQtContext.get());
   FTimer->setInterval(TimerIntervalMs);
+  FTimer->setTimerType(Qt::PreciseTimer);
   QObject::connect(FTimer, &QTimer::timeout, FQtContext.get(), [this] { Progress(); });
   FRunning.start();
   UpdateTimer();
@@ -34,7 +31,6 @@ void TGLCadencer::SetEnabled(bool Value) {
   }
   FEnabled = Value;
   UpdateTimer();
-  if (FEnabled && FViewer) FViewer->update();
 }
 
 void TGLCadencer::SetViewer(TGLSceneViewer* Value) {
@@ -42,14 +38,9 @@ void TGLCadencer::SetViewer(TGLSceneViewer* Value) {
   if (FViewer) QObject::disconnect(FViewer, nullptr, FQtContext.get(), nullptr);
   FViewer = Value;
   if (FViewer) {
-    QObject::connect(FViewer, &QOpenGLWidget::frameSwapped, FQtContext.get(), [this] { FrameSwapped(); });
-    QObject::connect(FViewer, &QObject::destroyed, FQtContext.get(), [this] {
-      FViewer = nullptr;
-      UpdateTimer();
-    });
-    if (FEnabled) FViewer->update();
+    QObject::connect(FViewer, &QOpenGLWidget::frameSwapped, FQtContext.get(), [this] { Progress(); });
+    QObject::connect(FViewer, &QObject::destroyed, FQtContext.get(), [this] { FViewer = nullptr; });
   }
-  UpdateTimer();
 }
 
 double TGLCadencer::CurrentTime() const {
@@ -58,23 +49,20 @@ double TGLCadencer::CurrentTime() const {
 
 void TGLCadencer::Progress() {
   if (!FEnabled || FInProgress) return;
+  // The timer waits its full interval from this progress on, so while frames come it never fires.
+  FTimer->start();
   const double now = CurrentTime();
   const double delta = now - FLastProgressTime;
   FLastProgressTime = now;
-  // A handler that runs a nested event loop (a dialog) gets no progress inside its own.
-  const auto inProgress = ScopedFlag(FInProgress);
-  FOnProgress(this, delta, now);
-}
-
-void TGLCadencer::FrameSwapped() {
-  // The next frame is asked for first, so that it comes even when a handler raises; it is
-  // drawn after this progress, with whatever the handler changed.
-  if (FEnabled && FViewer) FViewer->update();
-  Progress();
+  {
+    // A handler that runs a nested event loop (a dialog) gets no progress inside its own.
+    const auto inProgress = ScopedFlag(FInProgress);
+    FOnProgress(this, delta, now);
+  }
+  if (FViewer) FViewer->UpdateIfContentChanged();
 }
 
 void TGLCadencer::UpdateTimer() {
-  const bool run = FEnabled && !FViewer;
-  if (run && !FTimer->isActive()) FTimer->start();
-  if (!run) FTimer->stop();
+  if (FEnabled && !FTimer->isActive()) FTimer->start();
+  if (!FEnabled) FTimer->stop();
 }

@@ -1,11 +1,14 @@
 #pragma once
-// TGLCadencer: the frame clock. While enabled it reports progress once per frame the viewer
-// displays, on the GUI thread: OnProgress(Sender, deltaTime, newTime) with the seconds since
-// the previous progress and the clock's time, then asks the viewer for the next frame. So the
-// view redraws continuously, and every frame follows one progress.
+// TGLCadencer: the frame clock. While enabled it reports progress on the GUI thread:
+// OnProgress(Sender, deltaTime, newTime) with the seconds since the previous progress and the
+// clock's time.
 //
-// Without a viewer the clock ticks by a 16 ms timer instead. The clock's time stands still
-// while it is disabled, so the first progress after re-enabling does not count the pause.
+// Progress comes after every frame its viewer displays, so a scene that changes on every
+// progress (an animation) is drawn frame after frame; and, when no frame has come for 16 ms
+// (nothing changed, so the viewer drew nothing), from a timer. The clock itself never asks for
+// a frame: an unchanged scene is not drawn again, and a clock at rest only wakes for its timer.
+// Without a viewer the timer alone paces it. The clock's time stands still while it is
+// disabled, so the first progress after re-enabling does not count the pause.
 #include <QElapsedTimer>
 #include <memory>
 
@@ -37,14 +40,17 @@ class TGLCadencer : public TComponent {
   // Seconds the clock has run while enabled.
   double CurrentTime() const;
 
-  // One tick: reports progress (when enabled and not already inside a progress report).
+  // One tick: reports progress (when enabled and not already inside a progress report), then
+  // lets the viewer redraw if what it shows changed without telling its scene.
   void Progress();
+
+  // The longest wait between two progress reports while no frame is drawn.
+  static constexpr int TimerIntervalMs = 16;
 
 protected:
   ~TGLCadencer() override;
 
 private:
-  void FrameSwapped();
   void UpdateTimer();
 
   TGLProgressEvent FOnProgress;

@@ -11,6 +11,7 @@
 #include "scene/Scene.h"
 #include "scene/Traversal.h"
 #include "scene/gl/ComponentWatch.h"
+#include "scene/gl/HeapTuning.h"
 #include "scene/gl/Renderer.h"
 
 namespace {
@@ -23,6 +24,7 @@ double Distance(const TVector& a, const TVector& b) {
 }  // namespace
 
 TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRenderer(std::make_unique<TGLRenderer>()) {
+  KeepHeapForFrames();
   QSurfaceFormat f = format();
   f.setVersion(3, 3);
   f.setProfile(QSurfaceFormat::CoreProfile);
@@ -51,6 +53,7 @@ void TGLSceneViewer::SetCamera(TGLCamera* Value) {
   if (Value == FCamera) return;
   FWatch->RemoveReference(FCamera);
   FCamera = Value;
+  FListScene = nullptr;
   FWatch->AddReference(FCamera);
   WatchScene(Scene());
   update();
@@ -77,6 +80,7 @@ void TGLSceneViewer::ComponentRemoved(TComponent* AComponent) {
     FWatchedScene = nullptr;
   }
   if (AComponent == FCamera) FCamera = nullptr;
+  FListScene = nullptr;
   update();
 }
 
@@ -129,6 +133,25 @@ void TGLSceneViewer::resizeGL(int, int) {
   FSamples = -1;  // the widget's framebuffer is made anew
 }
 
+int TGLSceneViewer::UploadCount() const { return FRenderer->UploadCount(); }
+
+void TGLSceneViewer::UpdateIfContentChanged() {
+  if (FListScene && FListContentRevision != SceneContentRevision()) update();
+}
+
+void TGLSceneViewer::CollectIfChanged(TGLScene* AScene) {
+  if (!AScene) {
+    if (FListScene || FList.InstanceCount() > 0 || FList.HasLight) FList.Clear();
+    FListScene = nullptr;
+    return;
+  }
+  if (AScene == FListScene && FListContentRevision == SceneContentRevision()) return;
+  CollectSceneRenderList(*AScene, FList);
+  FListScene = AScene;
+  FListContentRevision = SceneContentRevision();
+  ++FTraversals;
+}
+
 void TGLSceneViewer::paintGL() {
   QOpenGLFunctions* gl = context()->functions();
   if (FSamples < 0) gl->glGetIntegerv(GL_SAMPLES, &FSamples);
@@ -137,11 +160,8 @@ void TGLSceneViewer::paintGL() {
 
   TGLScene* scene = Scene();
   WatchScene(scene);  // the camera may have moved to another scene
-  if (scene && FCamera)
-    CollectRenderList(*scene, *FCamera, FList);
-  else
-    FList.Clear();
-  FRenderer->Render(FList, Perspective().Matrix);
+  CollectIfChanged(FCamera ? scene : nullptr);
+  FRenderer->Render(FList, FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
   FDrawCalls = FRenderer->DrawCallCount();
   ++FFrameCount;
 }

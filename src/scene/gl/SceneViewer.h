@@ -1,18 +1,25 @@
 #pragma once
 // TGLSceneViewer: the widget that shows a scene through a camera.
 //
-// Every paint walks the camera's scene (CollectRenderList) and draws the result with the
-// instanced renderer on the background colour (white by default), with four-sample
-// anti-aliasing where the platform offers it. The view redraws when the scene reports a change
-// and whenever update() is called; the frame clock (TGLCadencer) asks for one frame after another.
+// A paint draws the camera's scene with the renderer on the background colour (white by
+// default), with four-sample anti-aliasing where the platform offers it. The view draws only
+// when something changed: its scene reports a change (a rebuild, a moved object or camera), the
+// camera or a setting of the viewer is replaced, the widget is resized or exposed, or someone
+// calls update(). An unchanged view is not drawn again.
+//
+// The scene is collected in world space (CollectSceneRenderList) and the camera's view is
+// applied while drawing, so a paint after a change of the camera alone (an orbit, a zoom)
+// draws the instances collected before, without walking the scene or uploading them again. The
+// scene is walked again when SceneContentRevision has moved since it was last walked.
 //
 // The viewer counts the frames it draws: FramesPerSecond() is the rate since the last
-// ResetPerformanceMonitor(). Mouse presses, moves and releases are passed on through the signals
+// ResetPerformanceMonitor(), 0 while nothing is drawn. Mouse presses, moves and releases are passed on through the signals
 // below, with the shift state and the position in widget pixels; mouse tracking is on, so moves
 // without a button held are reported too.
 #include <QColor>
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -55,9 +62,17 @@ public:
   std::string FramesPerSecondText() const;
   void ResetPerformanceMonitor();
 
-  // Draw calls of the last frame, and the render list it drew.
+  // Draw calls of the last frame, and the render list it drew (in world space).
   int DrawCallCount() const { return FDrawCalls; }
   const TRenderList& LastRenderList() const { return FList; }
+  // Walks of the scene, and uploads of their instances, since the viewer was made.
+  int TraversalCount() const { return FTraversals; }
+  int UploadCount() const;
+
+  // Asks for a frame when an object changed since the scene was last walked without its scene
+  // hearing of it (a buffer shown through proxies is in no scene). The frame clock calls it
+  // after each progress.
+  void UpdateIfContentChanged();
   // Anti-aliasing samples per pixel of the last frame (0 when the platform gave none; -1 before
   // the first frame).
   int Samples() const { return FSamples; }
@@ -77,6 +92,8 @@ protected:
 
 private:
   void ReleaseGL();
+  // Walks the scene again when its objects may have changed since the last walk.
+  void CollectIfChanged(TGLScene* AScene);
   void ComponentRemoved(TComponent* AComponent);
   // Follows the camera's scene: change handler and free notification.
   void WatchScene(TGLScene* AScene);
@@ -86,6 +103,9 @@ private:
   TGLComponentWatch* FWatch = nullptr;  // owned; freed in the destructor
   std::unique_ptr<TGLRenderer> FRenderer;
   TRenderList FList;
+  TGLScene* FListScene = nullptr;  // the scene FList was collected from, nullptr: none
+  uint64_t FListContentRevision = 0;
+  int FTraversals = 0;
   QColor FBackgroundColor = Qt::white;
   int FFrameCount = 0;
   int FDrawCalls = 0;

@@ -43,21 +43,57 @@ protected:
     }
   }
 
+public:
+  // A progress handler that logs and asks the viewer for a frame, as a scene rebuild does.
+  void ChangeTheView(TObject* Sender, double deltaTime, double newTime) {
+    FLog.Progress(Sender, deltaTime, newTime);
+    FViewer->update();
+  }
+
+protected:
+
   TProgressLog FLog;
   TGLCadencer* FCadencer = nullptr;
+  TGLSceneViewer* FViewer = nullptr;
 };
 
-// Bound to a viewer, the clock reports once per displayed frame and keeps the frames coming.
-TEST_F(CadencerTest, ReportsOnePerDisplayedFrame) {
+// Bound to a viewer whose scene does not change, the clock keeps reporting by its timer and
+// asks for no frame: the view is not drawn again.
+TEST_F(CadencerTest, AtRestReportsWithoutDrawing) {
   TGLSceneViewer viewer;
   viewer.resize(64, 64);
   FLog.Viewer = &viewer;
   FCadencer->SetViewer(&viewer);
   viewer.show();
-  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() >= 10; }));
+  ASSERT_TRUE(WaitFor([&] { return viewer.FrameCount() > 0; }));
+  WaitFor([] { return false; }, 50);  // the frames of showing the window are over
+  const int frames = viewer.FrameCount();
+  const size_t before = FLog.Entries.size();
+  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() >= before + 5; }));
+  EXPECT_EQ(viewer.FrameCount(), frames);
   ExpectIncreasingTimes();
-  for (size_t i = 1; i < FLog.Entries.size(); ++i)
-    EXPECT_EQ(FLog.Entries[i].Frames, FLog.Entries[i - 1].Frames + 1) << i;
+  FCadencer->SetViewer(nullptr);
+}
+
+// A handler that changes the view on every progress gets a frame after each, and a progress
+// after each frame: the animation runs at the rate the view draws.
+TEST_F(CadencerTest, ReportsAfterEachFrameWhileTheViewChanges) {
+  TGLSceneViewer viewer;
+  viewer.resize(64, 64);
+  FLog.Viewer = &viewer;
+  FCadencer->SetOnProgress(TGLProgressEvent(this, &CadencerTest::ChangeTheView));
+  FViewer = &viewer;
+  FCadencer->SetViewer(&viewer);
+  viewer.show();
+  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() >= 20; }));
+  ExpectIncreasingTimes();
+  int advanced = 0;
+  for (size_t i = 3; i < FLog.Entries.size(); ++i) {  // after the frames of showing the window
+    const int step = FLog.Entries[i].Frames - FLog.Entries[i - 1].Frames;
+    EXPECT_LE(step, 1) << i;  // never two frames for one progress
+    advanced += step;
+  }
+  EXPECT_GT(advanced, int(FLog.Entries.size()) / 2);  // mostly one frame per progress
   FCadencer->SetViewer(nullptr);
 }
 

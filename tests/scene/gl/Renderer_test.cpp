@@ -53,9 +53,9 @@ class RendererPixelTest : public RendererTest, public ::testing::WithParamInterf
 TEST_P(RendererPixelTest, ShowsTheShapeOnWhite) {
   TRenderList L;
   L.HasLight = true;
-  L.LightEyePosition[0] = 0.5f;
-  L.LightEyePosition[1] = 2;
-  L.LightEyePosition[2] = 1;
+  L.LightPosition[0] = 0.5f;
+  L.LightPosition[1] = 2;
+  L.LightPosition[2] = 1;
   GetParam().Fill(L);
   const QImage img = Draw(L);
   const QPoint p = PixelAt(GetParam().Ex, GetParam().Ey);
@@ -111,10 +111,10 @@ TEST_F(RendererTest, LightingFollowsTheLight) {
   TRenderList L;
   L.Instances[1].push_back(PlacedInstance(1, 1, 1, 0, 0, -3, Red));
   L.HasLight = true;
-  L.LightEyePosition[2] = 10;  // straight in front of the cube's front face
+  L.LightPosition[2] = 10;  // straight in front of the cube's front face
   const QRgb facing = Draw(L).pixel(PixelAt(0, 0));
-  L.LightEyePosition[0] = 100;  // far to the right: the front face is lit at a grazing angle
-  L.LightEyePosition[2] = -2.5f;
+  L.LightPosition[0] = 100;  // far to the right: the front face is lit at a grazing angle
+  L.LightPosition[2] = -2.5f;
   const QRgb grazing = Draw(L).pixel(PixelAt(0, 0));
   EXPECT_GT(qRed(facing), 240);
   EXPECT_LT(qRed(grazing), qRed(facing) - 60);
@@ -150,6 +150,62 @@ TEST_F(RendererTest, ManyInstancesTakeOneDrawCallPerKind) {
   for (int y = 0; y < Size; ++y)
     for (int x = 0; x < Size; ++x) coloured += !IsWhite(img.pixel(x, y));
   EXPECT_GT(coloured, 2000);  // each of the 10,000 covers at least about one pixel
+}
+
+// The faces turned away from the eye are culled, not the near ones: a red tetrahedron inside a
+// green cube stays hidden, whichever draw path is used and also when the cube's matrix mirrors
+// (its faces then wind the other way round). A view matrix moves the eye-space picture along.
+struct TInsideCase {
+  const char* Name;
+  TDrawPath Path;
+  float MirrorX;
+};
+
+class RendererInsideTest : public ::testing::TestWithParam<TInsideCase> {};
+
+TEST_P(RendererInsideTest, AShapeInsideAClosedShapeIsHidden) {
+  TOffscreenGL gl(Size, Size);
+  ASSERT_TRUE(gl.Ok());
+  TGLRenderer renderer(GetParam().Path);
+  ASSERT_TRUE(renderer.Initialize());
+  TLens lens;
+  lens.FocalLength = static_cast<float>(250 / PixelsPerMillimetre);
+  lens.TargetDistance = 3;
+  const TMatrix projection = ComputePerspective(lens, Size, Size).Matrix;
+  TRenderList L;
+  L.Instances[1].push_back(PlacedInstance(GetParam().MirrorX, 1, 1, 0, 0, 0, Green));
+  L.Instances[0].push_back(Tetrahedron(0, 0, 0, Red));
+  L.HasLight = true;
+  L.LightPosition[2] = 5;
+  gl.BeginFrame();
+  renderer.Render(L, CreateTranslationMatrix(0, 0, -3), projection);  // the eye 3 units in front
+  const QImage img = gl.Image();
+  const QRgb centre = img.pixel(Size / 2, Size / 2);
+  EXPECT_TRUE(IsGreenDominant(centre)) << std::hex << centre;
+  EXPECT_TRUE(IsWhite(img.pixel(3, 3)));
+  EXPECT_EQ(renderer.DrawCallCount(), 2);
+  renderer.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RendererInsideTest,
+                         ::testing::Values(TInsideCase{"Records", TDrawPath::dpShapeRecords, 1},
+                                           TInsideCase{"RecordsMirrored", TDrawPath::dpShapeRecords, -1},
+                                           TInsideCase{"Instanced", TDrawPath::dpInstanced, 1},
+                                           TInsideCase{"InstancedMirrored", TDrawPath::dpInstanced, -1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A list drawn again is not uploaded again; a cleared or touched one is.
+TEST_F(RendererTest, UploadsAListOnlyWhenItChanged) {
+  TRenderList L;
+  L.Instances[1].push_back(PlacedInstance(1, 1, 1, 0, 0, -3, Green));
+  const int before = FRenderer.UploadCount();
+  Draw(L);
+  Draw(L);
+  EXPECT_EQ(FRenderer.UploadCount(), before + 1);
+  L.Instances[1][0] = PlacedInstance(1, 1, 1, 0, 0, -3, Red);
+  L.Touch();
+  EXPECT_TRUE(IsRedDominant(Draw(L).pixel(Size / 2, Size / 2)));
+  EXPECT_EQ(FRenderer.UploadCount(), before + 2);
 }
 
 TEST_F(RendererTest, EmptyListDrawsNothing) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <functional>
 
 #include "GLTestSupport.h"
 #include "scene/Camera.h"
 #include "scene/LightSource.h"
+#include "scene/Proxy.h"
 #include "scene/Scene.h"
 #include "scene/Shapes.h"
 
@@ -39,6 +41,14 @@ protected:
   }
   void TearDown() override { FreeObject(FScene); }
 
+public:
+  TGLCamera* Camera() { return FCamera; }
+  TGLCone* Cone() { return FCone; }
+  TGLScene* Scene() { return FScene; }
+  TGLSceneViewer& Viewer() { return FViewer; }
+
+protected:
+
   TGLScene* FScene = nullptr;
   TGLCone* FCone = nullptr;
   TGLDummyCube* FTarget = nullptr;
@@ -67,6 +77,90 @@ TEST_F(SceneViewerTest, RedrawsWhenTheSceneChanges) {
   ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > before; }));
   const QImage img = FViewer.grabFramebuffer();
   EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2)));
+}
+
+// Waits until the view has drawn all that showing it asked for.
+void Settle() { WaitFor([] { return false; }, 60); }
+
+// Nothing changed: nothing is drawn, however long the view waits.
+TEST_F(SceneViewerTest, DoesNotRedrawAtRest) {
+  Settle();
+  const int frames = FViewer.FrameCount();
+  WaitFor([] { return false; }, 150);
+  EXPECT_EQ(FViewer.FrameCount(), frames);
+  FViewer.UpdateIfContentChanged();  // nothing changed since the last walk
+  WaitFor([] { return false; }, 50);
+  EXPECT_EQ(FViewer.FrameCount(), frames);
+}
+
+// Each kind of change draws a new frame; whether it walks the scene again depends on whether
+// objects changed or only the way they are seen.
+struct TRedrawCase {
+  const char* Name;
+  std::function<void(SceneViewerTest&)> Change;
+  bool WalksTheScene;
+};
+
+class SceneViewerRedrawTest : public SceneViewerTest, public ::testing::WithParamInterface<TRedrawCase> {};
+
+TEST_P(SceneViewerRedrawTest, RedrawsOnTheChange) {
+  Settle();
+  const int frames = FViewer.FrameCount(), walks = FViewer.TraversalCount(), uploads = FViewer.UploadCount();
+  GetParam().Change(*this);
+  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > frames; }));
+  EXPECT_EQ(FViewer.TraversalCount() > walks, GetParam().WalksTheScene);
+  EXPECT_EQ(FViewer.UploadCount() > uploads, GetParam().WalksTheScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SceneViewerRedrawTest,
+    ::testing::Values(
+        TRedrawCase{"CameraOrbits", [](SceneViewerTest& t) { t.Camera()->MoveAroundTarget(10, 20); }, false},
+        TRedrawCase{"CameraZooms", [](SceneViewerTest& t) { t.Camera()->AdjustDistanceToTarget(1.5f); }, false},
+        TRedrawCase{"SceneScaleChanges", [](SceneViewerTest& t) { t.Camera()->SetSceneScale(3); }, false},
+        TRedrawCase{"ViewerResized", [](SceneViewerTest& t) { t.Viewer().resize(180, 160); }, false},
+        TRedrawCase{"BackgroundChanges", [](SceneViewerTest& t) { t.Viewer().SetBackgroundColor(Qt::gray); }, false},
+        TRedrawCase{"ObjectMoves", [](SceneViewerTest& t) { t.Cone()->Translate(0.1f, 0, 0); }, true},
+        TRedrawCase{"SceneRebuilt",
+                    [](SceneViewerTest& t) {
+                      TGLScene* scene = t.Scene();
+                      scene->BeginUpdate();
+                      t.Cone()->Free();
+                      scene->Objects()->AddNewChild<TGLCube>();
+                      scene->EndUpdate();
+                    },
+                    true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// An orbit draws the instances collected before, in their new place on the screen.
+TEST_F(SceneViewerTest, CameraOnlyFrameDrawsTheKeptInstancesFromTheNewView) {
+  Settle();
+  const int walks = FViewer.TraversalCount(), frames = FViewer.FrameCount();
+  FCamera->MoveAroundTarget(0, 90);  // now on +X, the cone still at the centre
+  FCone->Material().FrontProperties().Diffuse().SetColor(0, 1, 0, 1);  // unreported: not seen yet
+  ASSERT_GT(FCamera->AbsolutePosition()[0], 2.9f);
+  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > frames; }));
+  const QImage img = FViewer.grabFramebuffer();
+  EXPECT_EQ(FViewer.TraversalCount(), walks);
+  EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2))) << std::hex << img.pixel(img.width() / 2, img.height() / 2);
+}
+
+// An object that changes outside every scene (a buffer's content, shown through a proxy) is
+// drawn anew when the frame clock asks the viewer to look.
+TEST_F(SceneViewerTest, RedrawsWhenAnObjectOutsideTheSceneChanges) {
+  TOwnedPtr<TGLDummyCube> buffer(new TGLDummyCube(nullptr));
+  auto* proxy = new TGLProxyObject(nullptr);
+  proxy->SetMasterObject(buffer.get());
+  FScene->Objects()->AddChild(proxy);
+  ASSERT_TRUE(WaitFor([&] { return FViewer.LastRenderList().Instances[int(TShapeKind::skCube)].empty(); }));
+  Settle();
+  const int frames = FViewer.FrameCount();
+  buffer->AddNewChild<TGLCube>();  // the scene hears nothing of it
+  WaitFor([] { return false; }, 50);
+  EXPECT_EQ(FViewer.FrameCount(), frames);
+  FViewer.UpdateIfContentChanged();
+  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > frames; }));
+  EXPECT_EQ(FViewer.LastRenderList().Instances[int(TShapeKind::skCube)].size(), 1u);
 }
 
 // Freeing the camera, then the scene, leaves the white background and nothing dangling.

@@ -177,6 +177,27 @@ TEST_F(SimpleNavigationTest, WritesTheCaptionAndRestartsTheFrameCount) {
   ASSERT_TRUE(WaitFor([&] { return form.windowTitle() != "Quillmere"; }));
 }
 
+// The rate counts the frames drawn: at rest the view draws none and the caption says so; a
+// change draws a frame, which the next caption counts.
+TEST_F(SimpleNavigationTest, TheCaptionCountsTheFramesDrawn) {
+  QWidget form;
+  FNavigation->SetForm(&form);
+  FNavigation->SetFormCaption("Quillmere (FPS: %FPS)");
+  FNavigation->SetCaptionInterval(100000);  // the test writes the caption itself
+  FViewer.resize(32, 32);
+  FViewer.show();
+  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > 0; }));
+  WaitFor([] { return false; }, 60);
+  FNavigation->UpdateCaption();
+  WaitFor([] { return false; }, 100);
+  FNavigation->UpdateCaption();
+  EXPECT_EQ(form.windowTitle().toStdString(), "Quillmere (FPS: 0.0 FPS)");
+  FViewer.update();
+  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > 0; }));
+  FNavigation->UpdateCaption();
+  EXPECT_NE(form.windowTitle().toStdString(), "Quillmere (FPS: 0.0 FPS)");
+}
+
 // A destroyed viewer or form is forgotten.
 TEST_F(SimpleNavigationTest, ForgetsADestroyedForm) {
   {
