@@ -166,7 +166,12 @@ class TParser {
 public:
   explicit TParser(std::string_view Text) : FTokens(Text) {}
 
-  TTextObject ParseRoot() { return ParseObject(true); }
+  // The root block, and nothing after its "end" but blanks and line breaks.
+  TTextObject ParseRoot() {
+    TTextObject root = ParseObject();
+    if (Cur().Kind != TTokenKind::EndOfText) Error(Format("%s expected", {"End of file"}));
+    return root;
+  }
 
 private:
   const TToken& Cur() const { return FTokens.Current(); }
@@ -210,7 +215,7 @@ private:
     return s;
   }
 
-  TTextObject ParseObject(bool IsRoot) {
+  TTextObject ParseObject() {
     TNesting nesting(*this);
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
     if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
@@ -235,9 +240,8 @@ private:
     while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
            Cur().Kind != TTokenKind::EndOfText)
       obj.Properties.push_back(ParseProperty());
-    while (!IsKeyword("end")) obj.Children.push_back(ParseObject(false));
-    // Text after the root's "end" is not read.
-    if (!IsRoot) Next();
+    while (!IsKeyword("end")) obj.Children.push_back(ParseObject());
+    Next();
     return obj;
   }
 

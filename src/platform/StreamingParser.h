@@ -52,6 +52,7 @@ struct TTextObject {
   std::vector<TTextObject> Children;
 };
 
-// Parses one root block (text after its final "end" is not read). Raises EParserError with
-// "<message> on line <n>" for the first syntax error.
+// Parses one root block. Raises EParserError with "<message> on line <n>" for the first syntax
+// error; text after the root's final "end" other than blanks and line breaks is one
+// ("End of file expected").
 TTextObject ParseComponentText(std::string_view Text);
