@@ -1,5 +1,7 @@
 #include "platform/StreamingParser.h"
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Strings.h"
@@ -74,10 +76,10 @@ public:
     }
   }
 
-  // The bytes of a data block; call it when the current token is "{". Consumes the closing "}"
+  // The bytes of a data block into Bytes; call it when the current token is "{". Consumes the closing "}"
   // and leaves the current token on it.
-  std::string ReadBinary() {
-    std::string bytes;
+  void ReadBinary(std::pmr::string& Bytes) {
+    Bytes.clear();
     for (;;) {
       SkipBlanks();
       char c = At(FPos);
@@ -86,12 +88,12 @@ public:
         FToken.Kind = TTokenKind::Char;
         FToken.Text = FText.substr(FPos, 1);
         ++FPos;
-        return bytes;
+        return;
       }
       if (FPos + 1 >= FText.size() || !IsHexDigit(c) || !IsHexDigit(FText[FPos + 1]))
         SyntaxError("Invalid binary value", FLine);
-      if (bytes.size() >= kMaxStringSize) SyntaxError("Data block too large", FLine);
-      bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
+      if (Bytes.size() >= kMaxStringSize) SyntaxError("Data block too large", FLine);
+      Bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
       FPos += 2;
     }
   }
@@ -164,7 +166,7 @@ private:
 
 class TParser {
 public:
-  explicit TParser(std::string_view Text) : FTokens(Text) {}
+  TParser(std::string_view Text, TTextAllocator Allocator) : FTokens(Text), FAlloc(Allocator) {}
 
   // The root block, and nothing after its "end" but blanks and line breaks.
   TTextObject ParseRoot() {
@@ -197,35 +199,35 @@ private:
     if (++FValues > kMaxDocumentValues) Error("Too many values");
   }
 
-  std::string ExpectSymbol() {
+  // The identifier's text (a view of the document text).
+  std::string_view ExpectSymbol() {
     if (Cur().Kind != TTokenKind::Symbol) Error("Identifier expected");
-    std::string s(Cur().Text);
+    std::string_view s = Cur().Text;
     Next();
     return s;
   }
 
   // A name optionally continued by "." and names.
-  std::string DottedName() {
-    std::string s = ExpectSymbol();
+  void DottedName(std::pmr::string& Out) {
+    Out = ExpectSymbol();
     while (IsChar('.')) {
       Next();
-      s += '.';
-      s += ExpectSymbol();
+      Out += '.';
+      Out += ExpectSymbol();
     }
-    return s;
   }
 
   TTextObject ParseObject() {
     TNesting nesting(*this);
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
     if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
-    TTextObject obj;
+    TTextObject obj(FAlloc);
     obj.Line = Cur().Line;
     Next();
-    std::string first = ExpectSymbol();
+    std::string_view first = ExpectSymbol();
     if (IsChar(':')) {
       Next();
-      obj.Name = std::move(first);
+      obj.Name = first;
       obj.ClassName = ExpectSymbol();
       if (IsChar('[')) {
         Next();
@@ -235,7 +237,7 @@ private:
         Next();
       }
     } else {
-      obj.ClassName = std::move(first);
+      obj.ClassName = first;
     }
     while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
            Cur().Kind != TTokenKind::EndOfText)
@@ -247,9 +249,9 @@ private:
 
   TTextProperty ParseProperty() {
     CountValue();
-    TTextProperty prop;
+    TTextProperty prop(FAlloc);
     prop.Line = Cur().Line;
-    prop.Path = DottedName();
+    DottedName(prop.Path);
     if (!IsChar('=')) Error("\"=\" expected");
     Next();
     prop.Value = ParseValue();
@@ -258,13 +260,13 @@ private:
 
   TTextValue ParseValue() {
     CountValue();
-    TTextValue v;
+    TTextValue v(FAlloc);
     v.Line = Cur().Line;
     switch (Cur().Kind) {
       case TTokenKind::Symbol:
         if (IsKeyword("object")) Error("Value expected, but " + std::string(Cur().Text) + " found");
         v.Kind = TTextValueKind::Identifier;
-        v.Text = DottedName();
+        DottedName(v.Text);
         return v;
       case TTokenKind::Integer:
       case TTokenKind::Float:
@@ -274,7 +276,7 @@ private:
         return v;
       case TTokenKind::String:
         v.Kind = TTextValueKind::String;
-        v.Text = std::move(FTokens.Current().Value);
+        v.Text = FTokens.Current().Value;
         Next();
         while (IsChar('+')) {
           Next();
@@ -302,7 +304,7 @@ private:
       while (!IsChar('>')) {
         if (!IsKeyword("item")) Error(Format("%s expected", {"item"}));
         CountValue();
-        TTextItem item;
+        TTextItem item(FAlloc);
         item.Line = Cur().Line;
         Next();
         while (!IsKeyword("end")) item.Properties.push_back(ParseProperty());
@@ -316,7 +318,7 @@ private:
       if (!IsChar(']')) {
         for (;;) {
           CountValue();
-          TTextValue member;
+          TTextValue member(FAlloc);
           member.Line = Cur().Line;
           member.Text = ExpectSymbol();
           v.Values.push_back(std::move(member));
@@ -328,7 +330,7 @@ private:
       Next();
     } else if (IsChar('{')) {
       v.Kind = TTextValueKind::Binary;
-      v.Text = FTokens.ReadBinary();
+      FTokens.ReadBinary(v.Text);
       Next();
     } else {
       Error("Invalid Property");
@@ -337,6 +339,7 @@ private:
   }
 
   TTokenizer FTokens;
+  TTextAllocator FAlloc;
   int FDepth = 0;
   size_t FObjects = 0;
   size_t FValues = 0;
@@ -344,10 +347,17 @@ private:
 
 }  // namespace
 
-TTextObject ParseComponentText(std::string_view Text) {
+TTextDocument::TTextDocument(size_t TextSize)
+    // The tree takes a few times the text's size; the arena grows from there when it needs to.
+    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(std::max<size_t>(TextSize * 4, 4096))) {}
+
+TTextDocument ParseComponentText(std::string_view Text) {
   if (Text.size() > kMaxDocumentTextSize)
     throw EParserError(Format("Document too large: %d bytes (at most %d)",
                               {static_cast<long long>(Text.size()), static_cast<long long>(kMaxDocumentTextSize)}));
-  TParser parser(Text);
-  return parser.ParseRoot();
+  TTextDocument document(Text.size());
+  TTextAllocator allocator(document.FArena.get());
+  TParser parser(Text, allocator);
+  document.FRoot = allocator.new_object<TTextObject>(parser.ParseRoot());
+  return document;
 }

@@ -1,6 +1,5 @@
 #include <istream>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/Collection.h"
 #include "platform/Component.h"
@@ -24,7 +23,7 @@ public:
 
 [[noreturn]] void InvalidValue() { throw EReadError("Invalid value for property"); }
 
-std::string ReadingError(const std::string& Context, const std::string& Path, const std::string& Message) {
+std::string ReadingError(std::string_view Context, std::string_view Path, std::string_view Message) {
   return Format("Error reading %s%s%s: %s", {Context, ".", Path, Message});
 }
 
@@ -122,8 +121,7 @@ public:
     try {
       root = CreateComponent(Node, AOwner);
       FRoot = root;
-      if (!Node.Name.empty()) root->SetName(Node.Name);
-      for (TComponent* c : root->ComponentList()) FTaken.insert(LowerCase(c->Name()));
+      if (!Node.Name.empty()) root->SetName(std::string(Node.Name));
       ReadBlock(root, Node);
       ResolveReferences();
       for (TComponent* c : FCreated) {
@@ -141,16 +139,16 @@ private:
   struct TPendingReference {
     TPersistent* Instance;
     const TPropInfo* Prop;
-    std::string Name;
+    std::string_view Name;  // in the parsed text, which outlives the reader
     std::string Context;
-    std::string Path;
+    std::string_view Path;
     bool Dead = false;
   };
 
   TComponent* CreateComponent(const TTextObject& Node, TComponent* AOwner) {
     TClass cls = FFindClass ? FFindClass(Node.ClassName) : nullptr;
     if (!cls || !cls->IsComponentClass())
-      throw EClassNotFound(Format("Class \"%s\" not found", {Node.ClassName}));
+      throw EClassNotFound(Format("Class \"%s\" not found", {std::string_view(Node.ClassName)}));
     TComponent* c = cls->CreateComponent(AOwner);
     c->SetComponentStateFlag(csLoading, true);
     c->SetComponentStateFlag(csReading, true);
@@ -164,23 +162,20 @@ private:
     for (const TTextProperty& line : Node.Properties) ApplyLine(C, context, line);
     for (const TTextObject& child : Node.Children) {
       TComponent* c = CreateComponent(child, FRoot);
-      if (!child.Name.empty()) {
-        std::string name = UniqueName(child.Name);
-        c->SetName(name);
-        FTaken.insert(LowerCase(name));
-      }
+      if (!child.Name.empty()) c->SetName(UniqueName(child.Name));
       ReadBlock(c, child);
     }
   }
 
-  // Names are compared ignoring letter case with those the root owns; a taken name is replaced
-  // by its successor until it is free. Each taken name remembers where its last search ended,
-  // so that many blocks of one name do not search the same names again and again.
-  std::string UniqueName(const std::string& Name) {
+  // Names are compared ignoring letter case with those the root owns (its own name index); a
+  // taken name is replaced by its successor until it is free. Each taken name remembers where
+  // its last search ended, so that many blocks of one name do not search the same names again
+  // and again.
+  std::string UniqueName(std::string_view Name) {
+    if (!IsTaken(Name)) return std::string(Name);
     std::string key = LowerCase(Name);
-    if (!FTaken.count(key)) return Name;
     std::vector<std::string> visited;
-    while (FTaken.count(key)) {
+    while (IsTaken(key)) {
       visited.push_back(key);
       auto it = FNextFree.find(key);
       key = it != FNextFree.end() ? it->second : SuccessorName(key);
@@ -191,8 +186,10 @@ private:
     while (digits > 0 && Name[digits - 1] >= '0' && Name[digits - 1] <= '9') --digits;
     size_t keyDigits = key.size();
     while (keyDigits > 0 && key[keyDigits - 1] >= '0' && key[keyDigits - 1] <= '9') --keyDigits;
-    return Name.substr(0, digits) + key.substr(keyDigits);
+    return std::string(Name.substr(0, digits)) + key.substr(keyDigits);
   }
+
+  bool IsTaken(std::string_view Name) const { return FRoot->FindComponent(Name) != nullptr; }
 
   void ApplyLine(TPersistent* Obj, const std::string& Context, const TTextProperty& Line) {
     try {
@@ -264,7 +261,7 @@ private:
       case TTypeKind::tkString:
         if (v.Kind != TTextValueKind::String) InvalidValue();
         checkWritable();
-        P->SetStr(Obj, v.Text);
+        P->SetStr(Obj, std::string(v.Text));
         return;
       case TTypeKind::tkClass:
         break;
@@ -314,16 +311,9 @@ private:
   // Names of the root's components, letter case ignored; "Owner" is the root unless a
   // component bears that name; A.B is B among the components A owns.
   TComponent* FindReference(std::string_view Name) {
-    if (!FIndexBuilt) {
-      for (TComponent* c : FRoot->ComponentList())
-        if (!c->Name().empty()) FIndex.emplace(LowerCase(c->Name()), c);
-      FIndexBuilt = true;
-    }
     std::vector<std::string_view> parts = SplitPath(Name);
-    TComponent* cur = nullptr;
-    auto it = FIndex.find(LowerCase(parts[0]));
-    if (it != FIndex.end()) cur = it->second;
-    else if (SameText(parts[0], "Owner")) cur = FRoot;
+    TComponent* cur = FRoot->FindComponent(parts[0]);
+    if (!cur && SameText(parts[0], "Owner")) cur = FRoot;
     for (size_t i = 1; cur && i < parts.size(); ++i) cur = cur->FindComponent(parts[i]);
     return cur;
   }
@@ -346,23 +336,20 @@ private:
   const TFindComponentClass& FFindClass;
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FCreated;
-  std::unordered_set<std::string> FTaken;
   std::unordered_map<std::string, std::string> FNextFree;
   std::vector<TPendingReference> FPending;
   std::vector<TCollection*> FCollectionStack;
   std::unordered_map<TCollection*, std::vector<size_t>> FRefsByCollection;
-  std::unordered_map<std::string, TComponent*> FIndex;
-  bool FIndexBuilt = false;
 };
 
 }  // namespace
 
 TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindComponentClass& FindClass,
                                         TComponent* AOwner, TComponent* /*AParent*/) {
-  TTextObject tree = ParseComponentText(Text);
+  TTextDocument tree = ParseComponentText(Text);
   TTextReader reader(FindClass);
   try {
-    return reader.Read(tree, AOwner);
+    return reader.Read(tree.Root(), AOwner);
   } catch (const Exception&) {
     throw;
   } catch (const std::bad_alloc&) {
