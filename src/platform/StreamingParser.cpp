@@ -222,6 +222,8 @@ private:
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
     if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
     TTextObject obj(FAlloc);
+    // Most blocks hold one or two property lines; growing from none would move them.
+    obj.Properties.reserve(2);
     obj.Line = Cur().Line;
     Next();
     std::string_view first = ExpectSymbol();
