@@ -297,7 +297,7 @@ private:
       TNesting nesting(*this);
       v.Kind = TTextValueKind::List;
       Next();
-      while (!IsChar(')')) v.Values.push_back(ParseValue());
+      while (!IsChar(')')) ParseValue();
       Next();
     } else if (IsChar('<')) {
       TNesting nesting(*this);
@@ -320,10 +320,7 @@ private:
       if (!IsChar(']')) {
         for (;;) {
           CountValue();
-          TTextValue member(FAlloc);
-          member.Line = Cur().Line;
-          member.Text = ExpectSymbol();
-          v.Values.push_back(std::move(member));
+          ExpectSymbol();
           if (IsChar(']')) break;
           if (!IsChar(',')) Error("\",\" expected");
           Next();

@@ -42,12 +42,11 @@ struct TTextItem {
 
 struct TTextValue {
   using allocator_type = TTextAllocator;
-  explicit TTextValue(const allocator_type& A = {}) : Text(A), Values(A), Items(A) {}
+  explicit TTextValue(const allocator_type& A = {}) : Text(A), Items(A) {}
   TTextValue(const TTextValue& O, const allocator_type& A)
-      : Kind(O.Kind), Line(O.Line), Text(O.Text, A), Values(O.Values, A), Items(O.Items, A) {}
+      : Kind(O.Kind), Line(O.Line), Text(O.Text, A), Items(O.Items, A) {}
   TTextValue(TTextValue&& O, const allocator_type& A)
-      : Kind(O.Kind), Line(O.Line), Text(std::move(O.Text), A), Values(std::move(O.Values), A),
-        Items(std::move(O.Items), A) {}
+      : Kind(O.Kind), Line(O.Line), Text(std::move(O.Text), A), Items(std::move(O.Items), A) {}
   TTextValue(TTextValue&&) noexcept = default;
   TTextValue(const TTextValue&) = default;
   TTextValue& operator=(TTextValue&&) = default;
@@ -58,8 +57,8 @@ struct TTextValue {
   // Identifier (dotted names joined by points), number text as written, the bytes of a string
   // or of a data block.
   std::pmr::string Text;
-  // List: its values; Set: its members (identifiers).
-  std::pmr::vector<TTextValue> Values;
+  // A list or a set is checked against the grammar only: no property that is read takes one,
+  // so its members are not kept.
   // Collection: its items.
   std::pmr::vector<TTextItem> Items;
 };

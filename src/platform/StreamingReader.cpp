@@ -277,7 +277,6 @@ private:
         P->SetObject(Obj, nullptr);
         return;
       }
-      for (TCollection* c : FCollectionStack) FRefsByCollection[c].push_back(FPending.size());
       FPending.push_back({Obj, P, v.Text, Context, Line.Path});
     } else {
       InvalidValue();
@@ -289,23 +288,23 @@ private:
   void ReadCollection(TCollection* C, const TTextValue& V) {
     if (C->Count() > 0) {
       // References read for the items about to go must not reach them later.
-      auto it = FRefsByCollection.find(C);
-      if (it != FRefsByCollection.end()) {
-        for (size_t i : it->second) FPending[i].Dead = true;
-        FRefsByCollection.erase(it);
+      auto it = FReadRanges.find(C);
+      if (it != FReadRanges.end()) {
+        for (auto [first, last] : it->second)
+          for (size_t i = first; i < last; ++i) FPending[i].Dead = true;
+        FReadRanges.erase(it);
       }
       C->Clear();
     }
-    FCollectionStack.push_back(C);
-    struct TPop {
-      std::vector<TCollection*>& Stack;
-      ~TPop() { Stack.pop_back(); }
-    } pop{FCollectionStack};
+    // The references read for the items (and for collections inside them) follow each other
+    // in FPending; their range is kept with the collection.
+    const size_t first = FPending.size();
     for (const TTextItem& itemNode : V.Items) {
       TCollectionItem* item = C->Add();
-      std::string context = item->ClassName();
+      const std::string& context = item->ClassName();
       for (const TTextProperty& line : itemNode.Properties) ApplyLine(item, context, line);
     }
+    if (FPending.size() > first) FReadRanges[C].emplace_back(first, FPending.size());
   }
 
   // Names of the root's components, letter case ignored; "Owner" is the root unless a
@@ -338,8 +337,8 @@ private:
   std::vector<TComponent*> FCreated;
   std::unordered_map<std::string, std::string> FNextFree;
   std::vector<TPendingReference> FPending;
-  std::vector<TCollection*> FCollectionStack;
-  std::unordered_map<TCollection*, std::vector<size_t>> FRefsByCollection;
+  // Per collection that was read, the ranges of FPending that its items' references take.
+  std::unordered_map<TCollection*, std::vector<std::pair<size_t, size_t>>> FReadRanges;
 };
 
 }  // namespace
