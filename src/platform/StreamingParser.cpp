@@ -76,9 +76,9 @@ public:
     }
   }
 
-  // The bytes of a data block into Bytes; call it when the current token is "{". Consumes the closing "}"
+  // The bytes of a data block into Bytes (emptied first); call it when the current token is "{". Consumes the closing "}"
   // and leaves the current token on it.
-  void ReadBinary(std::pmr::string& Bytes) {
+  void ReadBinary(std::string& Bytes) {
     Bytes.clear();
     for (;;) {
       SkipBlanks();
@@ -207,14 +207,28 @@ private:
     return s;
   }
 
-  // A name optionally continued by "." and names.
-  void DottedName(std::pmr::string& Out) {
-    Out = ExpectSymbol();
+  // A name optionally continued by "." and names: a view of the text when it stands there
+  // without blanks, else of a copy.
+  std::string_view DottedName() {
+    std::string_view first = ExpectSymbol();
+    if (!IsChar('.')) return first;
+    std::string s(first);
     while (IsChar('.')) {
       Next();
-      Out += '.';
-      Out += ExpectSymbol();
+      s += '.';
+      s += ExpectSymbol();
     }
+    // The text from the first name on is at least as long as the joined names.
+    std::string_view written(first.data(), s.size());
+    return written == s ? written : Keep(s);
+  }
+
+  // A copy of S in the arena.
+  std::string_view Keep(std::string_view S) {
+    if (S.empty()) return {};
+    char* copy = static_cast<char*>(FAlloc.allocate_bytes(S.size(), 1));
+    std::copy(S.begin(), S.end(), copy);
+    return {copy, S.size()};
   }
 
   TTextObject ParseObject() {
@@ -253,7 +267,7 @@ private:
     CountValue();
     TTextProperty prop(FAlloc);
     prop.Line = Cur().Line;
-    DottedName(prop.Path);
+    prop.Path = DottedName();
     if (!IsChar('=')) Error("\"=\" expected");
     Next();
     prop.Value = ParseValue();
@@ -268,25 +282,26 @@ private:
       case TTokenKind::Symbol:
         if (IsKeyword("object")) Error("Value expected, but " + std::string(Cur().Text) + " found");
         v.Kind = TTextValueKind::Identifier;
-        DottedName(v.Text);
+        v.Text = DottedName();
         return v;
       case TTokenKind::Integer:
       case TTokenKind::Float:
         v.Kind = Cur().Kind == TTokenKind::Integer ? TTextValueKind::Integer : TTextValueKind::Float;
-        v.Text = std::string(Cur().Text);
+        v.Text = Cur().Text;
         Next();
         return v;
       case TTokenKind::String:
         v.Kind = TTextValueKind::String;
-        v.Text = FTokens.Current().Value;
+        FScratch = FTokens.Current().Value;
         Next();
         while (IsChar('+')) {
           Next();
           if (Cur().Kind != TTokenKind::String) Error("String expected");
-          if (v.Text.size() + Cur().Value.size() > kMaxStringSize) Error("String too long");
-          v.Text += Cur().Value;
+          if (FScratch.size() + Cur().Value.size() > kMaxStringSize) Error("String too long");
+          FScratch += Cur().Value;
           Next();
         }
+        v.Text = Keep(FScratch);
         return v;
       case TTokenKind::Char:
         break;
@@ -329,7 +344,8 @@ private:
       Next();
     } else if (IsChar('{')) {
       v.Kind = TTextValueKind::Binary;
-      FTokens.ReadBinary(v.Text);
+      FTokens.ReadBinary(FScratch);
+      v.Text = Keep(FScratch);
       Next();
     } else {
       Error("Invalid Property");
@@ -339,6 +355,7 @@ private:
 
   TTokenizer FTokens;
   TTextAllocator FAlloc;
+  std::string FScratch;  // a decoded value before it is kept
   int FDepth = 0;
   size_t FObjects = 0;
   size_t FValues = 0;

@@ -20,7 +20,8 @@ enum class TTextValueKind { Identifier, Integer, Float, String, List, Collection
 
 // The whole tree lives in one arena that is released at once with the tree (TTextDocument), so
 // that reading a large document neither scatters its many small nodes over the heap nor frees
-// them one by one.
+// them one by one. Its texts are views: of the document text where they stand there as written
+// (names, numbers, most paths), else of decoded copies in the arena (strings, data blocks).
 using TTextAllocator = std::pmr::polymorphic_allocator<std::byte>;
 
 struct TTextProperty;
@@ -42,11 +43,10 @@ struct TTextItem {
 
 struct TTextValue {
   using allocator_type = TTextAllocator;
-  explicit TTextValue(const allocator_type& A = {}) : Text(A), Items(A) {}
-  TTextValue(const TTextValue& O, const allocator_type& A)
-      : Kind(O.Kind), Line(O.Line), Text(O.Text, A), Items(O.Items, A) {}
+  explicit TTextValue(const allocator_type& A = {}) : Items(A) {}
+  TTextValue(const TTextValue& O, const allocator_type& A) : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(O.Items, A) {}
   TTextValue(TTextValue&& O, const allocator_type& A)
-      : Kind(O.Kind), Line(O.Line), Text(std::move(O.Text), A), Items(std::move(O.Items), A) {}
+      : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(std::move(O.Items), A) {}
   TTextValue(TTextValue&&) noexcept = default;
   TTextValue(const TTextValue&) = default;
   TTextValue& operator=(TTextValue&&) = default;
@@ -56,7 +56,7 @@ struct TTextValue {
   int Line = 0;
   // Identifier (dotted names joined by points), number text as written, the bytes of a string
   // or of a data block.
-  std::pmr::string Text;
+  std::string_view Text;
   // A list or a set is checked against the grammar only: no property that is read takes one,
   // so its members are not kept.
   // Collection: its items.
@@ -65,10 +65,10 @@ struct TTextValue {
 
 struct TTextProperty {
   using allocator_type = TTextAllocator;
-  explicit TTextProperty(const allocator_type& A = {}) : Path(A), Value(A) {}
-  TTextProperty(const TTextProperty& O, const allocator_type& A) : Line(O.Line), Path(O.Path, A), Value(O.Value, A) {}
+  explicit TTextProperty(const allocator_type& A = {}) : Value(A) {}
+  TTextProperty(const TTextProperty& O, const allocator_type& A) : Line(O.Line), Path(O.Path), Value(O.Value, A) {}
   TTextProperty(TTextProperty&& O, const allocator_type& A)
-      : Line(O.Line), Path(std::move(O.Path), A), Value(std::move(O.Value), A) {}
+      : Line(O.Line), Path(O.Path), Value(std::move(O.Value), A) {}
   TTextProperty(TTextProperty&&) noexcept = default;
   TTextProperty(const TTextProperty&) = default;
   TTextProperty& operator=(TTextProperty&&) = default;
@@ -76,34 +76,35 @@ struct TTextProperty {
 
   int Line = 0;
   // The property path, its elements joined by points ("Point.Coordinates").
-  std::pmr::string Path;
+  std::string_view Path;
   TTextValue Value;
 };
 
 // One "object" (or "inherited", "inline") block.
 struct TTextObject {
   using allocator_type = TTextAllocator;
-  explicit TTextObject(const allocator_type& A = {}) : Name(A), ClassName(A), Properties(A), Children(A) {}
+  explicit TTextObject(const allocator_type& A = {}) : Properties(A), Children(A) {}
   TTextObject(const TTextObject& O, const allocator_type& A)
-      : Line(O.Line), Name(O.Name, A), ClassName(O.ClassName, A), Properties(O.Properties, A), Children(O.Children, A) {}
+      : Line(O.Line), Name(O.Name), ClassName(O.ClassName), Properties(O.Properties, A), Children(O.Children, A) {}
   TTextObject(TTextObject&& O, const allocator_type& A)
-      : Line(O.Line), Name(std::move(O.Name), A), ClassName(std::move(O.ClassName), A),
-        Properties(std::move(O.Properties), A), Children(std::move(O.Children), A) {}
+      : Line(O.Line), Name(O.Name), ClassName(O.ClassName), Properties(std::move(O.Properties), A),
+        Children(std::move(O.Children), A) {}
   TTextObject(TTextObject&&) noexcept = default;
   TTextObject(const TTextObject&) = default;
   TTextObject& operator=(TTextObject&&) = default;
   TTextObject& operator=(const TTextObject&) = default;
 
   int Line = 0;
-  std::pmr::string Name;  // empty for a block without a name
-  std::pmr::string ClassName;
+  std::string_view Name;  // empty for a block without a name
+  std::string_view ClassName;
   std::pmr::vector<TTextProperty> Properties;
   std::pmr::vector<TTextObject> Children;
 };
 
-// A parsed text: the root block and the arena that holds it and everything in it. Every string
-// and vector of the tree takes its memory from the arena, so the tree is released with the
-// arena in a few large blocks, without visiting its nodes one by one.
+// A parsed text: the root block and the arena that holds it and everything in it. Every vector
+// and copied text of the tree takes its memory from the arena, so the tree is released with the
+// arena in a few large blocks, without visiting its nodes one by one. The tree refers to the
+// document text, which must outlive it.
 class TTextDocument {
 public:
   TTextDocument(TTextDocument&&) noexcept = default;
