@@ -169,10 +169,9 @@ public:
   TParser(std::string_view Text, TTextAllocator Allocator) : FTokens(Text), FAlloc(Allocator) {}
 
   // The root block, and nothing after its "end" but blanks and line breaks.
-  TTextObject ParseRoot() {
-    TTextObject root = ParseObject();
+  void ParseRoot(TTextObject& Root) {
+    ParseObject(Root);
     if (Cur().Kind != TTokenKind::EndOfText) Error(Format("%s expected", {"End of file"}));
-    return root;
   }
 
 private:
@@ -231,11 +230,11 @@ private:
     return {copy, S.size()};
   }
 
-  TTextObject ParseObject() {
+  // Each node is parsed where it stays in the tree (a new, empty node), so that no node is moved.
+  void ParseObject(TTextObject& obj) {
     TNesting nesting(*this);
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
     if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
-    TTextObject obj(FAlloc);
     // Most blocks hold one or two property lines; growing from none would move them.
     obj.Properties.reserve(2);
     obj.Line = Cur().Line;
@@ -257,21 +256,18 @@ private:
     }
     while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
            Cur().Kind != TTokenKind::EndOfText)
-      obj.Properties.push_back(ParseProperty());
-    while (!IsKeyword("end")) obj.Children.push_back(ParseObject());
+      ParseProperty(obj.Properties.emplace_back());
+    while (!IsKeyword("end")) ParseObject(obj.Children.emplace_back());
     Next();
-    return obj;
   }
 
-  TTextProperty ParseProperty() {
+  void ParseProperty(TTextProperty& prop) {
     CountValue();
-    TTextProperty prop(FAlloc);
     prop.Line = Cur().Line;
     prop.Path = DottedName();
     if (!IsChar('=')) Error("\"=\" expected");
     Next();
     prop.Value = ParseValue();
-    return prop;
   }
 
   TTextValue ParseValue() {
@@ -321,12 +317,11 @@ private:
       while (!IsChar('>')) {
         if (!IsKeyword("item")) Error(Format("%s expected", {"item"}));
         CountValue();
-        TTextItem item(FAlloc);
+        TTextItem& item = v.Items.emplace_back();
         item.Line = Cur().Line;
         Next();
-        while (!IsKeyword("end")) item.Properties.push_back(ParseProperty());
+        while (!IsKeyword("end")) ParseProperty(item.Properties.emplace_back());
         Next();
-        v.Items.push_back(std::move(item));
       }
       Next();
     } else if (IsChar('[')) {
@@ -374,6 +369,7 @@ TTextDocument ParseComponentText(std::string_view Text) {
   TTextDocument document(Text.size());
   TTextAllocator allocator(document.FArena.get());
   TParser parser(Text, allocator);
-  document.FRoot = allocator.new_object<TTextObject>(parser.ParseRoot());
+  document.FRoot = allocator.new_object<TTextObject>();
+  parser.ParseRoot(*document.FRoot);
   return document;
 }
