@@ -29,13 +29,15 @@ struct TTextProperty;
 // One "item" ... "end" entry of a collection value.
 struct TTextItem {
   using allocator_type = TTextAllocator;
-  explicit TTextItem(const allocator_type& A = {}) : Properties(A) {}
-  TTextItem(const TTextItem& O, const allocator_type& A) : Line(O.Line), Properties(O.Properties, A) {}
-  TTextItem(TTextItem&& O, const allocator_type& A) : Line(O.Line), Properties(std::move(O.Properties), A) {}
-  TTextItem(TTextItem&&) noexcept = default;
-  TTextItem(const TTextItem&) = default;
-  TTextItem& operator=(TTextItem&&) = default;
-  TTextItem& operator=(const TTextItem&) = default;
+  // Defined below, where TTextProperty is complete.
+  explicit TTextItem(const allocator_type& A = {});
+  TTextItem(const TTextItem& O, const allocator_type& A);
+  TTextItem(TTextItem&& O, const allocator_type& A);
+  TTextItem(TTextItem&&) noexcept;
+  TTextItem(const TTextItem&);
+  TTextItem& operator=(TTextItem&&);
+  TTextItem& operator=(const TTextItem&);
+  ~TTextItem();
 
   int Line = 0;
   std::pmr::vector<TTextProperty> Properties;
@@ -79,6 +81,16 @@ struct TTextProperty {
   std::string_view Path;
   TTextValue Value;
 };
+
+inline TTextItem::TTextItem(const allocator_type& A) : Properties(A) {}
+inline TTextItem::TTextItem(const TTextItem& O, const allocator_type& A) : Line(O.Line), Properties(O.Properties, A) {}
+inline TTextItem::TTextItem(TTextItem&& O, const allocator_type& A)
+    : Line(O.Line), Properties(std::move(O.Properties), A) {}
+inline TTextItem::TTextItem(TTextItem&&) noexcept = default;
+inline TTextItem::TTextItem(const TTextItem&) = default;
+inline TTextItem& TTextItem::operator=(TTextItem&&) = default;
+inline TTextItem& TTextItem::operator=(const TTextItem&) = default;
+inline TTextItem::~TTextItem() = default;
 
 // One "object" (or "inherited", "inline") block.
 struct TTextObject {
