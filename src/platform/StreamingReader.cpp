@@ -140,7 +140,7 @@ private:
     TPersistent* Instance;
     const TPropInfo* Prop;
     std::string_view Name;  // in the parsed text, which outlives the reader
-    std::string Context;
+    TPersistent* Owner;  // the component or item whose line it is, which names it in an error
     std::string_view Path;
     bool Dead = false;
   };
@@ -158,8 +158,7 @@ private:
 
   // The block's property lines in file order, then its nested blocks, each owned by the root.
   void ReadBlock(TComponent* C, const TTextObject& Node) {
-    std::string context = C->Name().empty() ? C->ClassName() : C->Name();
-    for (const TTextProperty& line : Node.Properties) ApplyLine(C, context, line);
+    for (const TTextProperty& line : Node.Properties) ApplyLine(C, line);
     for (const TTextObject& child : Node.Children) {
       TComponent* c = CreateComponent(child, FRoot);
       if (!child.Name.empty()) c->SetName(UniqueName(child.Name));
@@ -191,21 +190,28 @@ private:
 
   bool IsTaken(std::string_view Name) const { return FRoot->FindComponent(Name) != nullptr; }
 
-  void ApplyLine(TPersistent* Obj, const std::string& Context, const TTextProperty& Line) {
+  // How errors name the component or item a line belongs to: its name, or its class name for an
+  // item or a component without a name.
+  static std::string ContextOf(TPersistent* Owner) {
+    if (auto* c = dynamic_cast<TComponent*>(Owner); c && !c->Name().empty()) return c->Name();
+    return Owner->ClassName();
+  }
+
+  void ApplyLine(TPersistent* Obj, const TTextProperty& Line) {
     try {
-      ApplyPath(Obj, Context, Line);
+      ApplyPath(Obj, Line);
     } catch (const EPropertyReadError&) {
       throw;
     } catch (const Exception& e) {
-      throw EPropertyReadError(ReadingError(Context, Line.Path, e.Message()));
+      throw EPropertyReadError(ReadingError(ContextOf(Obj), Line.Path, e.Message()));
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& e) {
-      throw EPropertyReadError(ReadingError(Context, Line.Path, e.what()));
+      throw EPropertyReadError(ReadingError(ContextOf(Obj), Line.Path, e.what()));
     }
   }
 
-  void ApplyPath(TPersistent* Obj, const std::string& Context, const TTextProperty& Line) {
+  void ApplyPath(TPersistent* Obj, const TTextProperty& Line) {
     std::vector<std::string_view> path = SplitPath(Line.Path);
     TPersistent* cur = Obj;
     for (size_t i = 0; i + 1 < path.size(); ++i) {
@@ -218,7 +224,7 @@ private:
     }
     std::string_view last = path.back();
     if (const TPropInfo* p = cur->ClassType()->FindProperty(last)) {
-      ApplyValue(cur, p, Context, Line);
+      ApplyValue(cur, p, Obj, Line);
       return;
     }
     TReadFiler filer(last, Line.Value);
@@ -226,7 +232,7 @@ private:
     if (!filer.Found()) throw EReadError(Format("Unknown property: \"%s\"", {last}));
   }
 
-  void ApplyValue(TPersistent* Obj, const TPropInfo* P, const std::string& Context, const TTextProperty& Line) {
+  void ApplyValue(TPersistent* Obj, const TPropInfo* P, TPersistent* Owner, const TTextProperty& Line) {
     const TTextValue& v = Line.Value;
     auto checkWritable = [P] {
       if (!P->IsWritable()) throw EReadError("Property is read only");
@@ -277,7 +283,7 @@ private:
         P->SetObject(Obj, nullptr);
         return;
       }
-      FPending.push_back({Obj, P, v.Text, Context, Line.Path});
+      FPending.push_back({Obj, P, v.Text, Owner, Line.Path});
     } else {
       InvalidValue();
     }
@@ -301,8 +307,7 @@ private:
     const size_t first = FPending.size();
     for (const TTextItem& itemNode : V.Items) {
       TCollectionItem* item = C->Add();
-      const std::string& context = item->ClassName();
-      for (const TTextProperty& line : itemNode.Properties) ApplyLine(item, context, line);
+      for (const TTextProperty& line : itemNode.Properties) ApplyLine(item, line);
     }
     if (FPending.size() > first) FReadRanges[C].emplace_back(first, FPending.size());
   }
@@ -324,7 +329,7 @@ private:
       TComponent* target = FindReference(ref.Name);
       if (!target) continue;
       if (!target->InheritsFrom(ref.Prop->PropClass()))
-        throw EReadError(ReadingError(ref.Context, ref.Path,
+        throw EReadError(ReadingError(ContextOf(ref.Owner), ref.Path,
                                       Format("Cannot assign a %s to a property of type %s",
                                              {target->ClassName(), ref.Prop->PropClass()->ClassName()})));
       // The write accessor's own errors (a reference list's class restriction) pass unchanged.
