@@ -27,15 +27,13 @@ std::string ReadingError(std::string_view Context, std::string_view Path, std::s
   return Format("Error reading %s%s%s: %s", {Context, ".", Path, Message});
 }
 
-std::vector<std::string_view> SplitPath(std::string_view Path) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t dot = Path.find('.', start);
-    parts.push_back(Path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-    if (dot == std::string_view::npos) return parts;
-    start = dot + 1;
-  }
+// Takes the first element off a dotted path and returns it; Path keeps the rest (empty after
+// the last element).
+std::string_view NextElement(std::string_view& Path) {
+  size_t dot = Path.find('.');
+  std::string_view element = Path.substr(0, dot);
+  Path = dot == std::string_view::npos ? std::string_view() : Path.substr(dot + 1);
+  return element;
 }
 
 int32_t IntegerValue(const TTextValue& V) {
@@ -212,17 +210,19 @@ private:
   }
 
   void ApplyPath(TPersistent* Obj, const TTextProperty& Line) {
-    std::vector<std::string_view> path = SplitPath(Line.Path);
+    const size_t lastDot = Line.Path.rfind('.');
+    const std::string_view last = lastDot == std::string_view::npos ? Line.Path : Line.Path.substr(lastDot + 1);
+    std::string_view rest = lastDot == std::string_view::npos ? std::string_view() : Line.Path.substr(0, lastDot);
     TPersistent* cur = Obj;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-      const TPropInfo* p = cur->ClassType()->FindProperty(path[i]);
-      if (!p) throw EReadError(Format("Unknown property: \"%s\"", {path[i]}));
+    while (!rest.empty()) {
+      const std::string_view element = NextElement(rest);
+      const TPropInfo* p = cur->ClassType()->FindProperty(element);
+      if (!p) throw EReadError(Format("Unknown property: \"%s\"", {element}));
       TPersistent* next = nullptr;
       if (p->IsPersistentObject() && p->GetObject) next = dynamic_cast<TPersistent*>(p->GetObject(cur));
       if (!next) throw EReadError("Invalid property path");
       cur = next;
     }
-    std::string_view last = path.back();
     if (const TPropInfo* p = cur->ClassType()->FindProperty(last)) {
       ApplyValue(cur, p, Obj, Line);
       return;
@@ -315,10 +315,11 @@ private:
   // Names of the root's components, letter case ignored; "Owner" is the root unless a
   // component bears that name; A.B is B among the components A owns.
   TComponent* FindReference(std::string_view Name) {
-    std::vector<std::string_view> parts = SplitPath(Name);
-    TComponent* cur = FRoot->FindComponent(parts[0]);
-    if (!cur && SameText(parts[0], "Owner")) cur = FRoot;
-    for (size_t i = 1; cur && i < parts.size(); ++i) cur = cur->FindComponent(parts[i]);
+    std::string_view rest = Name;
+    const std::string_view first = NextElement(rest);
+    TComponent* cur = FRoot->FindComponent(first);
+    if (!cur && SameText(first, "Owner")) cur = FRoot;
+    while (cur && !rest.empty()) cur = cur->FindComponent(NextElement(rest));
     return cur;
   }
 
