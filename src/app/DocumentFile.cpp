@@ -1,5 +1,7 @@
 #include "app/DocumentFile.h"
 
+#include "app/FileOperations.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,57 +22,30 @@ std::string Reason(int Error) { return std::strerror(Error); }
 // Closes the descriptor on every path.
 class TFileDescriptor {
 public:
-  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
+  TFileDescriptor(TFileOperations& Files, int Fd) : FFiles(Files), FFd(Fd) {}
   TFileDescriptor(const TFileDescriptor&) = delete;
   TFileDescriptor& operator=(const TFileDescriptor&) = delete;
   ~TFileDescriptor() {
-    if (FFd >= 0) ::close(FFd);
+    if (FFd >= 0) FFiles.Close(FFd);
   }
   int Get() const { return FFd; }
   // Closes now and reports the result (0, or the error number).
   int Close() {
     int fd = FFd;
     FFd = -1;
-    return ::close(fd) == 0 ? 0 : errno;
+    return FFiles.Close(fd);
   }
 
 private:
+  TFileOperations& FFiles;
   int FFd;
 };
-
-// Moves a file; fails (false) when the new name is taken, so that no file is ever replaced.
-bool RenameFile(const std::string& OldName, const std::string& NewName) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, OldName.c_str(), AT_FDCWD, NewName.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  // A file system without the no-replace move: a hard link fails on a taken name; where there
-  // are no hard links either, the name is tested first.
-  if (::link(OldName.c_str(), NewName.c_str()) == 0) {
-    ::unlink(OldName.c_str());
-    return true;
-  }
-  if (errno == EEXIST) return false;
-  struct stat st {};
-  if (::lstat(NewName.c_str(), &st) == 0) return false;
-  return ::rename(OldName.c_str(), NewName.c_str()) == 0;
-}
-
-bool DeleteFile(const std::string& FileName) { return ::unlink(FileName.c_str()) == 0; }
 
 std::string DirectoryOf(const std::string& FileName) {
   size_t slash = FileName.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return FileName.substr(0, slash);
-}
-
-// Makes the renames in a directory durable.
-void SyncDirectory(const std::string& Dir) {
-  int fd = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 std::string TempFileName(const std::string& Start, long long& Counter) {
@@ -81,17 +56,62 @@ std::string TempFileName(const std::string& Start, long long& Counter) {
 }
 
 // Writes all of Text; 0 or the error number.
-int WriteAll(int Fd, const std::string& Text) {
+int WriteAll(TFileOperations& Files, int Fd, const std::string& Text) {
   size_t done = 0;
   while (done < Text.size()) {
-    ssize_t n = ::write(Fd, Text.data() + done, Text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(n);
+    size_t written = 0;
+    if (int error = Files.Write(Fd, Text.data() + done, Text.size() - done, written)) return error;
+    done += written;
   }
   return 0;
+}
+
+// Creates the first free temporary file; one whose name turns out to be taken by something
+// that is not a regular file (a directory, a link) is skipped rather than overwritten.
+int CreateTemporaryFile(TFileOperations& Files, std::string& TempName) {
+  long long counter = 0;
+  for (;; ++counter) {
+    TempName = TempFileName(std::string(".") + "/" + "vvf", counter);
+    int fd = -1;
+    int error = Files.CreateNew(TempName, fd);
+    if (error == 0) return fd;
+    if (error != EEXIST) throw EInOutError(Format("Cannot create file \"%s\": %s", {TempName, Reason(error)}));
+  }
+}
+
+// Text completely into a new temporary file, flushed to the disk; its name.
+std::string WriteTemporaryFile(TFileOperations& Files, const std::string& Text) {
+  std::string tempName;
+  TFileDescriptor file(Files, CreateTemporaryFile(Files, tempName));
+  int error = WriteAll(Files, file.Get(), Text);
+  if (error == 0) error = Files.Sync(file.Get());
+  int closeError = file.Close();
+  if (error == 0) error = closeError;
+  if (error != 0) {
+    Files.Delete(tempName);
+    throw EInOutError(Format("Cannot write file \"%s\": %s", {tempName, Reason(error)}));
+  }
+  return tempName;
+}
+
+// The older backups shift up by one and the previous document becomes the first backup, then
+// the new document takes the name. The previous document gets its backup name as a second
+// name, and the new one replaces it in one step, so that the document's name never stands
+// empty. Where the file system has no hard links (or the first backup's name is still taken)
+// the previous document is moved to its backup name first. A failed step is not reported;
+// when the previous document keeps its name, the new one stays in the temporary file.
+void InstallDocument(TFileOperations& Files, const std::string& TempName, const std::string& FileName) {
+  if (!FileExists(FileName)) {
+    Files.Move(TempName, FileName);
+    return;
+  }
+  std::string firstBackup = RotateBackups(FileName, 1, Files);
+  if (Files.Link(FileName, firstBackup) == 0) {
+    Files.Replace(TempName, FileName);
+    return;
+  }
+  Files.Move(FileName, firstBackup);
+  Files.Move(TempName, FileName);
 }
 
 }  // namespace
@@ -109,10 +129,14 @@ std::string BackupName(const std::string& FileName, int N) {
 }
 
 std::string RotateBackups(const std::string& FileName, int N) {
+  return RotateBackups(FileName, N, SystemFileOperations());
+}
+
+std::string RotateBackups(const std::string& FileName, int N, TFileOperations& Files) {
   std::string name = BackupName(FileName, N);
   if (FileExists(name)) {
-    if (N >= 10) DeleteFile(name);
-    else RenameFile(name, RotateBackups(FileName, N + 1));
+    if (N >= 10) Files.Delete(name);
+    else Files.Move(name, RotateBackups(FileName, N + 1, Files));
   }
   return name;
 }
@@ -125,7 +149,7 @@ std::string GetTempFileName(const std::string& Dir, const std::string& Prefix) {
 TComponent* LoadDocument(const std::string& FileName) {
   std::string text;
   {
-    TFileDescriptor file(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
+    TFileDescriptor file(SystemFileOperations(), ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0) throw EInOutError(Format("Cannot open file \"%s\": %s", {FileName, Reason(errno)}));
     char buf[65536];
     for (;;) {
@@ -145,33 +169,13 @@ TComponent* LoadDocument(const std::string& FileName) {
 }
 
 void SaveDocument(const std::string& FileName, TComponent* Root) {
-  std::string text = WriteComponentAsText(Root);
+  SaveDocument(FileName, Root, SystemFileOperations());
+}
 
-  // The first free temporary name; one that turns out to be taken by something that is not a
-  // regular file (a directory, a link) is skipped rather than overwritten.
-  long long counter = 0;
-  std::string tempName;
-  int fd = -1;
-  for (;; ++counter) {
-    tempName = TempFileName(std::string(".") + "/" + "vvf", counter);
-    fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) break;
-    if (errno != EEXIST) throw EInOutError(Format("Cannot create file \"%s\": %s", {tempName, Reason(errno)}));
-  }
-
-  TFileDescriptor file(fd);
-  int error = WriteAll(file.Get(), text);
-  if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
-  int closeError = file.Close();
-  if (error == 0) error = closeError;
-  if (error != 0) {
-    ::unlink(tempName.c_str());
-    throw EInOutError(Format("Cannot write file \"%s\": %s", {tempName, Reason(error)}));
-  }
-
+void SaveDocument(const std::string& FileName, TComponent* Root, TFileOperations& Files) {
+  std::string tempName = WriteTemporaryFile(Files, WriteComponentAsText(Root));
   // The new document is complete on disk; now the generations move and it takes the name.
-  RotateBackups(FileName, 0);
-  RenameFile(tempName, FileName);
-  SyncDirectory(DirectoryOf(FileName));
-  if (DirectoryOf(FileName) != ".") SyncDirectory(".");
+  InstallDocument(Files, tempName, FileName);
+  Files.SyncDirectory(DirectoryOf(FileName));
+  if (DirectoryOf(FileName) != ".") Files.SyncDirectory(".");
 }

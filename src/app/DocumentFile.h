@@ -7,6 +7,7 @@
 #include "platform/Object.h"
 
 class TComponent;
+class TFileOperations;
 
 // Reads the whole file and returns the new root (no owner). Raises an Exception when the file
 // cannot be opened or read, or when its text cannot be read into objects (then nothing of the
@@ -18,15 +19,22 @@ TComponent* LoadDocument(const std::string& FileName);
 TClass FindComponentClass(std::string_view ClassName);
 
 // Writes Root and everything it owns completely into a new temporary file in the current
-// directory and flushes it to disk; only then shifts FileName and its backups by one
-// generation and gives the temporary file FileName. Raises an Exception (naming the file and
-// the system's reason) when the temporary file cannot be created or written; FileName and its
-// backups are then untouched and the partial temporary file is removed.
+// directory and flushes it to disk; only then shifts the backups of FileName by one generation
+// and gives the temporary file FileName. FileName names the previous or the new document at
+// every instant: the previous one gets the first backup's name as a second name before the
+// new one replaces it in one step (where the file system has no hard links, it is moved to the
+// first backup's name first). Raises an Exception (naming the file and the system's reason)
+// when the temporary file cannot be created or written; FileName and its backups are then
+// untouched and the partial temporary file is removed. A failed move, link or deletion after
+// that is not reported: the previous document then keeps its name, and the new one stays in the
+// temporary file. Files carries out every change on the file system.
 void SaveDocument(const std::string& FileName, TComponent* Root);
+void SaveDocument(const std::string& FileName, TComponent* Root, TFileOperations& Files);
 
 // Shifts generation N of FileName and all older ones up by one as far as they exist without a
 // gap (generation 10 is deleted), and returns the name of generation N, which is then free.
 std::string RotateBackups(const std::string& FileName, int N);
+std::string RotateBackups(const std::string& FileName, int N, TFileOperations& Files);
 
 // Generation N of FileName: FileName itself for 0, else "<FileName>.bak.<N>".
 std::string BackupName(const std::string& FileName, int N);

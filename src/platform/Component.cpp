@@ -63,21 +63,11 @@ int TComponent::ComponentIndex() const {
   return it == FOwner->FComponents.end() ? -1 : static_cast<int>(it - FOwner->FComponents.begin());
 }
 
-TComponent* TComponent::FindComponent(std::string_view AName) const {
-  if (AName.empty()) return nullptr;
-  auto it = FNameIndex.find(LowerCase(AName));
-  return it == FNameIndex.end() ? nullptr : it->second;
-}
+TComponent* TComponent::FindComponent(std::string_view AName) const { return FNameIndex.Find(AName); }
 
-void TComponent::IndexName(TComponent* AComponent) {
-  if (!AComponent->FName.empty()) FNameIndex.emplace(LowerCase(AComponent->FName), AComponent);
-}
+void TComponent::IndexName(TComponent* AComponent) { FNameIndex.Add(AComponent); }
 
-void TComponent::UnindexName(TComponent* AComponent) {
-  if (AComponent->FName.empty()) return;
-  auto it = FNameIndex.find(LowerCase(AComponent->FName));
-  if (it != FNameIndex.end() && it->second == AComponent) FNameIndex.erase(it);
-}
+void TComponent::UnindexName(TComponent* AComponent) { FNameIndex.Remove(AComponent); }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent || AComponent->FOwner == this) return;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/ComponentNameIndex.h"
 #include "platform/Persistent.h"
 
 enum TOperation { opInsert, opRemove };
@@ -98,8 +98,8 @@ private:
   int32_t FDesignTop = 0;
   unsigned FComponentState = 0;
   std::vector<TComponent*> FComponents;
-  // The owned components with a name, by their name in lower case: FindComponent, and so the
-  // name checks of every insertion and rename, take constant time.
-  std::unordered_map<std::string, TComponent*> FNameIndex;
+  // The owned components with a name: FindComponent, and so the name checks of every insertion
+  // and rename, take constant time.
+  TComponentNameIndex FNameIndex;
   std::vector<TComponent*> FFreeNotifies;
 };

@@ -21,7 +21,8 @@ std::string WriteComponentAsText(TComponent* Root);
 
 // Reads one root block and returns the new root, created with AOwner as owner (none for a
 // document). The whole text is parsed first, so a syntax error ("<message> on line <n>",
-// EParserError) is raised before any object exists. Every owned block is created with the new
+// EParserError) is raised before any object exists; text after the root's final "end" other
+// than blanks and line breaks is one. Every owned block is created with the new
 // root as owner; references by name are resolved after the whole text. On any failure the
 // objects made so far are freed and an Exception with a message is raised. AParent is accepted
 // for the platform's signature; components here have no visual parent.

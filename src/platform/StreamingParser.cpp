@@ -1,5 +1,7 @@
 #include "platform/StreamingParser.h"
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Strings.h"
@@ -74,10 +76,10 @@ public:
     }
   }
 
-  // The bytes of a data block; call it when the current token is "{". Consumes the closing "}"
+  // The bytes of a data block into Bytes (emptied first); call it when the current token is "{". Consumes the closing "}"
   // and leaves the current token on it.
-  std::string ReadBinary() {
-    std::string bytes;
+  void ReadBinary(std::string& Bytes) {
+    Bytes.clear();
     for (;;) {
       SkipBlanks();
       char c = At(FPos);
@@ -86,12 +88,12 @@ public:
         FToken.Kind = TTokenKind::Char;
         FToken.Text = FText.substr(FPos, 1);
         ++FPos;
-        return bytes;
+        return;
       }
       if (FPos + 1 >= FText.size() || !IsHexDigit(c) || !IsHexDigit(FText[FPos + 1]))
         SyntaxError("Invalid binary value", FLine);
-      if (bytes.size() >= kMaxStringSize) SyntaxError("Data block too large", FLine);
-      bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
+      if (Bytes.size() >= kMaxStringSize) SyntaxError("Data block too large", FLine);
+      Bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
       FPos += 2;
     }
   }
@@ -164,9 +166,13 @@ private:
 
 class TParser {
 public:
-  explicit TParser(std::string_view Text) : FTokens(Text) {}
+  TParser(std::string_view Text, TTextAllocator Allocator) : FTokens(Text), FAlloc(Allocator) {}
 
-  TTextObject ParseRoot() { return ParseObject(true); }
+  // The root block, and nothing after its "end" but blanks and line breaks.
+  void ParseRoot(TTextObject& Root) {
+    ParseObject(Root);
+    if (Cur().Kind != TTokenKind::EndOfText) Error(Format("%s expected", {"End of file"}));
+  }
 
 private:
   const TToken& Cur() const { return FTokens.Current(); }
@@ -192,35 +198,51 @@ private:
     if (++FValues > kMaxDocumentValues) Error("Too many values");
   }
 
-  std::string ExpectSymbol() {
+  // The identifier's text (a view of the document text).
+  std::string_view ExpectSymbol() {
     if (Cur().Kind != TTokenKind::Symbol) Error("Identifier expected");
-    std::string s(Cur().Text);
+    std::string_view s = Cur().Text;
     Next();
     return s;
   }
 
-  // A name optionally continued by "." and names.
-  std::string DottedName() {
-    std::string s = ExpectSymbol();
+  // A name optionally continued by "." and names: a view of the text when it stands there
+  // without blanks, else of a copy.
+  std::string_view DottedName() {
+    std::string_view first = ExpectSymbol();
+    if (!IsChar('.')) return first;
+    std::string s(first);
     while (IsChar('.')) {
       Next();
       s += '.';
       s += ExpectSymbol();
     }
-    return s;
+    // The text from the first name on is at least as long as the joined names.
+    std::string_view written(first.data(), s.size());
+    return written == s ? written : Keep(s);
   }
 
-  TTextObject ParseObject(bool IsRoot) {
+  // A copy of S in the arena.
+  std::string_view Keep(std::string_view S) {
+    if (S.empty()) return {};
+    char* copy = static_cast<char*>(FAlloc.allocate_bytes(S.size(), 1));
+    std::copy(S.begin(), S.end(), copy);
+    return {copy, S.size()};
+  }
+
+  // Each node is parsed where it stays in the tree (a new, empty node), so that no node is moved.
+  void ParseObject(TTextObject& obj) {
     TNesting nesting(*this);
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
     if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
-    TTextObject obj;
+    // Most blocks hold one or two property lines; growing from none would move them.
+    obj.Properties.reserve(2);
     obj.Line = Cur().Line;
     Next();
-    std::string first = ExpectSymbol();
+    std::string_view first = ExpectSymbol();
     if (IsChar(':')) {
       Next();
-      obj.Name = std::move(first);
+      obj.Name = first;
       obj.ClassName = ExpectSymbol();
       if (IsChar('[')) {
         Next();
@@ -230,31 +252,27 @@ private:
         Next();
       }
     } else {
-      obj.ClassName = std::move(first);
+      obj.ClassName = first;
     }
     while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
            Cur().Kind != TTokenKind::EndOfText)
-      obj.Properties.push_back(ParseProperty());
-    while (!IsKeyword("end")) obj.Children.push_back(ParseObject(false));
-    // Text after the root's "end" is not read.
-    if (!IsRoot) Next();
-    return obj;
+      ParseProperty(obj.Properties.emplace_back());
+    while (!IsKeyword("end")) ParseObject(obj.Children.emplace_back());
+    Next();
   }
 
-  TTextProperty ParseProperty() {
+  void ParseProperty(TTextProperty& prop) {
     CountValue();
-    TTextProperty prop;
     prop.Line = Cur().Line;
     prop.Path = DottedName();
     if (!IsChar('=')) Error("\"=\" expected");
     Next();
     prop.Value = ParseValue();
-    return prop;
   }
 
   TTextValue ParseValue() {
     CountValue();
-    TTextValue v;
+    TTextValue v(FAlloc);
     v.Line = Cur().Line;
     switch (Cur().Kind) {
       case TTokenKind::Symbol:
@@ -265,20 +283,21 @@ private:
       case TTokenKind::Integer:
       case TTokenKind::Float:
         v.Kind = Cur().Kind == TTokenKind::Integer ? TTextValueKind::Integer : TTextValueKind::Float;
-        v.Text = std::string(Cur().Text);
+        v.Text = Cur().Text;
         Next();
         return v;
       case TTokenKind::String:
         v.Kind = TTextValueKind::String;
-        v.Text = std::move(FTokens.Current().Value);
+        FScratch = FTokens.Current().Value;
         Next();
         while (IsChar('+')) {
           Next();
           if (Cur().Kind != TTokenKind::String) Error("String expected");
-          if (v.Text.size() + Cur().Value.size() > kMaxStringSize) Error("String too long");
-          v.Text += Cur().Value;
+          if (FScratch.size() + Cur().Value.size() > kMaxStringSize) Error("String too long");
+          FScratch += Cur().Value;
           Next();
         }
+        v.Text = Keep(FScratch);
         return v;
       case TTokenKind::Char:
         break;
@@ -289,7 +308,7 @@ private:
       TNesting nesting(*this);
       v.Kind = TTextValueKind::List;
       Next();
-      while (!IsChar(')')) v.Values.push_back(ParseValue());
+      while (!IsChar(')')) ParseValue();
       Next();
     } else if (IsChar('<')) {
       TNesting nesting(*this);
@@ -298,12 +317,11 @@ private:
       while (!IsChar('>')) {
         if (!IsKeyword("item")) Error(Format("%s expected", {"item"}));
         CountValue();
-        TTextItem item;
+        TTextItem& item = v.Items.emplace_back();
         item.Line = Cur().Line;
         Next();
-        while (!IsKeyword("end")) item.Properties.push_back(ParseProperty());
+        while (!IsKeyword("end")) ParseProperty(item.Properties.emplace_back());
         Next();
-        v.Items.push_back(std::move(item));
       }
       Next();
     } else if (IsChar('[')) {
@@ -312,10 +330,7 @@ private:
       if (!IsChar(']')) {
         for (;;) {
           CountValue();
-          TTextValue member;
-          member.Line = Cur().Line;
-          member.Text = ExpectSymbol();
-          v.Values.push_back(std::move(member));
+          ExpectSymbol();
           if (IsChar(']')) break;
           if (!IsChar(',')) Error("\",\" expected");
           Next();
@@ -324,7 +339,8 @@ private:
       Next();
     } else if (IsChar('{')) {
       v.Kind = TTextValueKind::Binary;
-      v.Text = FTokens.ReadBinary();
+      FTokens.ReadBinary(FScratch);
+      v.Text = Keep(FScratch);
       Next();
     } else {
       Error("Invalid Property");
@@ -333,6 +349,8 @@ private:
   }
 
   TTokenizer FTokens;
+  TTextAllocator FAlloc;
+  std::string FScratch;  // a decoded value before it is kept
   int FDepth = 0;
   size_t FObjects = 0;
   size_t FValues = 0;
@@ -340,10 +358,18 @@ private:
 
 }  // namespace
 
-TTextObject ParseComponentText(std::string_view Text) {
+TTextDocument::TTextDocument(size_t TextSize)
+    // The tree takes a few times the text's size; the arena grows from there when it needs to.
+    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(std::max<size_t>(TextSize * 4, 4096))) {}
+
+TTextDocument ParseComponentText(std::string_view Text) {
   if (Text.size() > kMaxDocumentTextSize)
     throw EParserError(Format("Document too large: %d bytes (at most %d)",
                               {static_cast<long long>(Text.size()), static_cast<long long>(kMaxDocumentTextSize)}));
-  TParser parser(Text);
-  return parser.ParseRoot();
+  TTextDocument document(Text.size());
+  TTextAllocator allocator(document.FArena.get());
+  TParser parser(Text, allocator);
+  document.FRoot = allocator.new_object<TTextObject>();
+  parser.ParseRoot(*document.FRoot);
+  return document;
 }

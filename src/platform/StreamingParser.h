@@ -3,6 +3,8 @@
 // property line with its value as written, so that the reader can apply them in file order and
 // report errors with their line numbers.
 #include <cstddef>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,42 +18,120 @@ inline constexpr size_t kMaxStringSize = 16u << 20;          // bytes of one str
 
 enum class TTextValueKind { Identifier, Integer, Float, String, List, Collection, Set, Binary };
 
+// The whole tree lives in one arena that is released at once with the tree (TTextDocument), so
+// that reading a large document neither scatters its many small nodes over the heap nor frees
+// them one by one. Its texts are views: of the document text where they stand there as written
+// (names, numbers, most paths), else of decoded copies in the arena (strings, data blocks).
+using TTextAllocator = std::pmr::polymorphic_allocator<std::byte>;
+
 struct TTextProperty;
 
 // One "item" ... "end" entry of a collection value.
 struct TTextItem {
+  using allocator_type = TTextAllocator;
+  // Defined below, where TTextProperty is complete.
+  explicit TTextItem(const allocator_type& A = {});
+  TTextItem(const TTextItem& O, const allocator_type& A);
+  TTextItem(TTextItem&& O, const allocator_type& A);
+  TTextItem(TTextItem&&) noexcept;
+  TTextItem(const TTextItem&);
+  TTextItem& operator=(TTextItem&&);
+  TTextItem& operator=(const TTextItem&);
+  ~TTextItem();
+
   int Line = 0;
-  std::vector<TTextProperty> Properties;
+  std::pmr::vector<TTextProperty> Properties;
 };
 
 struct TTextValue {
+  using allocator_type = TTextAllocator;
+  explicit TTextValue(const allocator_type& A = {}) : Items(A) {}
+  TTextValue(const TTextValue& O, const allocator_type& A) : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(O.Items, A) {}
+  TTextValue(TTextValue&& O, const allocator_type& A)
+      : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(std::move(O.Items), A) {}
+  TTextValue(TTextValue&&) noexcept = default;
+  TTextValue(const TTextValue&) = default;
+  TTextValue& operator=(TTextValue&&) = default;
+  TTextValue& operator=(const TTextValue&) = default;
+
   TTextValueKind Kind = TTextValueKind::Identifier;
   int Line = 0;
   // Identifier (dotted names joined by points), number text as written, the bytes of a string
   // or of a data block.
-  std::string Text;
-  // List: its values; Set: its members (identifiers).
-  std::vector<TTextValue> Values;
+  std::string_view Text;
+  // A list or a set is checked against the grammar only: no property that is read takes one,
+  // so its members are not kept.
   // Collection: its items.
-  std::vector<TTextItem> Items;
+  std::pmr::vector<TTextItem> Items;
 };
 
 struct TTextProperty {
+  using allocator_type = TTextAllocator;
+  explicit TTextProperty(const allocator_type& A = {}) : Value(A) {}
+  TTextProperty(const TTextProperty& O, const allocator_type& A) : Line(O.Line), Path(O.Path), Value(O.Value, A) {}
+  TTextProperty(TTextProperty&& O, const allocator_type& A)
+      : Line(O.Line), Path(O.Path), Value(std::move(O.Value), A) {}
+  TTextProperty(TTextProperty&&) noexcept = default;
+  TTextProperty(const TTextProperty&) = default;
+  TTextProperty& operator=(TTextProperty&&) = default;
+  TTextProperty& operator=(const TTextProperty&) = default;
+
   int Line = 0;
   // The property path, its elements joined by points ("Point.Coordinates").
-  std::string Path;
+  std::string_view Path;
   TTextValue Value;
 };
 
+inline TTextItem::TTextItem(const allocator_type& A) : Properties(A) {}
+inline TTextItem::TTextItem(const TTextItem& O, const allocator_type& A) : Line(O.Line), Properties(O.Properties, A) {}
+inline TTextItem::TTextItem(TTextItem&& O, const allocator_type& A)
+    : Line(O.Line), Properties(std::move(O.Properties), A) {}
+inline TTextItem::TTextItem(TTextItem&&) noexcept = default;
+inline TTextItem::TTextItem(const TTextItem&) = default;
+inline TTextItem& TTextItem::operator=(TTextItem&&) = default;
+inline TTextItem& TTextItem::operator=(const TTextItem&) = default;
+inline TTextItem::~TTextItem() = default;
+
 // One "object" (or "inherited", "inline") block.
 struct TTextObject {
+  using allocator_type = TTextAllocator;
+  explicit TTextObject(const allocator_type& A = {}) : Properties(A), Children(A) {}
+  TTextObject(const TTextObject& O, const allocator_type& A)
+      : Line(O.Line), Name(O.Name), ClassName(O.ClassName), Properties(O.Properties, A), Children(O.Children, A) {}
+  TTextObject(TTextObject&& O, const allocator_type& A)
+      : Line(O.Line), Name(O.Name), ClassName(O.ClassName), Properties(std::move(O.Properties), A),
+        Children(std::move(O.Children), A) {}
+  TTextObject(TTextObject&&) noexcept = default;
+  TTextObject(const TTextObject&) = default;
+  TTextObject& operator=(TTextObject&&) = default;
+  TTextObject& operator=(const TTextObject&) = default;
+
   int Line = 0;
-  std::string Name;  // empty for a block without a name
-  std::string ClassName;
-  std::vector<TTextProperty> Properties;
-  std::vector<TTextObject> Children;
+  std::string_view Name;  // empty for a block without a name
+  std::string_view ClassName;
+  std::pmr::vector<TTextProperty> Properties;
+  std::pmr::vector<TTextObject> Children;
 };
 
-// Parses one root block (text after its final "end" is not read). Raises EParserError with
-// "<message> on line <n>" for the first syntax error.
-TTextObject ParseComponentText(std::string_view Text);
+// A parsed text: the root block and the arena that holds it and everything in it. Every vector
+// and copied text of the tree takes its memory from the arena, so the tree is released with the
+// arena in a few large blocks, without visiting its nodes one by one. The tree refers to the
+// document text, which must outlive it.
+class TTextDocument {
+public:
+  TTextDocument(TTextDocument&&) noexcept = default;
+  TTextDocument& operator=(TTextDocument&&) = delete;
+  const TTextObject& Root() const { return *FRoot; }
+
+private:
+  friend TTextDocument ParseComponentText(std::string_view Text);
+  explicit TTextDocument(size_t TextSize);
+
+  std::unique_ptr<std::pmr::monotonic_buffer_resource> FArena;
+  TTextObject* FRoot = nullptr;  // in the arena
+};
+
+// Parses one root block. Raises EParserError with "<message> on line <n>" for the first syntax
+// error; text after the root's final "end" other than blanks and line breaks is one
+// ("End of file expected").
+TTextDocument ParseComponentText(std::string_view Text);

@@ -1,6 +1,5 @@
 #include <istream>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/Collection.h"
 #include "platform/Component.h"
@@ -24,19 +23,17 @@ public:
 
 [[noreturn]] void InvalidValue() { throw EReadError("Invalid value for property"); }
 
-std::string ReadingError(const std::string& Context, const std::string& Path, const std::string& Message) {
+std::string ReadingError(std::string_view Context, std::string_view Path, std::string_view Message) {
   return Format("Error reading %s%s%s: %s", {Context, ".", Path, Message});
 }
 
-std::vector<std::string_view> SplitPath(std::string_view Path) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t dot = Path.find('.', start);
-    parts.push_back(Path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-    if (dot == std::string_view::npos) return parts;
-    start = dot + 1;
-  }
+// Takes the first element off a dotted path and returns it; Path keeps the rest (empty after
+// the last element).
+std::string_view NextElement(std::string_view& Path) {
+  size_t dot = Path.find('.');
+  std::string_view element = Path.substr(0, dot);
+  Path = dot == std::string_view::npos ? std::string_view() : Path.substr(dot + 1);
+  return element;
 }
 
 int32_t IntegerValue(const TTextValue& V) {
@@ -122,8 +119,7 @@ public:
     try {
       root = CreateComponent(Node, AOwner);
       FRoot = root;
-      if (!Node.Name.empty()) root->SetName(Node.Name);
-      for (TComponent* c : root->ComponentList()) FTaken.insert(LowerCase(c->Name()));
+      if (!Node.Name.empty()) root->SetName(std::string(Node.Name));
       ReadBlock(root, Node);
       ResolveReferences();
       for (TComponent* c : FCreated) {
@@ -141,16 +137,16 @@ private:
   struct TPendingReference {
     TPersistent* Instance;
     const TPropInfo* Prop;
-    std::string Name;
-    std::string Context;
-    std::string Path;
+    std::string_view Name;  // in the parsed text, which outlives the reader
+    TPersistent* Owner;  // the component or item whose line it is, which names it in an error
+    std::string_view Path;
     bool Dead = false;
   };
 
   TComponent* CreateComponent(const TTextObject& Node, TComponent* AOwner) {
     TClass cls = FFindClass ? FFindClass(Node.ClassName) : nullptr;
     if (!cls || !cls->IsComponentClass())
-      throw EClassNotFound(Format("Class \"%s\" not found", {Node.ClassName}));
+      throw EClassNotFound(Format("Class \"%s\" not found", {std::string_view(Node.ClassName)}));
     TComponent* c = cls->CreateComponent(AOwner);
     c->SetComponentStateFlag(csLoading, true);
     c->SetComponentStateFlag(csReading, true);
@@ -160,27 +156,23 @@ private:
 
   // The block's property lines in file order, then its nested blocks, each owned by the root.
   void ReadBlock(TComponent* C, const TTextObject& Node) {
-    std::string context = C->Name().empty() ? C->ClassName() : C->Name();
-    for (const TTextProperty& line : Node.Properties) ApplyLine(C, context, line);
+    for (const TTextProperty& line : Node.Properties) ApplyLine(C, line);
     for (const TTextObject& child : Node.Children) {
       TComponent* c = CreateComponent(child, FRoot);
-      if (!child.Name.empty()) {
-        std::string name = UniqueName(child.Name);
-        c->SetName(name);
-        FTaken.insert(LowerCase(name));
-      }
+      if (!child.Name.empty()) c->SetName(UniqueName(child.Name));
       ReadBlock(c, child);
     }
   }
 
-  // Names are compared ignoring letter case with those the root owns; a taken name is replaced
-  // by its successor until it is free. Each taken name remembers where its last search ended,
-  // so that many blocks of one name do not search the same names again and again.
-  std::string UniqueName(const std::string& Name) {
+  // Names are compared ignoring letter case with those the root owns (its own name index); a
+  // taken name is replaced by its successor until it is free. Each taken name remembers where
+  // its last search ended, so that many blocks of one name do not search the same names again
+  // and again.
+  std::string UniqueName(std::string_view Name) {
+    if (!IsTaken(Name)) return std::string(Name);
     std::string key = LowerCase(Name);
-    if (!FTaken.count(key)) return Name;
     std::vector<std::string> visited;
-    while (FTaken.count(key)) {
+    while (IsTaken(key)) {
       visited.push_back(key);
       auto it = FNextFree.find(key);
       key = it != FNextFree.end() ? it->second : SuccessorName(key);
@@ -191,37 +183,48 @@ private:
     while (digits > 0 && Name[digits - 1] >= '0' && Name[digits - 1] <= '9') --digits;
     size_t keyDigits = key.size();
     while (keyDigits > 0 && key[keyDigits - 1] >= '0' && key[keyDigits - 1] <= '9') --keyDigits;
-    return Name.substr(0, digits) + key.substr(keyDigits);
+    return std::string(Name.substr(0, digits)) + key.substr(keyDigits);
   }
 
-  void ApplyLine(TPersistent* Obj, const std::string& Context, const TTextProperty& Line) {
+  bool IsTaken(std::string_view Name) const { return FRoot->FindComponent(Name) != nullptr; }
+
+  // How errors name the component or item a line belongs to: its name, or its class name for an
+  // item or a component without a name.
+  static std::string ContextOf(TPersistent* Owner) {
+    if (auto* c = dynamic_cast<TComponent*>(Owner); c && !c->Name().empty()) return c->Name();
+    return Owner->ClassName();
+  }
+
+  void ApplyLine(TPersistent* Obj, const TTextProperty& Line) {
     try {
-      ApplyPath(Obj, Context, Line);
+      ApplyPath(Obj, Line);
     } catch (const EPropertyReadError&) {
       throw;
     } catch (const Exception& e) {
-      throw EPropertyReadError(ReadingError(Context, Line.Path, e.Message()));
+      throw EPropertyReadError(ReadingError(ContextOf(Obj), Line.Path, e.Message()));
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& e) {
-      throw EPropertyReadError(ReadingError(Context, Line.Path, e.what()));
+      throw EPropertyReadError(ReadingError(ContextOf(Obj), Line.Path, e.what()));
     }
   }
 
-  void ApplyPath(TPersistent* Obj, const std::string& Context, const TTextProperty& Line) {
-    std::vector<std::string_view> path = SplitPath(Line.Path);
+  void ApplyPath(TPersistent* Obj, const TTextProperty& Line) {
+    const size_t lastDot = Line.Path.rfind('.');
+    const std::string_view last = lastDot == std::string_view::npos ? Line.Path : Line.Path.substr(lastDot + 1);
+    std::string_view rest = lastDot == std::string_view::npos ? std::string_view() : Line.Path.substr(0, lastDot);
     TPersistent* cur = Obj;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-      const TPropInfo* p = cur->ClassType()->FindProperty(path[i]);
-      if (!p) throw EReadError(Format("Unknown property: \"%s\"", {path[i]}));
+    while (!rest.empty()) {
+      const std::string_view element = NextElement(rest);
+      const TPropInfo* p = cur->ClassType()->FindProperty(element);
+      if (!p) throw EReadError(Format("Unknown property: \"%s\"", {element}));
       TPersistent* next = nullptr;
       if (p->IsPersistentObject() && p->GetObject) next = dynamic_cast<TPersistent*>(p->GetObject(cur));
       if (!next) throw EReadError("Invalid property path");
       cur = next;
     }
-    std::string_view last = path.back();
     if (const TPropInfo* p = cur->ClassType()->FindProperty(last)) {
-      ApplyValue(cur, p, Context, Line);
+      ApplyValue(cur, p, Obj, Line);
       return;
     }
     TReadFiler filer(last, Line.Value);
@@ -229,7 +232,7 @@ private:
     if (!filer.Found()) throw EReadError(Format("Unknown property: \"%s\"", {last}));
   }
 
-  void ApplyValue(TPersistent* Obj, const TPropInfo* P, const std::string& Context, const TTextProperty& Line) {
+  void ApplyValue(TPersistent* Obj, const TPropInfo* P, TPersistent* Owner, const TTextProperty& Line) {
     const TTextValue& v = Line.Value;
     auto checkWritable = [P] {
       if (!P->IsWritable()) throw EReadError("Property is read only");
@@ -264,7 +267,7 @@ private:
       case TTypeKind::tkString:
         if (v.Kind != TTextValueKind::String) InvalidValue();
         checkWritable();
-        P->SetStr(Obj, v.Text);
+        P->SetStr(Obj, std::string(v.Text));
         return;
       case TTypeKind::tkClass:
         break;
@@ -280,8 +283,7 @@ private:
         P->SetObject(Obj, nullptr);
         return;
       }
-      for (TCollection* c : FCollectionStack) FRefsByCollection[c].push_back(FPending.size());
-      FPending.push_back({Obj, P, v.Text, Context, Line.Path});
+      FPending.push_back({Obj, P, v.Text, Owner, Line.Path});
     } else {
       InvalidValue();
     }
@@ -292,39 +294,32 @@ private:
   void ReadCollection(TCollection* C, const TTextValue& V) {
     if (C->Count() > 0) {
       // References read for the items about to go must not reach them later.
-      auto it = FRefsByCollection.find(C);
-      if (it != FRefsByCollection.end()) {
-        for (size_t i : it->second) FPending[i].Dead = true;
-        FRefsByCollection.erase(it);
+      auto it = FReadRanges.find(C);
+      if (it != FReadRanges.end()) {
+        for (auto [first, last] : it->second)
+          for (size_t i = first; i < last; ++i) FPending[i].Dead = true;
+        FReadRanges.erase(it);
       }
       C->Clear();
     }
-    FCollectionStack.push_back(C);
-    struct TPop {
-      std::vector<TCollection*>& Stack;
-      ~TPop() { Stack.pop_back(); }
-    } pop{FCollectionStack};
+    // The references read for the items (and for collections inside them) follow each other
+    // in FPending; their range is kept with the collection.
+    const size_t first = FPending.size();
     for (const TTextItem& itemNode : V.Items) {
       TCollectionItem* item = C->Add();
-      std::string context = item->ClassName();
-      for (const TTextProperty& line : itemNode.Properties) ApplyLine(item, context, line);
+      for (const TTextProperty& line : itemNode.Properties) ApplyLine(item, line);
     }
+    if (FPending.size() > first) FReadRanges[C].emplace_back(first, FPending.size());
   }
 
   // Names of the root's components, letter case ignored; "Owner" is the root unless a
   // component bears that name; A.B is B among the components A owns.
   TComponent* FindReference(std::string_view Name) {
-    if (!FIndexBuilt) {
-      for (TComponent* c : FRoot->ComponentList())
-        if (!c->Name().empty()) FIndex.emplace(LowerCase(c->Name()), c);
-      FIndexBuilt = true;
-    }
-    std::vector<std::string_view> parts = SplitPath(Name);
-    TComponent* cur = nullptr;
-    auto it = FIndex.find(LowerCase(parts[0]));
-    if (it != FIndex.end()) cur = it->second;
-    else if (SameText(parts[0], "Owner")) cur = FRoot;
-    for (size_t i = 1; cur && i < parts.size(); ++i) cur = cur->FindComponent(parts[i]);
+    std::string_view rest = Name;
+    const std::string_view first = NextElement(rest);
+    TComponent* cur = FRoot->FindComponent(first);
+    if (!cur && SameText(first, "Owner")) cur = FRoot;
+    while (cur && !rest.empty()) cur = cur->FindComponent(NextElement(rest));
     return cur;
   }
 
@@ -335,7 +330,7 @@ private:
       TComponent* target = FindReference(ref.Name);
       if (!target) continue;
       if (!target->InheritsFrom(ref.Prop->PropClass()))
-        throw EReadError(ReadingError(ref.Context, ref.Path,
+        throw EReadError(ReadingError(ContextOf(ref.Owner), ref.Path,
                                       Format("Cannot assign a %s to a property of type %s",
                                              {target->ClassName(), ref.Prop->PropClass()->ClassName()})));
       // The write accessor's own errors (a reference list's class restriction) pass unchanged.
@@ -346,23 +341,20 @@ private:
   const TFindComponentClass& FFindClass;
   TComponent* FRoot = nullptr;
   std::vector<TComponent*> FCreated;
-  std::unordered_set<std::string> FTaken;
   std::unordered_map<std::string, std::string> FNextFree;
   std::vector<TPendingReference> FPending;
-  std::vector<TCollection*> FCollectionStack;
-  std::unordered_map<TCollection*, std::vector<size_t>> FRefsByCollection;
-  std::unordered_map<std::string, TComponent*> FIndex;
-  bool FIndexBuilt = false;
+  // Per collection that was read, the ranges of FPending that its items' references take.
+  std::unordered_map<TCollection*, std::vector<std::pair<size_t, size_t>>> FReadRanges;
 };
 
 }  // namespace
 
 TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindComponentClass& FindClass,
                                         TComponent* AOwner, TComponent* /*AParent*/) {
-  TTextObject tree = ParseComponentText(Text);
+  TTextDocument tree = ParseComponentText(Text);
   TTextReader reader(FindClass);
   try {
-    return reader.Read(tree, AOwner);
+    return reader.Read(tree.Root(), AOwner);
   } catch (const Exception&) {
     throw;
   } catch (const std::bad_alloc&) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <cerrno>
+#include <map>
+#include <optional>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/DocumentFile.h"
+#include "app/FileOperations.h"
 #include "platform/ClassRegistry.h"
 #include "platform/DataModule.h"
 #include "platform/Exceptions.h"
@@ -231,5 +235,235 @@ const TLoadErrorCase kLoadErrors[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DocumentLoadErrorTest, ::testing::ValuesIn(kLoadErrors));
+
+// The system's file operations, where the operation with a given number fails (and the save
+// goes on) or the process stops (it and every later operation leave the disk as it is). Each
+// instance keeps its own count, so nothing passes from one save to the next.
+class TInjectedFileOperations : public TFileOperations {
+public:
+  enum TMode { Fail, Stop };
+  TInjectedFileOperations(int Step, TMode Mode, bool HardLinks = true)
+      : FStep(Step), FMode(Mode), FHardLinks(HardLinks) {}
+  bool Reached() const { return FReached; }
+  // The operations carried out, in order, with the names they were given.
+  const std::vector<std::string>& Log() const { return FLog; }
+
+  int CreateNew(const std::string& Name, int& Fd) override {
+    if (int e = Inject("create " + Name)) return e;
+    return TFileOperations::CreateNew(Name, Fd);
+  }
+  int Write(int Fd, const char* Data, size_t Size, size_t& Written) override {
+    if (int e = Inject("write")) return e;
+    return TFileOperations::Write(Fd, Data, Size, Written);
+  }
+  int Sync(int Fd) override {
+    if (int e = Inject("sync")) return e;
+    return TFileOperations::Sync(Fd);
+  }
+  // The descriptor is released in every case, as it is when a process ends.
+  int Close(int Fd) override {
+    int e = Inject("close");
+    int closed = TFileOperations::Close(Fd);
+    return e ? e : closed;
+  }
+  int Move(const std::string& OldName, const std::string& NewName) override {
+    if (int e = Inject("move " + OldName + " " + NewName)) return e;
+    return TFileOperations::Move(OldName, NewName);
+  }
+  int Link(const std::string& Existing, const std::string& NewName) override {
+    if (int e = Inject("link " + Existing + " " + NewName)) return e;
+    return FHardLinks ? TFileOperations::Link(Existing, NewName) : EPERM;
+  }
+  int Replace(const std::string& OldName, const std::string& NewName) override {
+    if (int e = Inject("replace " + OldName + " " + NewName)) return e;
+    return TFileOperations::Replace(OldName, NewName);
+  }
+  int Delete(const std::string& Name) override {
+    if (int e = Inject("delete " + Name)) return e;
+    return TFileOperations::Delete(Name);
+  }
+  int SyncDirectory(const std::string& Dir) override {
+    if (int e = Inject("sync " + Dir)) return e;
+    return TFileOperations::SyncDirectory(Dir);
+  }
+
+private:
+  int Inject(const std::string& Operation) {
+    if (FStopped) return EIO;
+    if (FCount++ == FStep) {
+      FReached = true;
+      FStopped = FMode == Stop;
+      return EIO;
+    }
+    FLog.push_back(Operation);
+    return 0;
+  }
+
+  int FStep;
+  TMode FMode;
+  bool FHardLinks;
+  int FCount = 0;
+  bool FReached = false;
+  bool FStopped = false;
+  std::vector<std::string> FLog;
+};
+
+using TFileSet = std::map<std::string, std::string>;  // name -> content
+
+// The generations before a save, the document first ("" when there is none).
+struct TSaveCase {
+  const char* Title;
+  std::vector<int> Generations;  // which of 0 (the document) to 10 exist
+};
+
+void PrintTo(const TSaveCase& C, std::ostream* Os) { *Os << C.Title; }
+
+class DocumentSaveStepTest : public DocumentFileTest,
+                             public ::testing::WithParamInterface<std::tuple<TSaveCase, TInjectedFileOperations::TMode>> {
+protected:
+  static std::string Generation(int N) { return "generation " + std::to_string(N) + "\r\n"; }
+
+  void PutGenerations(const std::vector<int>& Generations) {
+    for (const std::string& name : Files()) std::filesystem::remove_all(name);
+    for (int n : Generations) Put(BackupName(kFile, n), Generation(n));
+  }
+  static TFileSet Contents() {
+    TFileSet set;
+    for (const std::string& name : Files()) set[name] = Get(name);
+    return set;
+  }
+  // What a complete save leaves: the generations shifted up to the first gap, the oldest
+  // dropped, the document new.
+  static TFileSet Saved(const TFileSet& Before, const std::string& NewText) {
+    TFileSet after = Before;
+    if (Before.count(kFile)) {
+      int gap = 0;
+      while (gap <= 10 && Before.count(BackupName(kFile, gap))) ++gap;
+      for (int n = std::min(gap, 10); n >= 1; --n) after[BackupName(kFile, n)] = Before.at(BackupName(kFile, n - 1));
+    }
+    after[kFile] = NewText;
+    return after;
+  }
+};
+
+TEST_P(DocumentSaveStepTest, TheDocumentIsOldOrNewAtEveryStep) {
+  const auto& [c, mode] = GetParam();
+  const std::string newText = TextOf("New");
+  auto root = Document("New");
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    PutGenerations(c.Generations);
+    const TFileSet before = Contents();
+    TInjectedFileOperations files(step, mode);
+    bool raised = false;
+    try {
+      SaveDocument(kFile, root.get(), files);
+    } catch (const EInOutError&) {
+      raised = true;
+    }
+    if (!files.Reached()) {
+      EXPECT_FALSE(raised);
+      EXPECT_EQ(Contents(), Saved(before, newText));
+      break;
+    }
+    const TFileSet after = Contents();
+    // The document's name holds the previous or the new complete text.
+    if (before.count(kFile)) {
+      ASSERT_TRUE(after.count(kFile));
+      EXPECT_TRUE(after.at(kFile) == before.at(kFile) || after.at(kFile) == newText) << after.at(kFile);
+    } else if (after.count(kFile)) {
+      EXPECT_EQ(after.at(kFile), newText);
+    }
+    // No generation but the oldest is lost, and none beyond the tenth appears.
+    for (int n = 0; n < 10; ++n) {
+      if (!before.count(BackupName(kFile, n))) continue;
+      bool kept = false;
+      for (const auto& [name, text] : after) kept |= text == before.at(BackupName(kFile, n));
+      EXPECT_TRUE(kept) << "generation " << n << " is lost";
+    }
+    EXPECT_FALSE(after.count(BackupName(kFile, 11)));
+    // Once the new text has the name, the backups are those of a complete save.
+    if (after.count(kFile) && after.at(kFile) == newText) {
+      TFileSet named = after;
+      for (auto it = named.begin(); it != named.end();) it = it->first.ends_with(".tmp") ? named.erase(it) : ++it;
+      EXPECT_EQ(named, Saved(before, newText));
+    }
+    if (mode == TInjectedFileOperations::Fail) {
+      if (raised) {
+        // The temporary file could not be written: nothing else was touched.
+        EXPECT_EQ(after, before);
+      } else if (after.count(kFile) && after.at(kFile) != newText) {
+        // The document kept its name and its text; the new one waits in the temporary file.
+        EXPECT_EQ(Get("vvf00000.tmp"), newText);
+      }
+    }
+  }
+}
+
+const TSaveCase kSaveCases[] = {
+    {"NoDocumentYet", {}},
+    {"DocumentOnly", {0}},
+    {"DocumentAndTenBackups", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    {"DocumentAndBackupsWithAGap", {0, 1, 3}},
+    {"BackupsWithoutDocument", {1, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, DocumentSaveStepTest,
+                         ::testing::Combine(::testing::ValuesIn(kSaveCases),
+                                            ::testing::Values(TInjectedFileOperations::Fail, TInjectedFileOperations::Stop)),
+                         [](const auto& Info) {
+                           return std::string(std::get<0>(Info.param).Title) +
+                                  (std::get<1>(Info.param) == TInjectedFileOperations::Fail ? "Fail" : "Stop");
+                         });
+
+TEST_F(DocumentFileTest, ThePreviousDocumentGetsItsBackupNameBeforeTheNewOneReplacesIt) {
+  Put(kFile, "gen0");
+  Put(BackupName(kFile, 1), "gen1");
+  TInjectedFileOperations files(-1, TInjectedFileOperations::Fail);
+  SaveDocument(kFile, Document("New").get(), files);
+  const std::vector<std::string>& log = files.Log();
+  ASSERT_GE(log.size(), 3u);
+  auto at = [&](const std::string& Operation) { return std::find(log.begin(), log.end(), Operation) - log.begin(); };
+  EXPECT_LT(at("move vvariablefractal.vvf.bak.1 vvariablefractal.vvf.bak.2"),
+            at("link vvariablefractal.vvf vvariablefractal.vvf.bak.1"));
+  EXPECT_EQ(at("link vvariablefractal.vvf vvariablefractal.vvf.bak.1") + 1,
+            at("replace ./vvf00000.tmp vvariablefractal.vvf"));
+  EXPECT_EQ(Get(kFile), TextOf("New"));
+  EXPECT_EQ(Get(BackupName(kFile, 1)), "gen0");
+  EXPECT_EQ(Get(BackupName(kFile, 2)), "gen1");
+}
+
+TEST_F(DocumentFileTest, WithoutHardLinksThePreviousDocumentIsMovedFirst) {
+  Put(kFile, "gen0");
+  Put(BackupName(kFile, 1), "gen1");
+  TInjectedFileOperations files(-1, TInjectedFileOperations::Fail, /*HardLinks=*/false);
+  SaveDocument(kFile, Document("New").get(), files);
+  const std::vector<std::string>& log = files.Log();
+  auto link = std::find(log.begin(), log.end(), "link vvariablefractal.vvf vvariablefractal.vvf.bak.1");
+  ASSERT_NE(link, log.end());
+  ASSERT_GE(log.end() - link, 3);
+  EXPECT_EQ(link[1], "move vvariablefractal.vvf vvariablefractal.vvf.bak.1");
+  EXPECT_EQ(link[2], "move ./vvf00000.tmp vvariablefractal.vvf");
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvariablefractal.vvf.bak.1", "vvariablefractal.vvf.bak.2"}));
+  EXPECT_EQ(Get(kFile), TextOf("New"));
+  EXPECT_EQ(Get(BackupName(kFile, 1)), "gen0");
+  EXPECT_EQ(Get(BackupName(kFile, 2)), "gen1");
+}
+
+TEST_F(DocumentFileTest, AFailedFinalReplaceLeavesThePreviousDocumentAndItsBackup) {
+  Put(kFile, "gen0");
+  TInjectedFileOperations probe(-1, TInjectedFileOperations::Fail);
+  SaveDocument(kFile, Document("Probe").get(), probe);
+  const auto& log = probe.Log();
+  int replace = static_cast<int>(std::find(log.begin(), log.end(), "replace ./vvf00000.tmp vvariablefractal.vvf") - log.begin());
+  ASSERT_LT(replace, static_cast<int>(log.size()));
+  for (const std::string& name : Files()) std::filesystem::remove(name);
+  Put(kFile, "gen0");
+  TInjectedFileOperations files(replace, TInjectedFileOperations::Fail);
+  SaveDocument(kFile, Document("New").get(), files);
+  EXPECT_EQ(Get(kFile), "gen0");
+  EXPECT_EQ(Get(BackupName(kFile, 1)), "gen0");
+  EXPECT_EQ(Get("vvf00000.tmp"), TextOf("New"));
+}
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(StreamingReader, ACollectionIsEmptiedBeforeItIsFilledAgain) {
   EXPECT_EQ(a->Items()->Item(0)->Component(), nullptr);
 }
 
-TEST(StreamingReader, OtherBlockKindsPositionsAndTrailingText) {
+TEST(StreamingReader, OtherBlockKindsAndPositions) {
   auto root = Read(
       "inherited TDataModule\r\n"
       "  object A: TTestThing [3]\r\n"
@@ -174,8 +174,7 @@ TEST(StreamingReader, OtherBlockKindsPositionsAndTrailingText) {
       "    object C: TTestThing\r\n"
       "    end\r\n"
       "  end\r\n"
-      "end\r\n"
-      "this text after the root is not read 'unterminated\r\n");
+      "end\r\n");
   ASSERT_EQ(root->ComponentCount(), 3);
   EXPECT_EQ(root->Components(0)->Name(), "A");
   EXPECT_EQ(root->Components(1)->Name(), "B");
@@ -267,6 +266,28 @@ TEST_P(StreamingReaderError, RaisesTheMessageAndLeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StreamingReaderError, ::testing::ValuesIn(kErrorCases));
+
+// Damaged documents whose root block ends before the text does: a stray "end" closes the root
+// early, and what follows must not be dropped silently.
+const TErrorCase kTrailingTextCases[] = {
+    {"object TDataModule\r\n  object A: TTestThing\r\n  end\r\n  end\r\n  object B: TTestThing\r\n  end\r\nend\r\n",
+     "End of file expected on line 5"},
+    {"object TDataModule\r\nend\r\nend\r\n", "End of file expected on line 3"},
+    {"object TDataModule\r\nend\r\n\r\n\r\n  x\r\n", "End of file expected on line 5"},
+    {"object TDataModule\r\nend\r\nobject TDataModule\r\nend\r\n", "End of file expected on line 3"},
+    {"object TDataModule\r\nend end", "End of file expected on line 2"},
+    {"object TDataModule\r\nend\r\n;", "End of file expected on line 3"},
+    {"object TDataModule\r\nend\r\n'unterminated", "Invalid string constant on line 3"},
+};
+
+TEST(StreamingReaderTrailingText, BlanksAndLineBreaksAfterTheRootAreAccepted) {
+  for (const char* tail : {"", "\r\n", "\r\n\r\n  \t \r\n", "   ", "\n\n"}) {
+    auto root = Read(std::string("object TDataModule\r\n  object A: TTestThing\r\n  end\r\nend") + tail);
+    EXPECT_EQ(root->ComponentCount(), 1) << tail;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TrailingText, StreamingReaderError, ::testing::ValuesIn(kTrailingTextCases));
 
 TEST(StreamingReaderLimits, DeepNestingIsRefusedCleanly) {
   std::string blocks;
