@@ -81,7 +81,6 @@ TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) {
 // The title bar's height inside a group box: children are placed relative to the box's client area.
 constexpr int GroupBoxClientTop = 18;
 
-QRect InBox(int Left, int Top, int Width, int Height) { return QRect(Left, Top + GroupBoxClientTop, Width, Height); }
 
 // The controls below the list stay at their distance to the bottom edge, so the growing list
 // never covers them.
@@ -92,6 +91,22 @@ template <class TWidget, class... TArgs>
 TWidget* Named(const char* Name, TArgs&&... Args) {
   auto* w = new TWidget(std::forward<TArgs>(Args)...);
   w->setObjectName(Name);
+  return w;
+}
+
+// A group box of the client area, placed and anchored below the list.
+QGroupBox* BoxBelowTheList(const char* Name, const char* Caption, QWidget* Client, TAnchorLayout* Anchors,
+                           const QRect& Geometry) {
+  auto* box = Named<QGroupBox>(Name, Caption, Client);
+  Anchors->Place(box, Geometry, BelowTheList);
+  return box;
+}
+
+// A new widget in a group box; Geometry is relative to the box's client area.
+template <class TWidget, class... TArgs>
+TWidget* InBox(QGroupBox* Box, const char* Name, const QRect& Geometry, TArgs&&... Args) {
+  auto* w = Named<TWidget>(Name, std::forward<TArgs>(Args)..., Box);
+  w->setGeometry(Geometry.translated(0, GroupBoxClientTop));
   return w;
 }
 
@@ -184,36 +199,25 @@ void TMainForm::CreateFractalList(QWidget* Client, TAnchorLayout* Anchors) {
 }
 
 void TMainForm::CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FIterationGroupBox = Named<QGroupBox>("IterationGroupBox", "Iteration Control", Client);
-  Anchors->Place(FIterationGroupBox, QRect(8, 237, 194, 48), BelowTheList);
-  FInitButton = Named<QPushButton>("InitButton", FIterationGroupBox);
-  FInitButton->setGeometry(InBox(6, 0, 48, 25));
-  FStepButton = Named<QPushButton>("StepButton", FIterationGroupBox);
-  FStepButton->setGeometry(InBox(61, 0, 48, 25));
+  FIterationGroupBox = BoxBelowTheList("IterationGroupBox", "Iteration Control", Client, Anchors, {8, 237, 194, 48});
+  FInitButton = InBox<QPushButton>(FIterationGroupBox, "InitButton", {6, 0, 48, 25});
+  FStepButton = InBox<QPushButton>(FIterationGroupBox, "StepButton", {61, 0, 48, 25});
 }
 
 void TMainForm::CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FAnimationGroupBox = Named<QGroupBox>("AnimationGroupBox", "Animation Control", Client);
-  Anchors->Place(FAnimationGroupBox, QRect(8, 292, 194, 90), BelowTheList);
-  FLambdaTrackBar = Named<TTITrackBar>("LambdaTrackBar", FAnimationGroupBox);
-  FLambdaTrackBar->setGeometry(InBox(6, 2, 176, 33));
-  FAnimateCheckBox = Named<TTICheckBox>("AnimateCheckBox", "Animate", FAnimationGroupBox);
-  FAnimateCheckBox->setGeometry(InBox(6, 46, 90, 21));
-  FAniModeTIComboBox = Named<TTIComboBox>("AniModeTIComboBox", FAnimationGroupBox);
-  FAniModeTIComboBox->setGeometry(InBox(102, 42, 80, 21));
+  FAnimationGroupBox = BoxBelowTheList("AnimationGroupBox", "Animation Control", Client, Anchors, {8, 292, 194, 90});
+  FLambdaTrackBar = InBox<TTITrackBar>(FAnimationGroupBox, "LambdaTrackBar", {6, 2, 176, 33});
+  FAnimateCheckBox = InBox<TTICheckBox>(FAnimationGroupBox, "AnimateCheckBox", {6, 46, 90, 21}, "Animate");
+  FAniModeTIComboBox = InBox<TTIComboBox>(FAnimationGroupBox, "AniModeTIComboBox", {102, 42, 80, 21});
 }
 
 void TMainForm::CreateStickyControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FStikcyGroupBox = Named<QGroupBox>("StikcyGroupBox", "Sticky Control", Client);
-  Anchors->Place(FStikcyGroupBox, QRect(8, 389, 194, 49), BelowTheList);
-  FStickyModeLabel = Named<QLabel>("StickyModeLabel", "Mode", FStikcyGroupBox);
-  FStickyModeLabel->setGeometry(InBox(6, 4, 32, 17));
+  FStikcyGroupBox = BoxBelowTheList("StikcyGroupBox", "Sticky Control", Client, Anchors, {8, 389, 194, 49});
+  FStickyModeLabel = InBox<QLabel>(FStikcyGroupBox, "StickyModeLabel", {6, 4, 32, 17}, "Mode");
   // The label keeps a small gap to the combo box at x 38.
   FitFontToWidth(FStickyModeLabel, {FStickyModeLabel->text()}, 32 - 3);
-  FStickyModeTIComboBox = Named<TTIComboBox>("StickyModeTIComboBox", FStikcyGroupBox);
-  FStickyModeTIComboBox->setGeometry(InBox(38, 1, 73, 21));
-  FStickyDistTIFloatSpinEdit = Named<TTIFloatSpinEdit>("StickyDistTIFloatSpinEdit", FStikcyGroupBox);
-  FStickyDistTIFloatSpinEdit->setGeometry(InBox(124, 1, 58, 21));
+  FStickyModeTIComboBox = InBox<TTIComboBox>(FStikcyGroupBox, "StickyModeTIComboBox", {38, 1, 73, 21});
+  FStickyDistTIFloatSpinEdit = InBox<TTIFloatSpinEdit>(FStikcyGroupBox, "StickyDistTIFloatSpinEdit", {124, 1, 58, 21});
   FStickyDistTIFloatSpinEdit->setSingleStep(1.0);
   FStickyDistTIFloatSpinEdit->setRange(0, 100.0);
 }
@@ -502,7 +506,8 @@ void TMainForm::RenderByAnimationMode() {
 }
 
 void TMainForm::UpdateScene(bool ResetCamera) {
-  UpdateSceneLayout(FGLScene, FGLCamera, FFVariableFractal, {FBufferDistance, FStickyDistance, FStickyMode}, ResetCamera);
+  UpdateSceneLayout(FGLScene, FGLCamera, FFVariableFractal, {FBufferDistance, FStickyDistance, FStickyMode},
+                    ResetCamera);
 }
 
 void TMainForm::NavigationCustomAction(TGLSimpleNavigationKeyCombination*, TShiftState Shift, int X, int Y) {

@@ -264,7 +264,8 @@ TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesI
   const QString actions = RunTool("xprop", {"-id", editor, "-notype", "_NET_WM_ALLOWED_ACTIONS"});
   for (const char* allowed : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE"})
     EXPECT_TRUE(actions.contains(allowed)) << allowed << " missing: " << actions.toStdString();
-  for (const char* refused : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+  for (const char* refused :
+       {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
     EXPECT_FALSE(actions.contains(refused)) << refused << " offered: " << actions.toStdString();
 
   // The window manager's close (Alt+F4 under openbox) only hides the editor; Edit shows it again.
