@@ -349,10 +349,11 @@ void TMainForm::FormCreate(TObject*) {
       break;
     }
 
-  // The hook lives until the process ends (the list only keeps it reachable).
-  static std::vector<TPropertyEditorHook*> processHooks;
+  // The hook lives until the process ends. The list only keeps every hook reachable, also the
+  // hooks of earlier main windows; it is never destroyed, so it does so until the very end.
+  static auto* processHooks = new std::vector<TPropertyEditorHook*>;
   FPropertyEditorHook = new TPropertyEditorHook(nullptr);
-  processHooks.push_back(FPropertyEditorHook);
+  processHooks->push_back(FPropertyEditorHook);
   FPropertyEditorHook->SetLookupRoot(FDocumentRoot);
   FPropertyEditorHook->AddHandlerModified({this, &TMainForm::PropHookModified});
   FPropertyEditorHook->AddHandlerRevert({this, &TMainForm::PropHookRevert});
