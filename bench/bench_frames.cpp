@@ -149,15 +149,15 @@ public:
     }
     Form = new TMainForm(nullptr);
     Form->Window()->show();
-    Viewer = Form->GLSceneViewer;
+    Viewer = Form->GLSceneViewer();
     QObject::connect(Viewer, &QOpenGLWidget::frameSwapped, Viewer, [this] {
       ++Frames;
       if (FWaiting) FWaiting->quit();
     });
     if (!WaitForFrame()) return;
     // Init, then the Steps, as the menu's requests (F9, F8) run them.
-    Form->InitAction->trigger();
-    for (int i = 0; i < Steps; ++i) Form->StepAction->trigger();
+    Form->InitAction()->trigger();
+    for (int i = 0; i < Steps; ++i) Form->StepAction()->trigger();
     const char* fractal = Document == TDocument::Menger ? "Menger" : "MixedSierpinski";
     Ok = Form->CurrentFractal() && Form->CurrentFractal()->Name() == fractal &&
          Form->CurrentFractal()->IterationCount() == Steps;
@@ -306,7 +306,7 @@ void BM_MengerOrbit(benchmark::State& State) {
   if (!s->FinishAnimation()) return State.SkipWithError("the animation did not end");
   QWidget* viewer = s->Viewer;
   const int y = viewer->height() / 2, left = viewer->width() / 4, steps = viewer->width() / 8;
-  const TVector before = s->Form->GLCamera->Position();
+  const TVector before = s->Form->GLCamera()->Position();
   // Drags from the left quarter to the right, 4 pixels a frame, then grabs again on the left.
   MeasureFrames(State, *s, [=](int Frame) {
     const int i = Frame % steps;
@@ -318,7 +318,7 @@ void BM_MengerOrbit(benchmark::State& State) {
     viewer->update();
   });
   SendRightButton(viewer, QEvent::MouseButtonRelease, left, y);
-  const TVector after = s->Form->GLCamera->Position();
+  const TVector after = s->Form->GLCamera()->Position();
   if (before[0] == after[0] && before[1] == after[1] && before[2] == after[2])
     State.SkipWithError("the camera did not move");
 }

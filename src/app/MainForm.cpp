@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "app/AboutForm.h"
 #include "app/DefaultDocument.h"
@@ -80,7 +81,34 @@ TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) {
 // The title bar's height inside a group box: children are placed relative to the box's client area.
 constexpr int GroupBoxClientTop = 18;
 
-QRect InBox(int Left, int Top, int Width, int Height) { return QRect(Left, Top + GroupBoxClientTop, Width, Height); }
+
+// The controls below the list stay at their distance to the bottom edge, so the growing list
+// never covers them.
+constexpr unsigned BelowTheList = akLeft | akBottom;
+
+// A new widget with its object name.
+template <class TWidget, class... TArgs>
+TWidget* Named(const char* Name, TArgs&&... Args) {
+  auto* w = new TWidget(std::forward<TArgs>(Args)...);
+  w->setObjectName(Name);
+  return w;
+}
+
+// A group box of the client area, placed and anchored below the list.
+QGroupBox* BoxBelowTheList(const char* Name, const char* Caption, QWidget* Client, TAnchorLayout* Anchors,
+                           const QRect& Geometry) {
+  auto* box = Named<QGroupBox>(Name, Caption, Client);
+  Anchors->Place(box, Geometry, BelowTheList);
+  return box;
+}
+
+// A new widget in a group box; Geometry is relative to the box's client area.
+template <class TWidget, class... TArgs>
+TWidget* InBox(QGroupBox* Box, const char* Name, const QRect& Geometry, TArgs&&... Args) {
+  auto* w = Named<TWidget>(Name, std::forward<TArgs>(Args)..., Box);
+  w->setGeometry(Geometry.translated(0, GroupBoxClientTop));
+  return w;
+}
 
 // Calls a handler on every double click into a widget; the widget still handles the click.
 class TDoubleClickFilter : public QObject {
@@ -135,115 +163,107 @@ void TMainForm::CreateComponents() {
   client->resize(856, 478);
   FWindow->setCentralWidget(client);
   auto* anchors = new TAnchorLayout(client);
+  CreateFractalList(client, anchors);
+  CreateIterationControls(client, anchors);
+  CreateAnimationControls(client, anchors);
+  CreateStickyControls(client, anchors);
+  CreateBufferDistanceControls(client, anchors);
+  CreateScene(client, anchors);
+  CreateCadencerAndNavigation();
+}
 
-  VVFListLabel = new QLabel("V-Variable Fractals/SuperIFSs", client);
-  VVFListLabel->setObjectName("VVFListLabel");
-  anchors->Place(VVFListLabel, QRect(8, 8, 194, 17));
+void TMainForm::CreateFractalList(QWidget* Client, TAnchorLayout* Anchors) {
+  FVVFListLabel = Named<QLabel>("VVFListLabel", "V-Variable Fractals/SuperIFSs", Client);
+  Anchors->Place(FVVFListLabel, QRect(8, 8, 194, 17));
 
-  VVFListView = new QTreeWidget(client);
-  VVFListView->setObjectName("VVFListView");
-  VVFListView->setColumnCount(2);
-  VVFListView->setHeaderLabels({"Name", "IFSs"});
-  VVFListView->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-  VVFListView->setColumnWidth(0, 150);
-  VVFListView->setColumnWidth(1, 36);
-  VVFListView->setRootIsDecorated(false);
-  VVFListView->setItemsExpandable(false);
-  VVFListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  VVFListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  VVFListView->setSelectionMode(QAbstractItemView::SingleSelection);
-  VVFListView->header()->setSectionsClickable(true);
-  VVFListView->header()->setSortIndicatorShown(false);
-  anchors->Place(VVFListView, QRect(8, 29, 194, 201), akLeft | akTop | akBottom);
-  QObject::connect(VVFListView, &QTreeWidget::itemSelectionChanged, VVFListView,
+  FVVFListView = Named<QTreeWidget>("VVFListView", Client);
+  FVVFListView->setColumnCount(2);
+  FVVFListView->setHeaderLabels({"Name", "IFSs"});
+  FVVFListView->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  FVVFListView->setColumnWidth(0, 150);
+  FVVFListView->setColumnWidth(1, 36);
+  FVVFListView->setRootIsDecorated(false);
+  FVVFListView->setItemsExpandable(false);
+  FVVFListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FVVFListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FVVFListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  FVVFListView->header()->setSectionsClickable(true);
+  FVVFListView->header()->setSortIndicatorShown(false);
+  Anchors->Place(FVVFListView, QRect(8, 29, 194, 201), akLeft | akTop | akBottom);
+  QObject::connect(FVVFListView, &QTreeWidget::itemSelectionChanged, FVVFListView,
                    [this] { CallGuarded([this] { VVFListViewSelectItem(this); }); });
-  QObject::connect(VVFListView->header(), &QHeaderView::sectionClicked, VVFListView,
+  QObject::connect(FVVFListView->header(), &QHeaderView::sectionClicked, FVVFListView,
                    [this](int Column) { CallGuarded([&] { VVFListViewColumnClick(this, Column); }); });
   // A double click anywhere in the list, on an item or below the last one, is Edit.
-  new TDoubleClickFilter(VVFListView->viewport(), [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
+  new TDoubleClickFilter(FVVFListView->viewport(), [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
+}
 
-  // The controls below the list stay at their distance to the bottom edge, so the growing list
-  // never covers them.
-  const unsigned bottomLeft = akLeft | akBottom;
-  IterationGroupBox = new QGroupBox("Iteration Control", client);
-  IterationGroupBox->setObjectName("IterationGroupBox");
-  anchors->Place(IterationGroupBox, QRect(8, 237, 194, 48), bottomLeft);
-  InitButton = new QPushButton(IterationGroupBox);
-  InitButton->setObjectName("InitButton");
-  InitButton->setGeometry(InBox(6, 0, 48, 25));
-  StepButton = new QPushButton(IterationGroupBox);
-  StepButton->setObjectName("StepButton");
-  StepButton->setGeometry(InBox(61, 0, 48, 25));
+void TMainForm::CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors) {
+  FIterationGroupBox = BoxBelowTheList("IterationGroupBox", "Iteration Control", Client, Anchors, {8, 237, 194, 48});
+  FInitButton = InBox<QPushButton>(FIterationGroupBox, "InitButton", {6, 0, 48, 25});
+  FStepButton = InBox<QPushButton>(FIterationGroupBox, "StepButton", {61, 0, 48, 25});
+}
 
-  AnimationGroupBox = new QGroupBox("Animation Control", client);
-  AnimationGroupBox->setObjectName("AnimationGroupBox");
-  anchors->Place(AnimationGroupBox, QRect(8, 292, 194, 90), bottomLeft);
-  LambdaTrackBar = new TTITrackBar(AnimationGroupBox);
-  LambdaTrackBar->setObjectName("LambdaTrackBar");
-  LambdaTrackBar->setGeometry(InBox(6, 2, 176, 33));
-  AnimateCheckBox = new TTICheckBox("Animate", AnimationGroupBox);
-  AnimateCheckBox->setObjectName("AnimateCheckBox");
-  AnimateCheckBox->setGeometry(InBox(6, 46, 90, 21));
-  AniModeTIComboBox = new TTIComboBox(AnimationGroupBox);
-  AniModeTIComboBox->setObjectName("AniModeTIComboBox");
-  AniModeTIComboBox->setGeometry(InBox(102, 42, 80, 21));
+void TMainForm::CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors) {
+  FAnimationGroupBox = BoxBelowTheList("AnimationGroupBox", "Animation Control", Client, Anchors, {8, 292, 194, 90});
+  FLambdaTrackBar = InBox<TTITrackBar>(FAnimationGroupBox, "LambdaTrackBar", {6, 2, 176, 33});
+  FAnimateCheckBox = InBox<TTICheckBox>(FAnimationGroupBox, "AnimateCheckBox", {6, 46, 90, 21}, "Animate");
+  FAniModeTIComboBox = InBox<TTIComboBox>(FAnimationGroupBox, "AniModeTIComboBox", {102, 42, 80, 21});
+}
 
-  StikcyGroupBox = new QGroupBox("Sticky Control", client);
-  StikcyGroupBox->setObjectName("StikcyGroupBox");
-  anchors->Place(StikcyGroupBox, QRect(8, 389, 194, 49), bottomLeft);
-  StickyModeLabel = new QLabel("Mode", StikcyGroupBox);
-  StickyModeLabel->setObjectName("StickyModeLabel");
-  StickyModeLabel->setGeometry(InBox(6, 4, 32, 17));
+void TMainForm::CreateStickyControls(QWidget* Client, TAnchorLayout* Anchors) {
+  FStikcyGroupBox = BoxBelowTheList("StikcyGroupBox", "Sticky Control", Client, Anchors, {8, 389, 194, 49});
+  FStickyModeLabel = InBox<QLabel>(FStikcyGroupBox, "StickyModeLabel", {6, 4, 32, 17}, "Mode");
   // The label keeps a small gap to the combo box at x 38.
-  FitFontToWidth(StickyModeLabel, {StickyModeLabel->text()}, 32 - 3);
-  StickyModeTIComboBox = new TTIComboBox(StikcyGroupBox);
-  StickyModeTIComboBox->setObjectName("StickyModeTIComboBox");
-  StickyModeTIComboBox->setGeometry(InBox(38, 1, 73, 21));
-  StickyDistTIFloatSpinEdit = new TTIFloatSpinEdit(StikcyGroupBox);
-  StickyDistTIFloatSpinEdit->setObjectName("StickyDistTIFloatSpinEdit");
-  StickyDistTIFloatSpinEdit->setGeometry(InBox(124, 1, 58, 21));
-  StickyDistTIFloatSpinEdit->setSingleStep(1.0);
-  StickyDistTIFloatSpinEdit->setRange(0, 100.0);
+  FitFontToWidth(FStickyModeLabel, {FStickyModeLabel->text()}, 32 - 3);
+  FStickyModeTIComboBox = InBox<TTIComboBox>(FStikcyGroupBox, "StickyModeTIComboBox", {38, 1, 73, 21});
+  FStickyDistTIFloatSpinEdit = InBox<TTIFloatSpinEdit>(FStikcyGroupBox, "StickyDistTIFloatSpinEdit", {124, 1, 58, 21});
+  FStickyDistTIFloatSpinEdit->setSingleStep(1.0);
+  FStickyDistTIFloatSpinEdit->setRange(0, 100.0);
+}
 
-  BufDistLabel = new QLabel("Buffer Distance", client);
-  BufDistLabel->setObjectName("BufDistLabel");
-  BufDistLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  anchors->Place(BufDistLabel, QRect(16, 445, 118, 23), bottomLeft);
-  BufDistTIFloatSpinEdit = new TTIFloatSpinEdit(client);
-  BufDistTIFloatSpinEdit->setObjectName("BufDistTIFloatSpinEdit");
-  BufDistTIFloatSpinEdit->setSingleStep(1.0);
-  BufDistTIFloatSpinEdit->setRange(0, 100.0);
-  anchors->Place(BufDistTIFloatSpinEdit, QRect(136, 445, 56, 23), bottomLeft);
+void TMainForm::CreateBufferDistanceControls(QWidget* Client, TAnchorLayout* Anchors) {
+  FBufDistLabel = Named<QLabel>("BufDistLabel", "Buffer Distance", Client);
+  FBufDistLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  Anchors->Place(FBufDistLabel, QRect(16, 445, 118, 23), BelowTheList);
+  FBufDistTIFloatSpinEdit = Named<TTIFloatSpinEdit>("BufDistTIFloatSpinEdit", Client);
+  FBufDistTIFloatSpinEdit->setSingleStep(1.0);
+  FBufDistTIFloatSpinEdit->setRange(0, 100.0);
+  Anchors->Place(FBufDistTIFloatSpinEdit, QRect(136, 445, 56, 23), BelowTheList);
+}
 
-  GLScene = new TGLScene(this);
-  GLScene->SetName("GLScene");
-  GLCamera = new TGLCamera(nullptr);
-  GLCamera->SetName("GLCamera");
-  GLScene->Cameras()->AddChild(GLCamera);
-  GLCamera->SetDepthOfView(100);
-  GLCamera->SetFocalLength(50);
-  GLCamera->SetPosition(0, 6, 8);
+void TMainForm::CreateScene(QWidget* Client, TAnchorLayout* Anchors) {
+  FGLScene = new TGLScene(this);
+  FGLScene->SetName("GLScene");
+  FGLCamera = new TGLCamera(nullptr);
+  FGLCamera->SetName("GLCamera");
+  FGLScene->Cameras()->AddChild(FGLCamera);
+  FGLCamera->SetDepthOfView(100);
+  FGLCamera->SetFocalLength(50);
+  FGLCamera->SetPosition(0, 6, 8);
 
-  GLSceneViewer = new TGLSceneViewer(client);
-  GLSceneViewer->setObjectName("GLSceneViewer");
-  GLSceneViewer->SetBackgroundColor(Qt::white);
-  GLSceneViewer->SetCamera(GLCamera);
-  anchors->Place(GLSceneViewer, QRect(216, 0, 640, 480), akAll);
+  FGLSceneViewer = new TGLSceneViewer(Client);
+  FGLSceneViewer->setObjectName("GLSceneViewer");
+  FGLSceneViewer->SetBackgroundColor(Qt::white);
+  FGLSceneViewer->SetCamera(FGLCamera);
+  Anchors->Place(FGLSceneViewer, QRect(216, 0, 640, 480), akAll);
   // A click into the view takes the keyboard focus, which ends the edit of a spin edit and
   // applies its value.
-  GLSceneViewer->setFocusPolicy(Qt::ClickFocus);
+  FGLSceneViewer->setFocusPolicy(Qt::ClickFocus);
+}
 
-  GLCadencer = new TGLCadencer(this);
-  GLCadencer->SetName("GLCadencer");
-  GLCadencer->SetViewer(GLSceneViewer);
-  GLCadencer->SetOnProgress({this, &TMainForm::CadencerProgress});
+void TMainForm::CreateCadencerAndNavigation() {
+  FGLCadencer = new TGLCadencer(this);
+  FGLCadencer->SetName("GLCadencer");
+  FGLCadencer->SetViewer(FGLSceneViewer);
+  FGLCadencer->SetOnProgress({this, &TMainForm::CadencerProgress});
 
-  GLSimpleNavigation = new TGLSimpleNavigation(this);
-  GLSimpleNavigation->SetName("GLSimpleNavigation");
-  GLSimpleNavigation->SetForm(FWindow);
-  GLSimpleNavigation->SetGLSceneViewer(GLSceneViewer);
-  GLSimpleNavigation->SetFormCaption("Quillmere (FPS: %FPS)");
-  auto* combos = GLSimpleNavigation->KeyCombinations();
+  FGLSimpleNavigation = new TGLSimpleNavigation(this);
+  FGLSimpleNavigation->SetName("GLSimpleNavigation");
+  FGLSimpleNavigation->SetForm(FWindow);
+  FGLSimpleNavigation->SetGLSceneViewer(FGLSceneViewer);
+  FGLSimpleNavigation->SetFormCaption("Quillmere (FPS: %FPS)");
+  auto* combos = FGLSimpleNavigation->KeyCombinations();
   auto* custom = combos->Add(TShiftState{}, false, snaCustom);
   custom->SetOnCustomAction({this, &TMainForm::NavigationCustomAction});
   combos->Add(TShiftState{ssLeft, ssRight}, true, snaZoom);
@@ -261,7 +281,7 @@ void TMainForm::Show() {
   // The main window, not the object editor shown before it, has the keyboard at start.
   FWindow->raise();
   FWindow->activateWindow();
-  VVFListView->setFocus();
+  FVVFListView->setFocus();
 }
 
 void TMainForm::CreateActionsAndMenus() {
@@ -275,37 +295,37 @@ void TMainForm::CreateActionsAndMenus() {
       QObject::connect(a, &QAction::triggered, FWindow, [this, Handler] { CallGuarded([&] { (this->*Handler)(this); }); });
     return a;
   };
-  ExitAction = action("ExitAction", "E&xit", QKeySequence(), &TMainForm::ExitActionExecute);
-  SaveAction = action("SaveAction", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveActionExecute);
-  InitAction = action("InitAction", "&Init", QKeySequence(Qt::Key_F9), &TMainForm::InitActionExecute);
-  StepAction = action("StepAction", "&Step", QKeySequence(Qt::Key_F8), &TMainForm::StepActionExecute);
-  EditAction = action("EditAction", "&Edit", QKeySequence(Qt::Key_F2), &TMainForm::EditActionExecute);
-  AboutAction = action("AboutAction", "&About", QKeySequence(), nullptr);
+  FExitAction = action("ExitAction", "E&xit", QKeySequence(), &TMainForm::ExitActionExecute);
+  FSaveAction = action("SaveAction", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveActionExecute);
+  FInitAction = action("InitAction", "&Init", QKeySequence(Qt::Key_F9), &TMainForm::InitActionExecute);
+  FStepAction = action("StepAction", "&Step", QKeySequence(Qt::Key_F8), &TMainForm::StepActionExecute);
+  FEditAction = action("EditAction", "&Edit", QKeySequence(Qt::Key_F2), &TMainForm::EditActionExecute);
+  FAboutAction = action("AboutAction", "&About", QKeySequence(), nullptr);
 
-  InitButton->setText(InitAction->text());
-  StepButton->setText(StepAction->text());
-  QObject::connect(InitButton, &QPushButton::clicked, InitAction, &QAction::trigger);
-  QObject::connect(StepButton, &QPushButton::clicked, StepAction, &QAction::trigger);
+  FInitButton->setText(FInitAction->text());
+  FStepButton->setText(FStepAction->text());
+  QObject::connect(FInitButton, &QPushButton::clicked, FInitAction, &QAction::trigger);
+  QObject::connect(FStepButton, &QPushButton::clicked, FStepAction, &QAction::trigger);
 
   QMenuBar* bar = FWindow->menuBar();
-  FileMenuItem = bar->addMenu("&File");
-  FileMenuItem->setObjectName("FileMenuItem");
-  FileMenuItem->addAction(SaveAction);
-  FileMenuItem->addAction(ExitAction);
-  FractalMenuItem = bar->addMenu("F&ractal");
-  FractalMenuItem->setObjectName("FractalMenuItem");
-  FractalMenuItem->addAction(InitAction);
-  FractalMenuItem->addAction(StepAction);
-  FractalMenuItem->addSeparator()->setObjectName("FractalSepMenuItem");
-  FractalMenuItem->addAction(EditAction);
+  FFileMenuItem = bar->addMenu("&File");
+  FFileMenuItem->setObjectName("FileMenuItem");
+  FFileMenuItem->addAction(FSaveAction);
+  FFileMenuItem->addAction(FExitAction);
+  FFractalMenuItem = bar->addMenu("F&ractal");
+  FFractalMenuItem->setObjectName("FractalMenuItem");
+  FFractalMenuItem->addAction(FInitAction);
+  FFractalMenuItem->addAction(FStepAction);
+  FFractalMenuItem->addSeparator()->setObjectName("FractalSepMenuItem");
+  FFractalMenuItem->addAction(FEditAction);
 
   // Help sits at the right end of the menu bar.
   auto* helpBar = new QMenuBar(bar);
-  HelpMenuItem = helpBar->addMenu("&Help");
-  HelpMenuItem->setObjectName("HelpMenuItem");
-  AboutMenuItem = HelpMenuItem->addAction(AboutAction->text());
-  AboutMenuItem->setObjectName("AboutMenuItem");
-  QObject::connect(AboutMenuItem, &QAction::triggered, FWindow,
+  FHelpMenuItem = helpBar->addMenu("&Help");
+  FHelpMenuItem->setObjectName("HelpMenuItem");
+  FAboutMenuItem = FHelpMenuItem->addAction(FAboutAction->text());
+  FAboutMenuItem->setObjectName("AboutMenuItem");
+  QObject::connect(FAboutMenuItem, &QAction::triggered, FWindow,
                    [this] { CallGuarded([this] { AboutMenuItemClick(this); }); });
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 }
@@ -329,10 +349,11 @@ void TMainForm::FormCreate(TObject*) {
       break;
     }
 
-  // The hook lives until the process ends (the list only keeps it reachable).
-  static std::vector<TPropertyEditorHook*> processHooks;
+  // The hook lives until the process ends. The list only keeps every hook reachable, also the
+  // hooks of earlier main windows; it is never destroyed, so it does so until the very end.
+  static auto* processHooks = new std::vector<TPropertyEditorHook*>;
   FPropertyEditorHook = new TPropertyEditorHook(nullptr);
-  processHooks.push_back(FPropertyEditorHook);
+  processHooks->push_back(FPropertyEditorHook);
   FPropertyEditorHook->SetLookupRoot(FDocumentRoot);
   FPropertyEditorHook->AddHandlerModified({this, &TMainForm::PropHookModified});
   FPropertyEditorHook->AddHandlerRevert({this, &TMainForm::PropHookRevert});
@@ -358,14 +379,14 @@ void TMainForm::FormCreate(TObject*) {
   FStickyDistance = 1.0f;
   FStickyMode = smNone;
 
-  LambdaTrackBar->Link().SetObjectAndProperty(this, "LambdaInt");
-  AnimateCheckBox->Link().SetObjectAndProperty(this, "Animate");
-  BufDistTIFloatSpinEdit->Link().SetObjectAndProperty(this, "BufferDistance");
-  StickyDistTIFloatSpinEdit->Link().SetObjectAndProperty(this, "StickyDistance");
-  StickyModeTIComboBox->Link().SetObjectAndProperty(this, "StickyMode");
-  AniModeTIComboBox->Link().SetObjectAndProperty(this, "AnimationMode");
+  FLambdaTrackBar->Link().SetObjectAndProperty(this, "LambdaInt");
+  FAnimateCheckBox->Link().SetObjectAndProperty(this, "Animate");
+  FBufDistTIFloatSpinEdit->Link().SetObjectAndProperty(this, "BufferDistance");
+  FStickyDistTIFloatSpinEdit->Link().SetObjectAndProperty(this, "StickyDistance");
+  FStickyModeTIComboBox->Link().SetObjectAndProperty(this, "StickyMode");
+  FAniModeTIComboBox->Link().SetObjectAndProperty(this, "AnimationMode");
 
-  VVFListView->setFocus();
+  FVVFListView->setFocus();
 }
 
 void TMainForm::LoadOrBuildDocument() {
@@ -432,7 +453,7 @@ void TMainForm::SetLambda(float Value) {
     RenderByAnimationMode();
     UpdateScene(false);
   }
-  LambdaTrackBar->Link().LoadFromProperty();
+  FLambdaTrackBar->Link().LoadFromProperty();
 }
 
 TLambdaInt TMainForm::GetLambdaInt() const {
@@ -455,7 +476,7 @@ void TMainForm::SetStickyDistance(float Value) {
 void TMainForm::SetStickyMode(TStickyMode Value) {
   if (Value == FStickyMode) return;
   FStickyMode = Value;
-  StickyModeTIComboBox->Link().LoadFromProperty();
+  FStickyModeTIComboBox->Link().LoadFromProperty();
   UpdateScene(false);
 }
 
@@ -486,14 +507,15 @@ void TMainForm::RenderByAnimationMode() {
 }
 
 void TMainForm::UpdateScene(bool ResetCamera) {
-  UpdateSceneLayout(GLScene, GLCamera, FFVariableFractal, {FBufferDistance, FStickyDistance, FStickyMode}, ResetCamera);
+  UpdateSceneLayout(FGLScene, FGLCamera, FFVariableFractal, {FBufferDistance, FStickyDistance, FStickyMode},
+                    ResetCamera);
 }
 
 void TMainForm::NavigationCustomAction(TGLSimpleNavigationKeyCombination*, TShiftState Shift, int X, int Y) {
   if (Shift.Contains(ssLeft) && !Shift.Contains(ssRight)) {
     const int dx = X - FLastMouseX;
     const int dy = Y - FLastMouseY;
-    GLScene->Objects()->Translate(static_cast<float>(0.002 * dx), static_cast<float>(-0.002 * dy), 0);
+    FGLScene->Objects()->Translate(static_cast<float>(0.002 * dx), static_cast<float>(-0.002 * dy), 0);
   }
   FLastMouseX = X;
   FLastMouseY = Y;
@@ -511,7 +533,7 @@ void TMainForm::InitActionExecute(TObject*) {
 void TMainForm::StepActionExecute(TObject*) {
   if (!FFVariableFractal) return;
   if (!FFVariableFractal->Initialized()) {
-    InitAction->trigger();
+    FInitAction->trigger();
     return;
   }
   const auto updating = ScopedFlag(FUpdatingVVF);
@@ -530,17 +552,17 @@ void TMainForm::EditActionExecute(TObject*) {
 
 void TMainForm::AboutMenuItemClick(TObject*) { FAboutForm->exec(); }
 
-void TMainForm::VVFListViewDblClick(TObject*) { EditAction->trigger(); }
+void TMainForm::VVFListViewDblClick(TObject*) { FEditAction->trigger(); }
 
 void TMainForm::RefreshVVFList() {
   DebugLn("TMainForm.RefreshVVFList");
-  const QSignalBlocker blocker(VVFListView);
-  const auto updates = SuspendUpdates(VVFListView);
-  VVFListView->clear();
+  const QSignalBlocker blocker(FVVFListView);
+  const auto updates = SuspendUpdates(FVVFListView);
+  FVVFListView->clear();
   for (TComponent* c : FDocumentRoot->ComponentList()) {
     auto* f = dynamic_cast<TVVariableFractal*>(c);
     if (!f) continue;
-    auto* item = new TFractalListItem(VVFListView);
+    auto* item = new TFractalListItem(FVVFListView);
     item->setText(0, QString::fromStdString(f->Name()));
     item->setText(1, QString::number(f->IFSCount()));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -549,10 +571,10 @@ void TMainForm::RefreshVVFList() {
   SortList();
 }
 
-void TMainForm::SortList() { VVFListView->sortItems(FSortColumn, Qt::AscendingOrder); }
+void TMainForm::SortList() { FVVFListView->sortItems(FSortColumn, Qt::AscendingOrder); }
 
 TVVariableFractal* TMainForm::SelectedFractal() const {
-  const auto selected = VVFListView->selectedItems();
+  const auto selected = FVVFListView->selectedItems();
   return selected.isEmpty() ? nullptr : ItemFractal(selected.first());
 }
 
@@ -564,15 +586,15 @@ void TMainForm::VVFListViewSelectItem(TObject*) {
 }
 
 void TMainForm::VVFListViewColumnClick(TObject*, int Column) {
-  if (Column < 0 || Column >= VVFListView->columnCount()) return;
-  const auto updates = SuspendUpdates(VVFListView);
+  if (Column < 0 || Column >= FVVFListView->columnCount()) return;
+  const auto updates = SuspendUpdates(FVVFListView);
   FSortColumn = Column;
   SortList();
 }
 
 QTreeWidgetItem* TMainForm::FindFractalItem(const TComponent* AComponent) const {
-  for (int i = 0; i < VVFListView->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = VVFListView->topLevelItem(i);
+  for (int i = 0; i < FVVFListView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = FVVFListView->topLevelItem(i);
     if (ItemFractal(item) == AComponent) return item;
   }
   return nullptr;
@@ -589,14 +611,14 @@ void TMainForm::PropHookPersistentAdded(TPersistent* APersistent, bool) {
 void TMainForm::PropHookPersistentDeleting(TPersistent* APersistent) {
   auto* f = dynamic_cast<TVVariableFractal*>(APersistent);
   if (!f) return;
-  const QSignalBlocker blocker(VVFListView);
+  const QSignalBlocker blocker(FVVFListView);
   if (QTreeWidgetItem* item = FindFractalItem(f)) delete item;
   if (f == FFVariableFractal) FFVariableFractal = nullptr;
   // Qt moves the selection to the next row when the selected item goes; a row that shows as
   // selected must be the current fractal, and choosing any row afterwards must make it current.
   if (SelectedFractal() != FFVariableFractal) {
-    VVFListView->clearSelection();
-    VVFListView->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    FVVFListView->clearSelection();
+    FVVFListView->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   }
 }
 

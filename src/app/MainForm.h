@@ -2,7 +2,8 @@
 // TMainForm: the main window. It holds the state of a run: the document root, the current
 // fractal, the object editor, the about window and the one property-editor hook. Its published
 // properties (Lambda, LambdaInt, Animate, AnimationMode, BufferDistance, StickyDistance,
-// StickyMode, OpenFileName) are what its controls are bound to.
+// StickyMode, OpenFileName) are what its controls are bound to. Its components (controls,
+// scene, actions, menus) are reached through accessors named after them.
 //
 // Constructing it builds the window and its components and then runs FormCreate, without
 // showing the window; Show() shows it as the active window. Free() runs FormDestroy first, then
@@ -21,6 +22,8 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
+class TAnchorLayout;
 class TAboutForm;
 class TGLCadencer;
 class TGLCamera;
@@ -113,37 +116,37 @@ class TMainForm : public TComponent {
   // The name the document is saved under: OpenFileName, or "vvariablefractal.vvf".
   std::string DocumentFileName() const;
 
-  // The window's components.
-  QTreeWidget* VVFListView = nullptr;
-  QLabel* VVFListLabel = nullptr;
-  QGroupBox* IterationGroupBox = nullptr;
-  QPushButton* InitButton = nullptr;
-  QPushButton* StepButton = nullptr;
-  QGroupBox* AnimationGroupBox = nullptr;
-  TTITrackBar* LambdaTrackBar = nullptr;
-  TTICheckBox* AnimateCheckBox = nullptr;
-  TTIComboBox* AniModeTIComboBox = nullptr;
-  QGroupBox* StikcyGroupBox = nullptr;
-  QLabel* StickyModeLabel = nullptr;
-  TTIComboBox* StickyModeTIComboBox = nullptr;
-  TTIFloatSpinEdit* StickyDistTIFloatSpinEdit = nullptr;
-  QLabel* BufDistLabel = nullptr;
-  TTIFloatSpinEdit* BufDistTIFloatSpinEdit = nullptr;
-  TGLSceneViewer* GLSceneViewer = nullptr;
-  TGLScene* GLScene = nullptr;
-  TGLCamera* GLCamera = nullptr;
-  TGLCadencer* GLCadencer = nullptr;
-  TGLSimpleNavigation* GLSimpleNavigation = nullptr;
-  QAction* ExitAction = nullptr;
-  QAction* SaveAction = nullptr;
-  QAction* InitAction = nullptr;
-  QAction* StepAction = nullptr;
-  QAction* EditAction = nullptr;
-  QAction* AboutAction = nullptr;
-  QAction* AboutMenuItem = nullptr;
-  QMenu* FileMenuItem = nullptr;
-  QMenu* FractalMenuItem = nullptr;
-  QMenu* HelpMenuItem = nullptr;
+  // The window's components, by their names (the window owns them).
+  QTreeWidget* VVFListView() const { return FVVFListView; }
+  QLabel* VVFListLabel() const { return FVVFListLabel; }
+  QGroupBox* IterationGroupBox() const { return FIterationGroupBox; }
+  QPushButton* InitButton() const { return FInitButton; }
+  QPushButton* StepButton() const { return FStepButton; }
+  QGroupBox* AnimationGroupBox() const { return FAnimationGroupBox; }
+  TTITrackBar* LambdaTrackBar() const { return FLambdaTrackBar; }
+  TTICheckBox* AnimateCheckBox() const { return FAnimateCheckBox; }
+  TTIComboBox* AniModeTIComboBox() const { return FAniModeTIComboBox; }
+  QGroupBox* StikcyGroupBox() const { return FStikcyGroupBox; }
+  QLabel* StickyModeLabel() const { return FStickyModeLabel; }
+  TTIComboBox* StickyModeTIComboBox() const { return FStickyModeTIComboBox; }
+  TTIFloatSpinEdit* StickyDistTIFloatSpinEdit() const { return FStickyDistTIFloatSpinEdit; }
+  QLabel* BufDistLabel() const { return FBufDistLabel; }
+  TTIFloatSpinEdit* BufDistTIFloatSpinEdit() const { return FBufDistTIFloatSpinEdit; }
+  TGLSceneViewer* GLSceneViewer() const { return FGLSceneViewer; }
+  TGLScene* GLScene() const { return FGLScene; }
+  TGLCamera* GLCamera() const { return FGLCamera; }
+  TGLCadencer* GLCadencer() const { return FGLCadencer; }
+  TGLSimpleNavigation* GLSimpleNavigation() const { return FGLSimpleNavigation; }
+  QAction* ExitAction() const { return FExitAction; }
+  QAction* SaveAction() const { return FSaveAction; }
+  QAction* InitAction() const { return FInitAction; }
+  QAction* StepAction() const { return FStepAction; }
+  QAction* EditAction() const { return FEditAction; }
+  QAction* AboutAction() const { return FAboutAction; }
+  QAction* AboutMenuItem() const { return FAboutMenuItem; }
+  QMenu* FileMenuItem() const { return FFileMenuItem; }
+  QMenu* FractalMenuItem() const { return FFractalMenuItem; }
+  QMenu* HelpMenuItem() const { return FHelpMenuItem; }
 
   // The column the fractal list is sorted by.
   int SortColumn() const { return FSortColumn; }
@@ -157,6 +160,14 @@ private:
   // clock keeps running.
   void CadencerProgress(TObject* Sender, double deltaTime, double newTime);
   void CreateComponents();
+  // The controls of the window's left column, from the top, and the 3D view beside them.
+  void CreateFractalList(QWidget* Client, TAnchorLayout* Anchors);
+  void CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors);
+  void CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors);
+  void CreateStickyControls(QWidget* Client, TAnchorLayout* Anchors);
+  void CreateBufferDistanceControls(QWidget* Client, TAnchorLayout* Anchors);
+  void CreateScene(QWidget* Client, TAnchorLayout* Anchors);
+  void CreateCadencerAndNavigation();
   void CreateActionsAndMenus();
   void PlaceWindow();
   void LoadOrBuildDocument();
@@ -180,6 +191,38 @@ private:
   bool FUpdatingVVF = false;
 
   TMainWindow* FWindow = nullptr;
+  // The window's components.
+  QTreeWidget* FVVFListView = nullptr;
+  QLabel* FVVFListLabel = nullptr;
+  QGroupBox* FIterationGroupBox = nullptr;
+  QPushButton* FInitButton = nullptr;
+  QPushButton* FStepButton = nullptr;
+  QGroupBox* FAnimationGroupBox = nullptr;
+  TTITrackBar* FLambdaTrackBar = nullptr;
+  TTICheckBox* FAnimateCheckBox = nullptr;
+  TTIComboBox* FAniModeTIComboBox = nullptr;
+  QGroupBox* FStikcyGroupBox = nullptr;
+  QLabel* FStickyModeLabel = nullptr;
+  TTIComboBox* FStickyModeTIComboBox = nullptr;
+  TTIFloatSpinEdit* FStickyDistTIFloatSpinEdit = nullptr;
+  QLabel* FBufDistLabel = nullptr;
+  TTIFloatSpinEdit* FBufDistTIFloatSpinEdit = nullptr;
+  TGLSceneViewer* FGLSceneViewer = nullptr;
+  TGLScene* FGLScene = nullptr;
+  TGLCamera* FGLCamera = nullptr;
+  TGLCadencer* FGLCadencer = nullptr;
+  TGLSimpleNavigation* FGLSimpleNavigation = nullptr;
+  QAction* FExitAction = nullptr;
+  QAction* FSaveAction = nullptr;
+  QAction* FInitAction = nullptr;
+  QAction* FStepAction = nullptr;
+  QAction* FEditAction = nullptr;
+  QAction* FAboutAction = nullptr;
+  QAction* FAboutMenuItem = nullptr;
+  QMenu* FFileMenuItem = nullptr;
+  QMenu* FFractalMenuItem = nullptr;
+  QMenu* FHelpMenuItem = nullptr;
+
   int FSortColumn = 0;
   bool FDestroyed = false;
 };

@@ -47,12 +47,19 @@ QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
 
 }  // namespace
 
-TObjectEditorForm::TObjectEditorForm(QWidget* Parent)
-    : QWidget(Parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+// A sizable tool window whose only button is the close box: no minimise, no maximise.
+constexpr Qt::WindowFlags ToolWindowFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+TObjectEditorForm::TObjectEditorForm(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
   setObjectName("ObjectEditorForm");
   setWindowTitle("Object Editor");
   setGeometry(179, 238, 280, 640);
+  // Window managers that offer minimise and maximise to every utility window, whatever the window
+  // asks (openbox among them), leave them out for a tool bar's window; the utility type stays
+  // behind it for the others. The type is the native window's, so that window is made first.
+  create();
+  setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
   CreateComponents();
   ConnectEvents();
   FormCreate(this);

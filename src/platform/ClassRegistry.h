@@ -6,6 +6,7 @@
 
 #include "platform/Object.h"
 
+// Registering a class again changes nothing: it keeps its place in the registration order.
 void RegisterClass(TClass AClass);
 void RegisterClasses(std::initializer_list<TClass> Classes);
 void RegisterClasses(const std::vector<TClass>& Classes);

@@ -12,8 +12,17 @@ TPropertyEditorRegistry::TPropertyEditorRegistry() {
 
 void TPropertyEditorRegistry::Register(const TTypeInfo* PropertyType, TClass PersistentClass,
                                        std::string_view PropertyName, TPropertyEditorClass EditorClass) {
-  if (!PropertyType) return;
+  if (!PropertyType || Contains(PropertyType, PersistentClass, PropertyName, EditorClass)) return;
   FItems.push_back({PropertyType, PersistentClass, std::string(PropertyName), EditorClass});
+}
+
+bool TPropertyEditorRegistry::Contains(const TTypeInfo* PropertyType, TClass PersistentClass,
+                                       std::string_view PropertyName, TPropertyEditorClass EditorClass) const {
+  for (const TRegistration& r : FItems)
+    if (r.PropertyType == PropertyType && r.PersistentClass == PersistentClass && r.EditorClass == EditorClass &&
+        SameText(r.PropertyName, PropertyName))
+      return true;
+  return false;
 }
 
 namespace {

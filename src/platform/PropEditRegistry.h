@@ -7,6 +7,8 @@
 // registered class or a descendant (any class when nullptr), and the name matches, letter case
 // ignored (any name when empty). The most specific registration wins: class and name, then
 // name only, then class only, then type only; among equally specific ones the last made.
+// Registering the same editor again (same type, class, name and editor) changes nothing, so
+// code that registers its editors each time it runs leaves the registry as one run does.
 // A registration without an editor class hides the property: no grid shows it.
 //
 // Without any registration the property's kind decides: TIntegerPropertyEditor,
@@ -36,6 +38,9 @@ public:
   int Count() const { return static_cast<int>(FItems.size()); }
 
 private:
+  // Whether that registration was made already (the name's letter case ignored).
+  bool Contains(const TTypeInfo* PropertyType, TClass PersistentClass, std::string_view PropertyName,
+                TPropertyEditorClass EditorClass) const;
   struct TRegistration {
     const TTypeInfo* PropertyType;
     TClass PersistentClass;

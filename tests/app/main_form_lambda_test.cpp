@@ -26,7 +26,7 @@ struct TPlaced {
 
 std::vector<TPlaced> SceneContent(TMainForm* Form) {
   std::vector<TPlaced> out;
-  TGLSceneRootObject* root = Form->GLScene->Objects();
+  TGLSceneRootObject* root = Form->GLScene()->Objects();
   for (int i = 0; i < root->Count(); ++i) {
     TGLBaseSceneObject* o = root->Children(i);
     std::string kind = dynamic_cast<TGLLightSource*>(o)  ? "light"
@@ -68,7 +68,7 @@ TEST_F(MainFormTest, LambdaIntRoundsTwentiethsToNearestEven) {
   for (Case c : {Case{1.0f, 20}, Case{0.5f, 10}, Case{0.125f, 2}, Case{0.375f, 8}, Case{0.0f, 0}}) {
     form->SetLambda(c.Lambda);
     EXPECT_EQ(form->GetLambdaInt(), c.Int) << c.Lambda;
-    EXPECT_EQ(form->LambdaTrackBar->value(), c.Int) << "the track bar is reloaded";
+    EXPECT_EQ(form->LambdaTrackBar()->value(), c.Int) << "the track bar is reloaded";
   }
   form->SetLambdaInt(7);
   EXPECT_EQ(form->Lambda(), 0.35f);
@@ -86,8 +86,8 @@ TEST_F(MainFormTest, SettingTheSameLambdaDoesNothing) {
 
 TEST_F(MainFormTest, FrameClockRaisesLambdaAndRendersAtOne) {
   TMainForm* form = Start();
-  form->InitAction->trigger();
-  form->StepAction->trigger();
+  form->InitAction()->trigger();
+  form->StepAction()->trigger();
   form->SetLambda(0.9f);
   TDebugCapture debug;
   form->GLCadencerProgress(nullptr, 0.3, 0.0);
@@ -104,7 +104,7 @@ TEST_F(MainFormTest, FrameClockRaisesLambdaAndRendersAtOne) {
 
 TEST_F(MainFormTest, InitShowsTheInitialBuffersInARowAndResetsTheCamera) {
   TMainForm* form = Start();
-  form->InitAction->trigger();
+  form->InitAction()->trigger();
   auto content = SceneContent(form);
   ASSERT_EQ(content.size(), 7u);  // light, five proxies, target
   EXPECT_EQ(content[0].Kind, "light");
@@ -117,19 +117,19 @@ TEST_F(MainFormTest, InitShowsTheInitialBuffersInARowAndResetsTheCamera) {
   }
   EXPECT_EQ(content[6].Kind, "target");
   EXPECT_EQ(content[6].X, 2);
-  EXPECT_EQ(form->GLCamera->TargetObject(), form->GLScene->Objects()->Children(6));
-  TVector cam = form->GLCamera->Position();
+  EXPECT_EQ(form->GLCamera()->TargetObject(), form->GLScene()->Objects()->Children(6));
+  TVector cam = form->GLCamera()->Position();
   EXPECT_EQ(cam.X(), 2);
   EXPECT_EQ(cam.Y(), 6);
   EXPECT_EQ(cam.Z(), 8);
-  EXPECT_EQ(form->GLCamera->SceneScale(), 5);
+  EXPECT_EQ(form->GLCamera()->SceneScale(), 5);
 }
 
 TEST_F(MainFormTest, StickyLayoutsPlaceEveryEarlierState) {
   TMainForm* form = Start();
   form->SetAnimate(false);
-  form->InitAction->trigger();
-  for (int i = 0; i < 3; ++i) form->StepAction->trigger();
+  form->InitAction()->trigger();
+  for (int i = 0; i < 3; ++i) form->StepAction()->trigger();
   ASSERT_EQ(form->CurrentFractal()->IterationCount(), 3);
   form->SetBufferDistance(2);
 
@@ -171,7 +171,7 @@ TEST_F(MainFormTest, StickyLayoutsPlaceEveryEarlierState) {
 TEST_F(MainFormTest, FractalWithoutBuffersShowsTheLightAndTheTargetOnly) {
   TMainForm* form = Start();
   form->CurrentFractal()->SetBufferCount(0);
-  form->InitAction->trigger();
+  form->InitAction()->trigger();
   auto content = SceneContent(form);
   ASSERT_EQ(content.size(), 2u);
   EXPECT_EQ(content[1].Kind, "target");
@@ -182,34 +182,34 @@ TEST_F(MainFormTest, LeftDragPansTheSceneRoot) {
   TMainForm* form = Start();
   form->NavigationCustomAction(nullptr, TShiftState{}, 100, 100);
   form->NavigationCustomAction(nullptr, TShiftState{ssLeft}, 110, 95);
-  TVector p = form->GLScene->Objects()->Position();
+  TVector p = form->GLScene()->Objects()->Position();
   EXPECT_FLOAT_EQ(p.X(), 0.02f);
   EXPECT_FLOAT_EQ(p.Y(), 0.01f);
   EXPECT_EQ(p.Z(), 0);
   form->NavigationCustomAction(nullptr, TShiftState{ssLeft, ssRight}, 200, 200);
-  EXPECT_FLOAT_EQ(form->GLScene->Objects()->Position().X(), 0.02f);
+  EXPECT_FLOAT_EQ(form->GLScene()->Objects()->Position().X(), 0.02f);
   // The pan outlasts a rebuild with a camera reset.
-  form->InitAction->trigger();
-  EXPECT_FLOAT_EQ(form->GLScene->Objects()->Position().X(), 0.02f);
+  form->InitAction()->trigger();
+  EXPECT_FLOAT_EQ(form->GLScene()->Objects()->Position().X(), 0.02f);
 }
 
 TEST_F(MainFormTest, StepBeforeInitInitialises) {
   TMainForm* form = Start();
-  form->StepAction->trigger();
+  form->StepAction()->trigger();
   EXPECT_TRUE(form->CurrentFractal()->Initialized());
   EXPECT_EQ(form->CurrentFractal()->IterationCount(), 0);
-  form->StepAction->trigger();
+  form->StepAction()->trigger();
   EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
   EXPECT_EQ(form->Lambda(), 0.0f);  // animated: the new iteration starts at the identity
 }
 
 TEST_F(MainFormTest, StepCompletesAPendingMorphFirst) {
   TMainForm* form = Start();
-  form->InitAction->trigger();
-  form->StepAction->trigger();
+  form->InitAction()->trigger();
+  form->StepAction()->trigger();
   form->SetLambda(0.4f);
   TDebugCapture debug;
-  form->StepAction->trigger();
+  form->StepAction()->trigger();
   const auto& lines = debug.Lines();
   const auto render = std::find(lines.begin(), lines.end(), Format("MixedSierpinski: Render(AIteration = 0, lambda: %f)", {1.0}));
   const auto iterate = std::find(lines.begin(), lines.end(), "MixedSierpinski: Iterate(doRender: False)");
@@ -221,16 +221,16 @@ TEST_F(MainFormTest, StepCompletesAPendingMorphFirst) {
   // At lambda 1 nothing is completed before the iteration.
   form->SetLambda(1.0f);
   debug.Clear();
-  form->StepAction->trigger();
+  form->StepAction()->trigger();
   EXPECT_EQ(debug.CountOf(Format("MixedSierpinski: Render(AIteration = 1, lambda: %f)", {1.0})), 0);
 }
 
 TEST_F(MainFormTest, StepWithoutAnimationRendersAtOne) {
   TMainForm* form = Start();
   form->SetAnimate(false);
-  form->InitAction->trigger();
+  form->InitAction()->trigger();
   TDebugCapture debug;
-  form->StepAction->trigger();
+  form->StepAction()->trigger();
   EXPECT_EQ(form->Lambda(), 1.0f);
   EXPECT_EQ(debug.CountOf(Format("MixedSierpinski: Render(AIteration = 0, lambda: %f)", {1.0})), 1);
 }
@@ -238,7 +238,7 @@ TEST_F(MainFormTest, StepWithoutAnimationRendersAtOne) {
 TEST_F(MainFormTest, FailingInitReachesTheHandlerAndClearsTheUpdatingFlag) {
   TMainForm* form = Start();
   form->CurrentFractal()->SetBufferFactory(nullptr);
-  form->InitAction->trigger();
+  form->InitAction()->trigger();
   ASSERT_EQ(FErrors.size(), 1u);
   EXPECT_NE(FErrors[0].find("MixedSierpinski"), std::string::npos);
   EXPECT_FALSE(form->UpdatingVVF());

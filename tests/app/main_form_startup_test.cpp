@@ -18,6 +18,8 @@
 #include "app/DocumentFile.h"
 #include "engine/VVariableFractal.h"
 #include "objecteditor/ObjectEditor.h"
+#include "platform/ClassRegistry.h"
+#include "platform/PropEditRegistry.h"
 #include "scene/Scene.h"
 #include "widgets/CompactComboStyle.h"
 #include "widgets/TICheckBox.h"
@@ -39,31 +41,42 @@ std::vector<std::pair<std::string, std::string>> ListRows(QTreeWidget* List) {
 TEST_F(MainFormTest, FirstRunWithoutFileShowsTheDefaultDocument) {
   TMainForm* form = Start();
   using Rows = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(ListRows(form->VVFListView), (Rows{{"MixedSierpinski", "2"}, {"Sierpinski", "1"}}));
+  EXPECT_EQ(ListRows(form->VVFListView()), (Rows{{"MixedSierpinski", "2"}, {"Sierpinski", "1"}}));
   ASSERT_NE(form->CurrentFractal(), nullptr);
   EXPECT_EQ(form->CurrentFractal()->Name(), "MixedSierpinski");
   EXPECT_FALSE(form->CurrentFractal()->Initialized());
-  EXPECT_EQ(form->GLScene->Objects()->Count(), 0);  // only the camera, in its own tree
+  EXPECT_EQ(form->GLScene()->Objects()->Count(), 0);  // only the camera, in its own tree
   EXPECT_TRUE(form->OpenFileName().empty());
   EXPECT_EQ(form->Window()->windowTitle(), "Quillmere");
-  EXPECT_TRUE(form->VVFListView->selectedItems().isEmpty());
+  EXPECT_TRUE(form->VVFListView()->selectedItems().isEmpty());
   EXPECT_TRUE(form->ObjectEditor()->isVisible());
   EXPECT_FALSE(form->AboutForm()->isVisible());
 }
 
 TEST_F(MainFormTest, ControlsShowTheFixedStartValues) {
   TMainForm* form = Start();
-  EXPECT_EQ(form->LambdaTrackBar->minimum(), 0);
-  EXPECT_EQ(form->LambdaTrackBar->maximum(), 20);
-  EXPECT_EQ(form->LambdaTrackBar->value(), 20);
-  EXPECT_TRUE(form->AnimateCheckBox->isChecked());
-  EXPECT_DOUBLE_EQ(form->BufDistTIFloatSpinEdit->value(), 1.0);
-  EXPECT_DOUBLE_EQ(form->StickyDistTIFloatSpinEdit->value(), 1.0);
-  EXPECT_EQ(form->StickyModeTIComboBox->currentText(), "smNone");
-  EXPECT_EQ(form->AniModeTIComboBox->currentText(), "amLast");
+  EXPECT_EQ(form->LambdaTrackBar()->minimum(), 0);
+  EXPECT_EQ(form->LambdaTrackBar()->maximum(), 20);
+  EXPECT_EQ(form->LambdaTrackBar()->value(), 20);
+  EXPECT_TRUE(form->AnimateCheckBox()->isChecked());
+  EXPECT_DOUBLE_EQ(form->BufDistTIFloatSpinEdit()->value(), 1.0);
+  EXPECT_DOUBLE_EQ(form->StickyDistTIFloatSpinEdit()->value(), 1.0);
+  EXPECT_EQ(form->StickyModeTIComboBox()->currentText(), "smNone");
+  EXPECT_EQ(form->AniModeTIComboBox()->currentText(), "amLast");
   QStringList modes;
-  for (int i = 0; i < form->AniModeTIComboBox->count(); ++i) modes << form->AniModeTIComboBox->itemText(i);
+  for (int i = 0; i < form->AniModeTIComboBox()->count(); ++i) modes << form->AniModeTIComboBox()->itemText(i);
   EXPECT_EQ(modes, (QStringList{"amLast", "amFirst", "amAll"}));
+}
+
+TEST_F(MainFormTest, ASecondMainWindowLeavesTheRegistriesAsTheFirstDid) {
+  Start();
+  const int editors = PropertyEditorRegistry().Count();
+  const std::vector<TClass> classes = RegisteredClasses();
+  FForm->Free();
+  FForm = nullptr;
+  Start();
+  EXPECT_EQ(PropertyEditorRegistry().Count(), editors);
+  EXPECT_EQ(RegisteredClasses(), classes);
 }
 
 TEST_F(MainFormTest, CurrentFractalIsTheFirstInFileOrder) {
@@ -75,7 +88,7 @@ TEST_F(MainFormTest, CurrentFractalIsTheFirstInFileOrder) {
   TMainForm* form = Start();
   ASSERT_NE(form->CurrentFractal(), nullptr);
   EXPECT_EQ(form->CurrentFractal()->Name(), "Zeta");
-  EXPECT_EQ(form->VVFListView->topLevelItem(0)->text(0), "Alpha");
+  EXPECT_EQ(form->VVFListView()->topLevelItem(0)->text(0), "Alpha");
   EXPECT_EQ(form->OpenFileName(), "vvariablefractal.vvf");
 }
 
@@ -89,7 +102,7 @@ TEST_F(MainFormTest, UnreadableFileIsReportedAndReplacedByTheDefaultDocument) {
     EXPECT_TRUE(ok.LastText().contains("TNoSuchClass"));
   }
   EXPECT_TRUE(FForm->OpenFileName().empty());
-  EXPECT_EQ(FForm->VVFListView->topLevelItemCount(), 2);
+  EXPECT_EQ(FForm->VVFListView()->topLevelItemCount(), 2);
   const std::string unreadable = ReadFile("vvariablefractal.vvf");
   FForm->Free();
   FForm = nullptr;
@@ -114,7 +127,7 @@ TEST_F(MainFormTest, QuitQuestionNoKeepsRunningYesEndsTheLoopAndSavesOnce) {
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quit = true; });
   {
     TMessageBoxAnswer yes(QMessageBox::Yes);
-    QTimer::singleShot(0, [&] { form->ExitAction->trigger(); });
+    QTimer::singleShot(0, [&] { form->ExitAction()->trigger(); });
     QTimer::singleShot(3000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(yes.Count(), 1);  // asked once
@@ -155,7 +168,7 @@ TEST_F(MainFormTest, AboutWindowIsShownModallyAndKept) {
       wasModal = QApplication::activeModalWidget() == about;
       about->OkButton->click();
     });
-    form->AboutMenuItem->trigger();
+    form->AboutMenuItem()->trigger();
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(about->isVisible());
     EXPECT_EQ(form->AboutForm(), about);
@@ -182,7 +195,7 @@ TEST_F(MainFormTest, AboutTextFitsItsStoredSizeLineByLine) {
       EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
     about->OkButton->click();
   });
-  form->AboutMenuItem->trigger();
+  form->AboutMenuItem()->trigger();
   EXPECT_TRUE(shown);
 }
 
@@ -190,26 +203,26 @@ TEST_F(MainFormTest, TheStickyAndAnimationControlsShowTheirTextsWhole) {
   TMainForm* form = Start();
   form->Window()->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
-  for (TTIComboBox* combo : {form->StickyModeTIComboBox, form->AniModeTIComboBox}) {
+  for (TTIComboBox* combo : {form->StickyModeTIComboBox(), form->AniModeTIComboBox()}) {
     ASSERT_GT(combo->count(), 0);
     for (int i = 0; i < combo->count(); ++i)
       EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), ComboTextWidth(combo))
           << combo->itemText(i).toStdString();
   }
-  EXPECT_EQ(form->StickyModeTIComboBox->geometry().size(), QSize(73, 21));
-  EXPECT_EQ(form->AniModeTIComboBox->geometry().size(), QSize(80, 21));
+  EXPECT_EQ(form->StickyModeTIComboBox()->geometry().size(), QSize(73, 21));
+  EXPECT_EQ(form->AniModeTIComboBox()->geometry().size(), QSize(80, 21));
   // "Mode" ends before its combo box begins, with a gap.
-  QLabel* mode = form->StickyModeLabel;
+  QLabel* mode = form->StickyModeLabel();
   const int modeRight = mode->x() + mode->fontMetrics().horizontalAdvance(mode->text());
-  EXPECT_LE(modeRight + 2, form->StickyModeTIComboBox->x());
+  EXPECT_LE(modeRight + 2, form->StickyModeTIComboBox()->x());
 }
 
 TEST_F(MainFormTest, SaveWritesTheDocumentAndBackups) {
   TMainForm* form = Start();
-  form->SaveAction->trigger();
+  form->SaveAction()->trigger();
   EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
   EXPECT_FALSE(FileExists("vvariablefractal.vvf.bak.1"));
-  form->SaveAction->trigger();
+  form->SaveAction()->trigger();
   EXPECT_EQ(ReadFile("vvariablefractal.vvf.bak.1"), ReadFile("vvariablefractal.vvf"));
   EXPECT_TRUE(form->OpenFileName().empty());
 }

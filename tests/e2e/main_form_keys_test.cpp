@@ -37,11 +37,11 @@ TEST_F(MainFormTest, KeysRunInitAndStep) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
   QApplication::setActiveWindow(form->Window());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
-  QTest::keyClick(form->VVFListView, Qt::Key_F9);
+  QTest::keyClick(form->VVFListView(), Qt::Key_F9);
   EXPECT_TRUE(form->CurrentFractal()->Initialized());
-  QTest::keyClick(form->VVFListView, Qt::Key_F8);
+  QTest::keyClick(form->VVFListView(), Qt::Key_F8);
   EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
-  QTest::keyClick(form->VVFListView, Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(form->VVFListView(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
 }
 
@@ -49,7 +49,7 @@ TEST_F(MainFormTest, ShownWindowIsActiveWithTheListFocused) {
   TMainForm* form = ShowActive(Start());
   ASSERT_NE(form, nullptr) << "the main window did not become active";
   EXPECT_EQ(QApplication::activeWindow(), form->Window());
-  EXPECT_EQ(QApplication::focusWidget(), form->VVFListView);
+  EXPECT_EQ(QApplication::focusWidget(), form->VVFListView());
 }
 
 TEST_F(MainFormTest, ShownWindowHasItsStoredClientAreaAndLayout) {
@@ -59,35 +59,35 @@ TEST_F(MainFormTest, ShownWindowHasItsStoredClientAreaAndLayout) {
   EXPECT_EQ(w->centralWidget()->size(), QSize(856, 478));
   EXPECT_EQ(w->centralWidget()->mapTo(w, QPoint(0, 0)).y(), w->menuBar()->height());
   EXPECT_EQ(w->size(), QSize(856, 478 + w->menuBar()->height()));
-  EXPECT_EQ(form->VVFListView->geometry(), QRect(8, 29, 194, 201));
-  EXPECT_EQ(form->IterationGroupBox->geometry(), QRect(8, 237, 194, 48));
-  EXPECT_EQ(form->AnimationGroupBox->geometry(), QRect(8, 292, 194, 90));
-  EXPECT_EQ(form->StikcyGroupBox->geometry(), QRect(8, 389, 194, 49));
-  EXPECT_EQ(form->BufDistTIFloatSpinEdit->geometry(), QRect(136, 445, 56, 23));
-  EXPECT_EQ(static_cast<QWidget*>(form->GLSceneViewer)->geometry(), QRect(216, 0, 640, 480));
+  EXPECT_EQ(form->VVFListView()->geometry(), QRect(8, 29, 194, 201));
+  EXPECT_EQ(form->IterationGroupBox()->geometry(), QRect(8, 237, 194, 48));
+  EXPECT_EQ(form->AnimationGroupBox()->geometry(), QRect(8, 292, 194, 90));
+  EXPECT_EQ(form->StikcyGroupBox()->geometry(), QRect(8, 389, 194, 49));
+  EXPECT_EQ(form->BufDistTIFloatSpinEdit()->geometry(), QRect(136, 445, 56, 23));
+  EXPECT_EQ(static_cast<QWidget*>(form->GLSceneViewer())->geometry(), QRect(216, 0, 640, 480));
 
   // Taller by 50: the list and the view grow, the controls below the list move down with the
   // bottom edge.
   w->resize(856, w->height() + 50);
   QTest::qWait(200);
   if (w->centralWidget()->height() != 528) GTEST_SKIP() << "the window manager refused the resize";
-  EXPECT_EQ(form->VVFListView->geometry(), QRect(8, 29, 194, 251));
-  EXPECT_EQ(form->StikcyGroupBox->geometry(), QRect(8, 439, 194, 49));
-  EXPECT_EQ(form->BufDistTIFloatSpinEdit->geometry(), QRect(136, 495, 56, 23));
-  EXPECT_EQ(static_cast<QWidget*>(form->GLSceneViewer)->geometry(), QRect(216, 0, 640, 530));
+  EXPECT_EQ(form->VVFListView()->geometry(), QRect(8, 29, 194, 251));
+  EXPECT_EQ(form->StikcyGroupBox()->geometry(), QRect(8, 439, 194, 49));
+  EXPECT_EQ(form->BufDistTIFloatSpinEdit()->geometry(), QRect(136, 495, 56, 23));
+  EXPECT_EQ(static_cast<QWidget*>(form->GLSceneViewer())->geometry(), QRect(216, 0, 640, 530));
 }
 
 TEST_F(MainFormTest, AClickIntoTheViewAppliesTheValueTypedIntoASpinEdit) {
   TMainForm* form = ShowActive(Start());
   ASSERT_NE(form, nullptr);
-  TTIFloatSpinEdit* spin = form->BufDistTIFloatSpinEdit;
+  TTIFloatSpinEdit* spin = form->BufDistTIFloatSpinEdit();
   QTest::mouseClick(spin->window()->windowHandle(), Qt::LeftButton, {}, spin->mapTo(spin->window(), QPoint(10, 10)));
   ASSERT_TRUE(spin->hasFocus());
   spin->findChild<QLineEdit*>()->selectAll();
   QTest::keyClicks(spin, "3");
   EXPECT_EQ(form->BufferDistance(), 1.0f);  // still being typed
 
-  QWidget* view = form->GLSceneViewer;
+  QWidget* view = form->GLSceneViewer();
   QTest::mouseClick(view->window()->windowHandle(), Qt::LeftButton, {}, view->mapTo(view->window(), QPoint(300, 200)));
   QApplication::processEvents();
   EXPECT_TRUE(view->hasFocus());

@@ -255,3 +255,34 @@ TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
   Key("Return");
   ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "the program did not go on";
 }
+
+TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesIt) {
+  if (RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).indexOf("window id") < 0)
+    GTEST_SKIP() << "the window's buttons are a window manager's (the openbox.* variant runs this)";
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const QString editor = FindWindow("^Object Editor");
+  const QString actions = RunTool("xprop", {"-id", editor, "-notype", "_NET_WM_ALLOWED_ACTIONS"});
+  for (const char* allowed : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE"})
+    EXPECT_TRUE(actions.contains(allowed)) << allowed << " missing: " << actions.toStdString();
+  for (const char* refused :
+       {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"})
+    EXPECT_FALSE(actions.contains(refused)) << refused << " offered: " << actions.toStdString();
+
+  // The window manager's close (Alt+F4 under openbox) only hides the editor; Edit shows it again.
+  XdoTool({"windowactivate", "--sync", editor});
+  QThread::msleep(300);
+  Key("alt+F4");
+  EXPECT_TRUE(WaitFor([&] { return FindWindow("^Object Editor").isEmpty(); }, 5000)) << "the editor stayed";
+  EXPECT_EQ(FProgram.state(), QProcess::Running);
+  EXPECT_TRUE(FindWindow("^Confirmation").isEmpty());
+  XdoTool({"windowactivate", "--sync", FMainWindow});
+  QThread::msleep(300);
+  Key("F2");
+  EXPECT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 5000)) << "Edit did not show the editor";
+
+  XdoTool({"windowactivate", "--sync", FMainWindow});
+  QThread::msleep(300);
+  Key("alt+f");
+  Key("x");
+  ASSERT_NO_FATAL_FAILURE(QuitWithYes());
+}

@@ -311,13 +311,13 @@ TComponent* MainEditorTest::Find(const std::string& Name) const { return Form->D
 
 void MainEditorTest::PressF2() {
   QApplication::setActiveWindow(Form->Window());
-  QTest::keyClick(Form->VVFListView, Qt::Key_F2);
+  QTest::keyClick(Form->VVFListView(), Qt::Key_F2);
   QApplication::processEvents();
 }
 
 std::vector<std::string> MainEditorTest::FractalList() const {
   std::vector<std::string> r;
-  for (int i = 0; i < Form->VVFListView->topLevelItemCount(); ++i)
-    r.push_back(Form->VVFListView->topLevelItem(i)->text(0).toStdString());
+  for (int i = 0; i < Form->VVFListView()->topLevelItemCount(); ++i)
+    r.push_back(Form->VVFListView()->topLevelItem(i)->text(0).toStdString());
   return r;
 }

@@ -85,11 +85,11 @@ TEST_F(MainEditorTest, F2WithoutCurrentFractalOnlyShowsTheEditor) {
 }
 
 TEST_F(MainEditorTest, ADoubleClickOnTheFractalListIsEdit) {
-  QTreeWidgetItem* row = Form->VVFListView->topLevelItem(1);
+  QTreeWidgetItem* row = Form->VVFListView()->topLevelItem(1);
   ASSERT_EQ(row->text(0), "Sierpinski");
-  const QPoint pos = Form->VVFListView->visualItemRect(row).center();
-  QTest::mouseClick(Form->VVFListView->viewport(), Qt::LeftButton, {}, pos);
-  QTest::mouseDClick(Form->VVFListView->viewport(), Qt::LeftButton, {}, pos);
+  const QPoint pos = Form->VVFListView()->visualItemRect(row).center();
+  QTest::mouseClick(Form->VVFListView()->viewport(), Qt::LeftButton, {}, pos);
+  QTest::mouseDClick(Form->VVFListView()->viewport(), Qt::LeftButton, {}, pos);
   QApplication::processEvents();
   // The click made Sierpinski the current fractal; Edit selects it.
   EXPECT_EQ(D.SelectedCaption(), "Sierpinski");
@@ -97,7 +97,7 @@ TEST_F(MainEditorTest, ADoubleClickOnTheFractalListIsEdit) {
 }
 
 TEST_F(MainEditorTest, ADoubleClickBelowTheLastItemIsEditToo) {
-  QTreeWidget* list = Form->VVFListView;
+  QTreeWidget* list = Form->VVFListView();
   const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
   const QPoint below(last.center().x(), last.bottom() + 40);
   ASSERT_EQ(list->itemAt(below), nullptr);
@@ -112,7 +112,7 @@ TEST_F(MainEditorTest, ADoubleClickBelowTheLastItemIsEditToo) {
 class RemovedCurrentFractalTest : public MainEditorTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(RemovedCurrentFractalTest, LeavesNoSelectedRowAndTheNextRowCanBeChosen) {
-  QTreeWidget* list = Form->VVFListView;
+  QTreeWidget* list = Form->VVFListView();
   auto clickRow = [list](const char* Caption) {
     QTreeWidgetItem* row = list->findItems(Caption, Qt::MatchExactly).value(0);
     ASSERT_NE(row, nullptr);
@@ -141,7 +141,7 @@ TEST_F(MainEditorTest, ARenamedFractalMovesToItsPlaceInTheSortedList) {
   PressF2();
   D.GridType("Name", "Zeta");
   EXPECT_EQ(FractalList(), (Lines{"Sierpinski", "Zeta"}));
-  Form->VVFListView->header()->sectionClicked(1);  // sorted by the "IFSs" column: 1 before 2
+  Form->VVFListView()->header()->sectionClicked(1);  // sorted by the "IFSs" column: 1 before 2
   D.ClickItem("Sierpinski");
   D.GridType("Name", "Zulu");
   EXPECT_EQ(FractalList(), (Lines{"Zulu", "Zeta"}));

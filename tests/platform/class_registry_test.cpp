@@ -70,6 +70,13 @@ TEST_F(ClassRegistry, RegisteringAgainKeepsOneEntryInRegistrationOrder) {
   EXPECT_LT(shapeIndex, squareIndex);
 }
 
+TEST_F(ClassRegistry, RegisteringAListAgainChangesNothing) {
+  const std::vector<TClass> before = RegisteredClasses();
+  RegisterClasses({TRegShape::StaticClass(), TRegSquare::StaticClass()});
+  RegisterClasses(std::vector<TClass>{TRegSquare::StaticClass(), TRegShape::StaticClass()});
+  EXPECT_EQ(RegisteredClasses(), before);
+}
+
 TEST_F(ClassRegistry, TheVirtualConstructorCreatesTheExactClassAsTheOwnersLastComponent) {
   TOwnedPtr<TComponent> root(new TComponent(nullptr));
   new TComponent(root.get());

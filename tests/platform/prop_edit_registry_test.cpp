@@ -96,6 +96,14 @@ TEST(PropEditRegistry, TheMostSpecificRegistrationWinsAndAmongEqualOnesTheLast) 
       {"hidden only where it applies", {{integer, comp, "Tag", nullptr}}, "Count", shape, Int},
       {"a later equal registration shows it again", {{integer, comp, "Tag", nullptr}, {integer, comp, "Tag", B}},
        "Tag", shape, B},
+      {"the same registration again is no later one",
+       {{integer, nullptr, "", A}, {integer, nullptr, "", B}, {integer, nullptr, "", A}}, "Tag", shape, B},
+      {"the same registration again, its name in other letters",
+       {{integer, nullptr, "Tag", A}, {integer, nullptr, "Tag", B}, {integer, nullptr, "TAG", A}}, "Tag", shape, B},
+      {"hiding again does not hide what a later one shows",
+       {{integer, comp, "Tag", nullptr}, {integer, comp, "Tag", B}, {integer, comp, "Tag", nullptr}}, "Tag", shape, B},
+      {"another editor for the same property is a registration of its own",
+       {{integer, nullptr, "", A}, {integer, nullptr, "", B}, {integer, nullptr, "", C}}, "Tag", shape, C},
   };
   for (const auto& c : cases) {
     TPropertyEditorRegistry registry;
@@ -104,6 +112,22 @@ TEST(PropEditRegistry, TheMostSpecificRegistrationWinsAndAmongEqualOnesTheLast) 
     ASSERT_NE(prop, nullptr) << c.What;
     EXPECT_EQ(registry.GetEditorClass(prop, c.Instance), c.Expected) << c.What;
   }
+}
+
+TEST(PropEditRegistry, RegisteringTheSameEditorsAgainLeavesTheRegistryAsOneRunDoes) {
+  TPropertyEditorRegistry registry;
+  const TReg run[] = {
+      {TComponent::StaticClass()->TypeInfo(), nullptr, "", TEdA::EditorClass()},
+      {TComponent::StaticClass()->TypeInfo(), TPeItem::StaticClass(), "Component", TEdB::EditorClass()},
+      {TypeInfoInteger(), TComponent::StaticClass(), "Tag", nullptr},
+  };
+  for (const TReg& r : run) registry.Register(r.Type, r.Class, r.Name, r.Editor);
+  const int once = registry.Count();
+  for (const TReg& r : run) registry.Register(r.Type, r.Class, r.Name, r.Editor);
+  EXPECT_EQ(registry.Count(), once);
+  // The built-in name editor is not registered a second time either.
+  registry.Register(TypeInfoString(), TComponent::StaticClass(), "Name", TComponentNamePropertyEditor::EditorClass());
+  EXPECT_EQ(registry.Count(), once);
 }
 
 TEST(PropEditRegistry, EditorClassesKnowTheirNamesAndAncestry) {
