@@ -27,8 +27,16 @@ for tool in openbox xprop; do
   fi
 done
 
+# The root window's _NET_SUPPORTING_WM_CHECK outlives a window manager that has gone (the server
+# keeps root properties, and the tests' server does not reset), so the window it names must still
+# exist and name itself.
+wm_check_window() {
+  xprop "$@" _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'
+}
 wm_running() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  local id
+  id=$(wm_check_window -root)
+  [[ -n "$id" && "$(wm_check_window -id "$id")" == "$id" ]]
 }
 # A window manager that runs already on the display keeps it (a second one could not start):
 # COMMAND runs under that one.

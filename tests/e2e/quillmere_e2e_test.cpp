@@ -41,6 +41,19 @@ QString RunTool(const QString& Tool, const QStringList& Args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Whether a window manager manages the display now. The root window's _NET_SUPPORTING_WM_CHECK
+// outlives a window manager that has gone (the server keeps root properties), so the window it
+// names must still exist and name itself.
+bool WindowManagerRuns() {
+  const auto checkWindow = [](const QStringList& Where) {
+    const QString out = RunTool("xprop", Where + QStringList{"_NET_SUPPORTING_WM_CHECK"});
+    const qsizetype at = out.indexOf("window id # ");
+    return at < 0 ? QString() : out.mid(at + 12).trimmed();
+  };
+  const QString id = checkWindow({"-root"});
+  return !id.isEmpty() && checkWindow({"-id", id}) == id;
+}
+
 void XdoTool(const QStringList& Args) {
   QProcess p;
   p.start("xdotool", Args);
@@ -257,7 +270,7 @@ TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
 }
 
 TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesIt) {
-  if (RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).indexOf("window id") < 0)
+  if (!WindowManagerRuns())
     GTEST_SKIP() << "the window's buttons are a window manager's (the openbox.* variant runs this)";
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   const QString editor = FindWindow("^Object Editor");
