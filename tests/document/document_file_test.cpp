@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/DocumentFile.h"
-#include "app/FileOperations.h"
+#include "document/DocumentFile.h"
+#include "document/FileOperations.h"
 #include "platform/ClassRegistry.h"
 #include "platform/DataModule.h"
 #include "platform/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "EditorTestSupport.h"
+#include "editor_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <stdlib.h>
 
-#include "app/DefaultDocument.h"
-#include "app/DocumentClasses.h"
+#include "document/DefaultDocument.h"
+#include "document/DocumentClasses.h"
 #include "app/MainForm.h"
 #include "engine/ComponentReferencePropertyEditor.h"
 #include "engine/ComponentReferences.h"

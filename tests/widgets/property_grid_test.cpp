@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBoxCloser.h"
-#include "TestSubject.h"
+#include "support/message_box_answer.h"
+#include "test_subject.h"
 #include "platform/Format.h"
 #include "platform/PropEditRegistry.h"
 #include "platform/PropertyEditorHook.h"

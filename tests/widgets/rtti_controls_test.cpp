@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBoxCloser.h"
-#include "TestSubject.h"
+#include "support/message_box_answer.h"
+#include "test_subject.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
