@@ -2,40 +2,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdlib.h>
-
-TTempDirectory::TTempDirectory() {
-  FPrevious = std::filesystem::current_path();
-  std::string templ = (std::filesystem::temp_directory_path() / "quillmere-test-XXXXXX").string();
-  char* made = mkdtemp(templ.data());
-  if (!made) throw std::runtime_error("mkdtemp failed");
-  FPath = made;
-  std::filesystem::current_path(FPath);
-}
-
-TTempDirectory::~TTempDirectory() {
-  std::filesystem::current_path(FPrevious);
-  std::error_code ec;
-  std::filesystem::remove_all(FPath, ec);
-}
-
-TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton Button) : FButton(Button) {
-  QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
-  FTimer.start(20);
-}
-
-TMessageBoxAnswer::~TMessageBoxAnswer() { FTimer.stop(); }
-
-void TMessageBoxAnswer::Poll() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box || !box->isVisible()) continue;
-    FLastText = box->text();
-    ++FCount;
-    if (QAbstractButton* b = box->button(FButton)) b->click();
-    else box->reject();
-  }
-}
 
 void MainFormTest::SetUp() {
   FDir = std::make_unique<TTempDirectory>();

@@ -1,25 +1,27 @@
 #pragma once
-// Closes the modal message boxes that open while it lives and records their texts, so a test
-// can let the application's default exception handler show its message.
-#include <QApplication>
+// Answers the message boxes that open while it lives (it looks every 20 ms): clicks Button, or
+// rejects a box without that button, and records each box's text. A test can so let a message
+// box open, as the application's exception handler or a question of the main window does.
 #include <QMessageBox>
+#include <QString>
 #include <QTimer>
 #include <string>
 #include <vector>
 
-class TMessageBoxCloser {
+class TMessageBoxAnswer {
 public:
-  TMessageBoxCloser() {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        Texts.push_back(box->text().toStdString());
-        box->close();
-      }
-    });
-    FTimer.start(10);
-  }
-  std::vector<std::string> Texts;
+  explicit TMessageBoxAnswer(QMessageBox::StandardButton Button = QMessageBox::Ok);
+  ~TMessageBoxAnswer();
+  TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
+  TMessageBoxAnswer& operator=(const TMessageBoxAnswer&) = delete;
+  int Count() const { return static_cast<int>(FTexts.size()); }
+  // The texts of the boxes answered, in order; LastText is "" before the first.
+  const std::vector<std::string>& Texts() const { return FTexts; }
+  QString LastText() const { return FTexts.empty() ? QString() : QString::fromStdString(FTexts.back()); }
 
 private:
+  void Poll();
+  QMessageBox::StandardButton FButton;
   QTimer FTimer;
+  std::vector<std::string> FTexts;
 };
