@@ -7,48 +7,24 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <bit>
 #include <memory>
 #include <string_view>
 
-#include "engine/ElementaryTransformations.h"
-#include "engine/IFS.h"
-#include "engine/LimitProxy.h"
-#include "engine/SceneBuffer.h"
-#include "engine/Selectors.h"
+#include "document/DefaultDocument.h"
+#include "document/SceneLayout.h"
 #include "engine/VVariableFractal.h"
 #include "platform/DataModule.h"
 #include "platform/Debug.h"
 #include "scene/Camera.h"
-#include "scene/LightSource.h"
 #include "scene/Scene.h"
 #include "scene/Traversal.h"
 
 namespace {
 
-// The default document's objects, in its creation order.
+// The default document and its fractal MixedSierpinski.
 struct TDocument {
-  TDocument() : Root(new TDataModule(nullptr)) {
-    const float h = std::bit_cast<float>(0xBE5105ECu);
-    const TVector corners[4] = {VectorMake(0, std::bit_cast<float>(0x3F1CC471u), 0),
-                                VectorMake(0, h, std::bit_cast<float>(0xBF13CD3Au)),
-                                VectorMake(-0.5f, h, std::bit_cast<float>(0x3E93CD3Au)),
-                                VectorMake(0.5f, h, std::bit_cast<float>(0x3E93CD3Au))};
-    const float factors[2] = {0.5f, std::bit_cast<float>(0x3EAAAAABu)};
-    TIFS* ifss[2];
-    for (int k = 0; k < 2; ++k) {
-      std::vector<TTransformation*> maps;
-      for (const TVector& c : corners) maps.push_back(TPointContraction::CreateWith(Root.get(), c, factors[k]));
-      ifss[k] = TIFS::CreateWith(Root.get(), maps);
-    }
-    Factory = new T3DGLSceneBufferFactory(Root.get());
-    auto* selector = new TIIDUniformSelector(Root.get());
-    Mixed = TVVariableFractal::CreateWith(Root.get(), 5, Factory, {ifss[0], ifss[1]}, selector, selector);
-    Mixed->SetName("MixedSierpinski");
-  }
-  TOwnedPtr<TDataModule> Root;
-  T3DGLSceneBufferFactory* Factory = nullptr;
-  TVVariableFractal* Mixed = nullptr;
+  TOwnedPtr<TDataModule> Root{BuildDefaultDocument()};
+  TVVariableFractal* Mixed = static_cast<TVVariableFractal*>(Root->FindComponent("MixedSierpinski"));
 };
 
 // The debug lines of Init, Iterate and Render go nowhere while a benchmark runs.
@@ -101,17 +77,8 @@ void BM_Frame(benchmark::State& state) {
   // The main window's layout: a light, one proxy per current buffer in a row along +X, and
   // the camera looking at the middle of the row.
   TOwnedPtr<TGLScene> scene(new TGLScene(nullptr));
-  scene->Objects()->AddNewChild<TGLLightSource>();
-  for (int32_t i = 0; i < doc.Mixed->GetBufferCount(); ++i) {
-    TGLLimitProxyObject* p = static_cast<T3DGLSceneBuffer*>(doc.Mixed->GetBuffer(i))->NewProxy();
-    p->Translate(float(i), 0, 0);
-    scene->Objects()->AddChild(p);
-  }
-  auto* target = scene->Objects()->AddNewChild<TGLDummyCube>();
-  target->SetPosition(2, 0, 0);
   auto* camera = scene->Cameras()->AddNewChild<TGLCamera>();
-  camera->SetPosition(2, 6, 8);
-  camera->SetTargetObject(target);
+  UpdateSceneLayout(scene.get(), camera, doc.Mixed, TSceneLayoutSettings{}, true);
   // The viewer keeps its list from frame to frame: the first frame sizes it.
   TRenderList list;
   CollectRenderList(*scene, *camera, list);

@@ -52,7 +52,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/DocumentFile.h"
+#include "document/DocumentFile.h"
 #include "app/MainForm.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"

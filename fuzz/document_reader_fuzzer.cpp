@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/DocumentClasses.h"
+#include "document/DocumentClasses.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"

@@ -8,10 +8,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo --log-level=WARNING
-if ! ninja -C "$root/build" -t query quillmere >/dev/null 2>&1; then
-  echo "run.sh: the build has no quillmere program yet (src/app/MainProgram.cpp is missing)" >&2
-  exit 1
-fi
 ninja -C "$root/build" -j"$(nproc)" quillmere
 
 cd "$here"

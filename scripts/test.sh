@@ -4,9 +4,9 @@
 #                   end-to-end tests run there twice, on the bare display and (the tests named
 #                   openbox.*) under the openbox window manager (scripts/with-openbox.sh);
 #   2. build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer build; the whole suite again;
-#   3. build-fuzz/  when fuzz/CMakeLists.txt exists: clang + libFuzzer; every *_fuzzer target
-#                   runs for 60 s on a copy of its seed corpus fuzz/corpus/<target>/, with the
-#                   dictionary fuzz/<target>.dict when there is one.
+#   3. build-fuzz/  clang + libFuzzer; every *_fuzzer target runs for 60 s on a copy of its seed
+#                   corpus fuzz/corpus/<target>/, with the dictionary fuzz/<target>.dict when
+#                   there is one.
 # Every stage runs even when an earlier one failed (the tests of a tree that did not build are
 # skipped); the script exits non-zero when any step or test failed.
 set -uo pipefail
@@ -124,22 +124,19 @@ main() {
     fail "build of build-asan/"
   fi
 
-  # 3. Fuzz targets, when there are any.
-  if [[ -f fuzz/CMakeLists.txt ]]; then
-    if CC=clang CXX=clang++ configure_and_build build-fuzz RelWithDebInfo -DQM_FUZZ=ON \
-      -DQM_SANITIZE=OFF; then
-      mapfile -t fuzzers < <(find build-fuzz -path build-fuzz/run -prune -o \
-        -type f -perm -u+x -name '*_fuzzer' -print | sort)
-      if [[ ${#fuzzers[@]} -eq 0 ]]; then
-        echo "fuzz/CMakeLists.txt builds no executable named *_fuzzer"
-        fail "fuzz targets"
-      fi
-      for f in "${fuzzers[@]}"; do
-        run_fuzzer "$f"
-      done
-    else
-      fail "build of build-fuzz/"
+  # 3. Fuzz targets.
+  if CC=clang CXX=clang++ configure_and_build build-fuzz RelWithDebInfo -DQM_FUZZ=ON -DQM_SANITIZE=OFF; then
+    mapfile -t fuzzers < <(find build-fuzz -path build-fuzz/run -prune -o \
+      -type f -perm -u+x -name '*_fuzzer' -print | sort)
+    if [[ ${#fuzzers[@]} -eq 0 ]]; then
+      echo "fuzz/CMakeLists.txt builds no executable named *_fuzzer"
+      fail "fuzz targets"
     fi
+    for f in "${fuzzers[@]}"; do
+      run_fuzzer "$f"
+    done
+  else
+    fail "build of build-fuzz/"
   fi
 
   echo

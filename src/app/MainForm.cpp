@@ -16,11 +16,11 @@
 #include <utility>
 
 #include "app/AboutForm.h"
-#include "app/DefaultDocument.h"
-#include "app/DocumentClasses.h"
-#include "app/DocumentFile.h"
+#include "document/DefaultDocument.h"
+#include "document/DocumentClasses.h"
+#include "document/DocumentFile.h"
 #include "platform/DataModule.h"
-#include "app/SceneLayout.h"
+#include "document/SceneLayout.h"
 #include "engine/ComponentReferencePropertyEditor.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"

@@ -11,7 +11,7 @@
 #include <QMainWindow>
 #include <string>
 
-#include "app/MainFormTypes.h"
+#include "document/ViewSettings.h"
 #include "platform/Component.h"
 #include "scene/gl/ShiftState.h"
 

@@ -52,9 +52,9 @@ class TVVariableFractal : public TComponent {
   // factory first and is then no longer initialised.
   void SetBufferFactory(TBufferFactory* Value);
   int32_t GetBufferCount() const { return static_cast<int32_t>(FBuffers.size()); }
-  // A new count hands every buffer back and leaves the fractal not initialised; the current
-  // count changes nothing. A negative count is refused.
-  // Sets V; refuses a negative count and one above MaxBufferCount with EPropertyError.
+  // Sets V: a new count hands every buffer back and leaves the fractal not initialised; the
+  // current count changes nothing. A negative count and one above MaxBufferCount are refused
+  // with EPropertyError.
   void SetBufferCount(int32_t Value);
   static constexpr int32_t MaxBufferCount = 65536;
   T3DShape InitialShape() const { return FInitialShape; }

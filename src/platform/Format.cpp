@@ -133,7 +133,7 @@ std::string Format(std::string_view Fmt, std::initializer_list<TFormatArg> Args)
           piece = FixedText(v, prec < 0 ? 2 : prec);
         } else {
           char spec[16];
-          std::snprintf(spec, sizeof spec, "%%.%d%c", prec < 0 ? (type == 'e' ? 15 : 15) : prec, type == 'e' ? 'E' : 'G');
+          std::snprintf(spec, sizeof spec, "%%.%d%c", prec < 0 ? 15 : prec, type == 'e' ? 'E' : 'G');
           piece = PrintfText(spec, v);
         }
         break;

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "engine/IFS.h"
 #include "engine/LimitProxy.h"
 #include "engine/SceneBuffer.h"
 #include "engine/VVariableFractal.h"
 #include "platform/Format.h"
-#include "app/DocumentFile.h"
+#include "document/DocumentFile.h"
 #include <QTest>
 #include "scene/Camera.h"
 #include "scene/LightSource.h"

@@ -2,7 +2,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
 #include "platform/PropertyEditorHook.h"

@@ -13,9 +13,9 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "MainFormFixture.h"
+#include "main_form_fixture.h"
 #include "app/AboutForm.h"
-#include "app/DocumentFile.h"
+#include "document/DocumentFile.h"
 #include "engine/VVariableFractal.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/ClassRegistry.h"

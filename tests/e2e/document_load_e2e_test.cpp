@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdlib.h>
 
-#include "ProgramDriver.h"
-#include "app/MainFormFixture.h"
+#include "program_driver.h"
+#include "app/main_form_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace program_driver;

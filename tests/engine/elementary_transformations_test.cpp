@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "TransformationTestSupport.h"
+#include "transformation_test_support.h"
 #include "platform/TypeInfo.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TransformationTestSupport.h"
+#include "transformation_test_support.h"
 #include "platform/Exceptions.h"
 #include "platform/TypeInfo.h"
 

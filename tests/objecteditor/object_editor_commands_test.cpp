@@ -1,7 +1,7 @@
 // Add Instance and Remove Instance, driven through the context menus.
 #include <QTreeWidget>
 
-#include "EditorTestSupport.h"
+#include "editor_test_support.h"
 #include "engine/ComponentReferences.h"
 #include "engine/IFS.h"
 #include "engine/SceneBuffer.h"

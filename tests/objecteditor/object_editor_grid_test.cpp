@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "EditorTestSupport.h"
+#include "editor_test_support.h"
 #include "engine/ComponentReferences.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"

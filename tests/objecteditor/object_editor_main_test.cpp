@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "EditorTestSupport.h"
+#include "editor_test_support.h"
 #include "app/MainForm.h"
 #include "engine/IFS.h"
 #include "engine/VVariableFractal.h"

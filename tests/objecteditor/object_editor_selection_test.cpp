@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "EditorTestSupport.h"
+#include "editor_test_support.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"
 #include "engine/VVariableFractal.h"

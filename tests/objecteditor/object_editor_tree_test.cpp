@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "EditorTestSupport.h"
-#include "app/DocumentClasses.h"
+#include "editor_test_support.h"
+#include "document/DocumentClasses.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"
 #include "engine/Transformation.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PropEditTestSupport.h"
+#include "prop_edit_test_support.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/PropEditors.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PropEditTestClasses.h"
+#include "prop_edit_test_classes.h"
 #include "platform/PropertyEditorHook.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBoxCloser.h"
-#include "TestSubject.h"
+#include "support/message_box_answer.h"
+#include "test_subject.h"
 #include "platform/Format.h"
 #include "platform/PropEditRegistry.h"
 #include "platform/PropertyEditorHook.h"
@@ -370,9 +370,9 @@ TEST_F(PropertyGrid, LookupRootChangeRebuildsTheRowsForTheNewRoot) {
 
 TEST_F(PropertyGrid, DefaultHandlerShowsTheMessageInAMessageBox) {
   SetExceptionHandler({});
-  TMessageBoxCloser closer;
+  TMessageBoxAnswer answer;
   Type("Level", "13");
-  EXPECT_EQ(closer.Texts, std::vector<std::string>{"Level 13 is not allowed"});
+  EXPECT_EQ(answer.Texts(), std::vector<std::string>{"Level 13 is not allowed"});
   EXPECT_EQ(Value("Level"), "20");
   EXPECT_EQ(Alpha->Level(), 20);
   // The grid goes on working after the box.

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "MessageBoxCloser.h"
-#include "TestSubject.h"
+#include "support/message_box_answer.h"
+#include "test_subject.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
@@ -277,11 +277,11 @@ TEST_F(RttiControls, RefusedWriteShowsTheErrorAndTheUnchangedValue) {
 TEST_F(RttiControls, DefaultHandlerShowsOneMessageBoxAndTheControlGoesOn) {
   BindAll();
   SetExceptionHandler({});
-  TMessageBoxCloser closer;
+  TMessageBoxAnswer answer;
   TypeIntoSpinEdit("-2");
   QTest::keyClick(SpinEdit, Qt::Key_Return);
   QApplication::processEvents();
-  EXPECT_EQ(closer.Texts, std::vector<std::string>{"Distance must not be negative"});
+  EXPECT_EQ(answer.Texts(), std::vector<std::string>{"Distance must not be negative"});
   EXPECT_DOUBLE_EQ(SpinEdit->value(), 1.0);
   TypeIntoSpinEdit("7");
   QTest::keyClick(SpinEdit, Qt::Key_Return);

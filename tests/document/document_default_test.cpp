@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/DefaultDocument.h"
-#include "app/DocumentClasses.h"
-#include "app/DocumentFile.h"
+#include "document/DefaultDocument.h"
+#include "document/DocumentClasses.h"
+#include "document/DocumentFile.h"
 #include "engine/ComponentReferences.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "GLTestSupport.h"
+#include "gl_test_support.h"
 #include "scene/gl/Projection.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "GLTestSupport.h"
+#include "gl_test_support.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/gl/SceneViewer.h"

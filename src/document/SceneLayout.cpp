@@ -1,4 +1,4 @@
-#include "app/SceneLayout.h"
+#include "document/SceneLayout.h"
 
 #include "engine/Buffer.h"
 #include "engine/LimitProxy.h"

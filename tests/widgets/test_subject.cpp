@@ -1,4 +1,4 @@
-#include "TestSubject.h"
+#include "test_subject.h"
 
 #include "platform/Format.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The value types of the main window's published settings.
+// The value types of the settings that say how a fractal is shown: lambda, which iterations a
+// change of lambda morphs, and how earlier states of the buffers appear in the scene.
 #include <cstdint>
 
 #include "platform/TypeInfo.h"

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <functional>
 
-#include "GLTestSupport.h"
+#include "gl_test_support.h"
 #include "scene/Camera.h"
 #include "scene/LightSource.h"
 #include "scene/Proxy.h"

@@ -1,4 +1,4 @@
-#include "app/DocumentClasses.h"
+#include "document/DocumentClasses.h"
 
 #include "engine/Buffer.h"
 #include "engine/ElementaryTransformations.h"

@@ -1,6 +1,6 @@
-#include "app/DocumentFile.h"
+#include "document/DocumentFile.h"
 
-#include "app/FileOperations.h"
+#include "document/FileOperations.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PropEditTestClasses.h"
+#include "prop_edit_test_classes.h"
 #include "platform/PropEditRegistry.h"
 #include "platform/PropertyEditorHook.h"
 

@@ -1,4 +1,4 @@
-#include "app/MainFormTypes.h"
+#include "document/ViewSettings.h"
 
 const TTypeInfo* LambdaIntTypeInfo() {
   static const auto info = MakeSubrangeTypeInfo("TLambdaInt", 0, 20);

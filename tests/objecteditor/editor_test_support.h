@@ -6,13 +6,13 @@
 
 #include <QPoint>
 #include <QString>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Debug.h"
 #include "platform/PropEditRegistry.h"
+#include "support/temp_directory.h"
 #include "widgets/ExceptionHandler.h"
 
 class QMenu;
@@ -23,16 +23,6 @@ class TDataModule;
 class TMainForm;
 class TObjectEditorForm;
 class TPropertyEditorHook;
-
-class TTempDirectory {
-public:
-  TTempDirectory();
-  ~TTempDirectory();
-
-private:
-  std::filesystem::path FPath;
-  std::filesystem::path FPrevious;
-};
 
 // Works one editor window.
 class TEditorDriver {

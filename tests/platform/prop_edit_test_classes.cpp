@@ -1,4 +1,4 @@
-#include "PropEditTestClasses.h"
+#include "prop_edit_test_classes.h"
 
 #include "platform/Exceptions.h"
 

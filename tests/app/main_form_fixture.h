@@ -3,44 +3,17 @@
 // there) and cleaned up after each test.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "platform/Debug.h"
+#include "support/message_box_answer.h"
+#include "support/temp_directory.h"
 #include "widgets/ExceptionHandler.h"
-
-class TTempDirectory {
-public:
-  TTempDirectory();
-  ~TTempDirectory();
-  const std::filesystem::path& Path() const { return FPath; }
-
-private:
-  std::filesystem::path FPath;
-  std::filesystem::path FPrevious;
-};
-
-// Clicks Button of the next message box that opens (within a few seconds) and records its text.
-class TMessageBoxAnswer {
-public:
-  explicit TMessageBoxAnswer(QMessageBox::StandardButton Button);
-  ~TMessageBoxAnswer();
-  int Count() const { return FCount; }
-  const QString& LastText() const { return FLastText; }
-
-private:
-  void Poll();
-  QMessageBox::StandardButton FButton;
-  QTimer FTimer;
-  int FCount = 0;
-  QString FLastText;
-};
 
 class MainFormTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "app/DefaultDocument.h"
+#include "document/DefaultDocument.h"
 
 #include <bit>
 #include <cstdint>

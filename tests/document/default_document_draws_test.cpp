@@ -1,11 +1,9 @@
 // The order and count of random draws: which fractal a run produces depends on them.
 #include <gtest/gtest.h>
 
+#include "default_document_fractals.h"
 #include "engine/Random.h"
-#include "fractal_default_document.h"
 #include "platform/Debug.h"
-
-using namespace fractal_test;
 
 namespace {
 
@@ -23,7 +21,7 @@ private:
 
 struct TDrawCountCase {
   const char* Name;
-  TVVariableFractal* TDefaultDocument::*Fractal;
+  TVVariableFractal* TDefaultDocumentFractals::*Fractal;
   int32_t V;
   int32_t IFSCount;
   int32_t ValuesPerIteration;
@@ -36,7 +34,7 @@ TEST_P(FractalDraws, EachIterationTakesItsValuesInOrder) {
   TDebugCapture debug;
   ResetRandomGenerator();
   TReferenceRun reference;
-  TDefaultDocument doc;
+  TDefaultDocumentFractals doc;
   TVVariableFractal* f = doc.*c.Fractal;
   f->Init();
   const int iterations = 3;
@@ -60,15 +58,15 @@ TEST_P(FractalDraws, EachIterationTakesItsValuesInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultDocument, FractalDraws,
-                         ::testing::Values(TDrawCountCase{"MixedSierpinski", &TDefaultDocument::Mixed, 5, 2, 25},
-                                           TDrawCountCase{"Sierpinski", &TDefaultDocument::Sierpinski, 1, 1, 5}),
+                         ::testing::Values(TDrawCountCase{"MixedSierpinski", &TDefaultDocumentFractals::Mixed, 5, 2, 25},
+                                           TDrawCountCase{"Sierpinski", &TDefaultDocumentFractals::Sierpinski, 1, 1, 5}),
                          [](const ::testing::TestParamInfo<TDrawCountCase>& info) { return std::string(info.param.Name); });
 
 // The choices of a session of Init and Step requests over both fractals.
 std::vector<std::vector<TFunctionTree>> Session() {
   TDebugCapture debug;
   ResetRandomGenerator();
-  TDefaultDocument doc;
+  TDefaultDocumentFractals doc;
   std::vector<std::vector<TFunctionTree>> choices;
   doc.Mixed->Init();
   doc.Sierpinski->Init();

@@ -1,4 +1,4 @@
-#include "PropEditTestSupport.h"
+#include "prop_edit_test_support.h"
 
 #include "platform/TypeInfo.h"
 

@@ -3,14 +3,12 @@
 
 #include <cmath>
 
+#include "default_document_fractals.h"
 #include "engine/LimitProxy.h"
 #include "engine/Random.h"
-#include "fractal_default_document.h"
 #include "platform/Debug.h"
 #include "scene/SceneObjects.h"
 #include "scene/Traversal.h"
-
-using namespace fractal_test;
 
 namespace {
 
@@ -27,7 +25,7 @@ class SceneBufferFractal : public ::testing::Test {
 public:
   SceneBufferFractal() { ResetRandomGenerator(); }
   TDebugCapture Debug;
-  TDefaultDocument Doc;
+  TDefaultDocumentFractals Doc;
 };
 
 TEST_F(SceneBufferFractal, EachStepShowsFourTimesAsManyTetrahedra) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "GLTestSupport.h"
+#include "gl_test_support.h"
 #include "scene/gl/SceneViewer.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <optional>
 #include <csignal>
 #include <cstdlib>
@@ -13,11 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/DocumentFile.h"
-#include "app/FileOperations.h"
+#include "document/DocumentFile.h"
+#include "document/FileOperations.h"
 #include "platform/ClassRegistry.h"
 #include "platform/DataModule.h"
 #include "platform/Exceptions.h"
+#include "support/temp_directory.h"
 
 namespace {
 
@@ -27,19 +29,12 @@ const char* const kFile = "vvariablefractal.vvf";
 class DocumentFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    FOldDir = cwd;
-    char templ[] = "/tmp/qm_document_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    FDir = templ;
-    ASSERT_EQ(chdir(FDir.c_str()), 0);
+    FDir = std::make_unique<TTempDirectory>();
     RegisterClasses({TDataModule::StaticClass(), TComponent::StaticClass()});
   }
   void TearDown() override {
     UnRegisterClass(TComponent::StaticClass());
-    ASSERT_EQ(chdir(FOldDir.c_str()), 0);
-    std::filesystem::remove_all(FDir);
+    FDir.reset();
   }
 
   static void Put(const std::string& Name, const std::string& Content) {
@@ -79,8 +74,7 @@ protected:
            ": TComponent\r\n  end\r\nend\r\n";
   }
 
-  std::string FOldDir;
-  std::string FDir;
+  std::unique_ptr<TTempDirectory> FDir;
 };
 
 TEST(DocumentFileNames, BackupAndTemporaryNames) {
@@ -154,7 +148,7 @@ TEST_F(DocumentFileTest, AStaleTemporaryFileStaysAndTheNextCounterIsUsed) {
 
 TEST_F(DocumentFileTest, ATemporaryFileThatCannotBeCreatedRaisesAndTouchesNothing) {
   // A removed current directory refuses new files even to root.
-  std::string dir = FDir + "/gone";
+  const std::string dir = FDir->Path() / "gone";
   ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
   ASSERT_EQ(chdir(dir.c_str()), 0);
   ASSERT_EQ(rmdir(dir.c_str()), 0);
@@ -164,7 +158,7 @@ TEST_F(DocumentFileTest, ATemporaryFileThatCannotBeCreatedRaisesAndTouchesNothin
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file \"./vvf00000.tmp\": No such file or directory");
   }
-  ASSERT_EQ(chdir(FDir.c_str()), 0);
+  ASSERT_EQ(chdir(FDir->Path().c_str()), 0);
 }
 
 TEST_F(DocumentFileTest, ATemporaryFileThatCannotBeWrittenRaisesAndTouchesNothing) {

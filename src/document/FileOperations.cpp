@@ -1,4 +1,4 @@
-#include "app/FileOperations.h"
+#include "document/FileOperations.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "EditorTestSupport.h"
+#include "editor_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,10 +10,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <stdexcept>
-#include <stdlib.h>
 
-#include "app/DefaultDocument.h"
-#include "app/DocumentClasses.h"
+#include "document/DefaultDocument.h"
+#include "document/DocumentClasses.h"
 #include "app/MainForm.h"
 #include "engine/ComponentReferencePropertyEditor.h"
 #include "engine/ComponentReferences.h"
@@ -24,20 +23,6 @@
 #include "platform/TypeInfo.h"
 #include "scene/ScenePropertyEditors.h"
 #include "widgets/PropertyGrid.h"
-
-TTempDirectory::TTempDirectory() {
-  FPrevious = std::filesystem::current_path();
-  std::string templ = (std::filesystem::temp_directory_path() / "quillmere-editor-XXXXXX").string();
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  FPath = templ;
-  std::filesystem::current_path(FPath);
-}
-
-TTempDirectory::~TTempDirectory() {
-  std::filesystem::current_path(FPrevious);
-  std::error_code ec;
-  std::filesystem::remove_all(FPath, ec);
-}
 
 TErrorCapture::TErrorCapture() {
   FPrevious = SetExceptionHandler([this](const std::exception& E) { Errors.emplace_back(E.what()); });

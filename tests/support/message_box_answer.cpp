@@ -1,0 +1,21 @@
+#include "support/message_box_answer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton Button) : FButton(Button) {
+  QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
+  FTimer.start(20);
+}
+
+TMessageBoxAnswer::~TMessageBoxAnswer() { FTimer.stop(); }
+
+void TMessageBoxAnswer::Poll() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    if (!box || !box->isVisible()) continue;
+    FTexts.push_back(box->text().toStdString());
+    if (QAbstractButton* b = box->button(FButton)) b->click();
+    else box->reject();
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Answers the message boxes that open while it lives (it looks every 20 ms): clicks Button, or
+// rejects a box without that button, and records each box's text. A test can so let a message
+// box open, as the application's exception handler or a question of the main window does.
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+class TMessageBoxAnswer {
+public:
+  explicit TMessageBoxAnswer(QMessageBox::StandardButton Button = QMessageBox::Ok);
+  ~TMessageBoxAnswer();
+  TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
+  TMessageBoxAnswer& operator=(const TMessageBoxAnswer&) = delete;
+  int Count() const { return static_cast<int>(FTexts.size()); }
+  // The texts of the boxes answered, in order; LastText is "" before the first.
+  const std::vector<std::string>& Texts() const { return FTexts; }
+  QString LastText() const { return FTexts.empty() ? QString() : QString::fromStdString(FTexts.back()); }
+
+private:
+  void Poll();
+  QMessageBox::StandardButton FButton;
+  QTimer FTimer;
+  std::vector<std::string> FTexts;
+};
