@@ -36,6 +36,7 @@ void ExpectSameRecords(const TRenderList& AWalked, const TRenderList& APlain, co
     const TShapeInstances& w = AWalked.Instances[k];
     const TShapeInstances& p = APlain.Instances[k];
     ASSERT_EQ(w.size(), p.size()) << AWhat << " kind " << k;
+    if (w.empty()) continue;
     EXPECT_EQ(std::memcmp(w.data(), p.data(), w.size() * sizeof(TShapeInstance)), 0) << AWhat << " kind " << k;
   }
   EXPECT_EQ(AWalked.HasLight, APlain.HasLight) << AWhat;
