@@ -26,9 +26,10 @@ namespace {
 
 // Runs a walk program: draws its nodes, keeping the steps still to take on an explicit stack.
 //
-// While it runs, each of the list's vectors is as long as its capacity and records are written
-// through a cursor; the vectors get their true lengths back before an object draws through its
-// DoRender and when the walk ends.
+// While it runs, records are written through a cursor into room the walk adds at the end of each
+// of the list's vectors, a bounded piece at a time (a new element is left uninitialised); the
+// vectors get their true lengths back before an object draws through its DoRender and when the
+// walk ends.
 class TProgramWalk {
 public:
   TProgramWalk(TGLRenderContextInfo& rci, const TWalkProgram& AProgram)
@@ -162,13 +163,11 @@ private:
     return FFrames.data() + depth;
   }
 
-  // Lengthens every vector to its capacity and points the cursors after its records.
+  // Points the cursors after the vectors' records, with no room yet.
   void OpenOutputs() {
     for (int k = 0; k < ShapeKindCount; ++k) {
       TShapeInstances& v = FList.Instances[k];
-      const size_t count = v.size();
-      v.resize(v.capacity());
-      FOutputs[k] = {v.data() + count, v.data() + v.size()};
+      FOutputs[k] = {v.data() + v.size(), v.data() + v.size()};
     }
   }
 
@@ -180,10 +179,12 @@ private:
     }
   }
 
+  // Adds room for as many records as the vector holds, 256 to 4096 (lengthening costs a little
+  // per record even within the capacity).
   QM_WALK_RARE void GrowOutput(TShapeKind AKind) {
     TShapeInstances& v = FList.Instances[static_cast<int>(AKind)];
     const size_t count = v.size();
-    v.resize(std::max<size_t>(2 * count, 256));
+    v.resize(count + std::clamp<size_t>(count, 256, 4096));
     FOutputs[static_cast<int>(AKind)] = {v.data() + count, v.data() + v.size()};
   }
 
