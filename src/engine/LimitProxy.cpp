@@ -8,10 +8,20 @@
 QM_IMPLEMENT_COMPONENT(TGLLimitProxyObject)
 
 void TGLLimitProxyObject::DeclareProperties(TPropertyList& P) {
-  P.Add("MinimalRenderSize", &TGLLimitProxyObject::FMinimalRenderSize, &TGLLimitProxyObject::FMinimalRenderSize);
+  P.Add("MinimalRenderSize", &TGLLimitProxyObject::FMinimalRenderSize, &TGLLimitProxyObject::SetMinimalRenderSize);
 }
 
 TGLLimitProxyObject::TGLLimitProxyObject(TComponent* AOwner) : TGLProxyObject(AOwner) {}
+
+void TGLLimitProxyObject::SetMinimalRenderSize(float Value) {
+  FMinimalRenderSize = Value;
+  WalkKindChanged();
+}
+
+TWalkKind TGLLimitProxyObject::WalkKind() const {
+  const bool measures = FMinimalRenderSize > 0.0f;
+  return ClassType() == StaticClass() && !measures ? TWalkKind::wkProxy : TWalkKind::wkVirtual;
+}
 
 void TGLLimitProxyObject::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
   // A size of 0 or less (or NaN) cannot exceed any length: skip the measuring.

@@ -12,12 +12,15 @@ class TGLLimitProxyObject : public TGLProxyObject {
   explicit TGLLimitProxyObject(TComponent* AOwner);
 
   float MinimalRenderSize() const { return FMinimalRenderSize; }
-  void SetMinimalRenderSize(float Value) { FMinimalRenderSize = Value; }
+  void SetMinimalRenderSize(float Value);
 
   // Measures rows 0..2 of the current model-view matrix (the eye-space images of the proxy's
   // unit axes) and draws at the first that is not shorter than MinimalRenderSize (a NaN length
   // draws as well).
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
+  // A limit proxy that measures nothing (MinimalRenderSize 0 or less, or NaN) draws as the
+  // proxy it is: the traversal draws it so without calling DoRender.
+  TWalkKind WalkKind() const override;
 
 protected:
   ~TGLLimitProxyObject() override = default;

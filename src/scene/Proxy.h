@@ -38,6 +38,7 @@ protected:
   void ReferenceFreed(TComponent* AComponent) override;
 
 private:
+  friend class TWalkProgram;
   TComponentReference<TGLBaseSceneObject> FMasterObject{this};
   TGLProxyObjectOptions FProxyOptions{pooEffects, pooObjects, pooTransformation};
   bool FRendering = false;

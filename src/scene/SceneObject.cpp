@@ -5,8 +5,10 @@
 #include "platform/Exceptions.h"
 #include "platform/TypeInfo.h"
 #include "scene/AffineMath.h"
+#include "scene/Proxy.h"
 #include "scene/RenderContext.h"
 #include "scene/Scene.h"
+#include "scene/Shapes.h"
 
 QM_IMPLEMENT_COMPONENT(TGLBaseSceneObject)
 
@@ -73,6 +75,7 @@ void TGLBaseSceneObject::RemoveChild(TGLBaseSceneObject* AChild) {
 
 void TGLBaseSceneObject::LocalMatrixChanged() {
   FIdentityMatrix = FLocalMatrix == IdentityHmgMatrix;
+  FFactors = AffineFactors(FLocalMatrix);
   NotifyChange();
 }
 
@@ -126,6 +129,20 @@ void TGLBaseSceneObject::RenderChildren(TGLRenderContextInfo& rci) {
     TGLModelViewScope scope(rci, modelView);
     child->DoRender(rci, true, true);
   }
+}
+
+TWalkKind TGLBaseSceneObject::WalkKind() const {
+  const TClass c = ClassType();
+  // The classes that keep the base's DoRender.
+  for (TClass container : {TGLBaseSceneObject::StaticClass(), TGLImmaterialSceneObject::StaticClass(),
+                           TGLCustomSceneObject::StaticClass(), TGLDummyCube::StaticClass(),
+                           TGLSceneRootObject::StaticClass()})
+    if (c == container) return TWalkKind::wkContainer;
+  if (c == TGLProxyObject::StaticClass()) return TWalkKind::wkProxy;
+  if (c == TGLCone::StaticClass()) return TWalkKind::wkCone;
+  if (c == TGLCube::StaticClass()) return TWalkKind::wkCube;
+  if (c == TGLLines::StaticClass()) return TWalkKind::wkLines;
+  return TWalkKind::wkVirtual;
 }
 
 TGLScene* TGLBaseSceneObject::Scene() const {

@@ -10,19 +10,34 @@
 // translation in row 3). The matrix is applied exactly as it is set, mirrored and sheared ones
 // included; it is taken as affine (column 3 as (0, 0, 0, 1)). Its position is row 3.
 //
-// Drawing: the traversal calls DoRender(rci, true, true) for every visible object it reaches,
-// with rci.ModelViewMatrix() holding the object's local matrix · every ancestor's · the view.
-// The base draws nothing itself and draws its visible children; subclasses that draw something
-// override DoRender and call RenderChildren for their children.
+// Drawing: the traversal draws every visible object it reaches as its DoRender(rci, true, true)
+// would, with rci.ModelViewMatrix() holding the object's local matrix · every ancestor's · the
+// view. The base draws nothing itself and draws its visible children; subclasses that draw
+// something override DoRender and call RenderChildren for their children. The traversal draws
+// the scene pack's own kinds of object (WalkKind) without calling their DoRender; every other
+// class is drawn through its DoRender.
 #include <cstdint>
 #include <vector>
 
 #include "platform/FreeNotifier.h"
 #include "platform/SingleValue.h"
+#include "scene/AffineMath.h"
 #include "scene/VectorGeometry.h"
 
 class TGLRenderContextInfo;
 class TGLScene;
+
+// How the traversal draws an object: as one of the scene pack's kinds, whose DoRender it does
+// itself, or through the object's own DoRender (wkVirtual).
+enum class TWalkKind : uint8_t {
+  wkUnknown,    // not asked yet
+  wkVirtual,    // through DoRender
+  wkContainer,  // draws nothing itself, then its visible children (the base's DoRender)
+  wkProxy,      // as TGLProxyObject::DoRender
+  wkCone,       // as TGLCone::DoRender
+  wkCube,       // as TGLCube::DoRender
+  wkLines,      // as TGLLines::DoRender
+};
 
 // A count that goes up with every change reported by a scene object that is not in a scene's
 // camera tree, in a scene or not (a buffer shown through proxies is in none). Whoever keeps
@@ -80,6 +95,12 @@ class TGLBaseSceneObject : public TCustomFreeNotifier {
   // Draws every visible child under its own matrix: for each, the model-view matrix becomes the
   // child's local matrix · the current one while the child's DoRender(rci, true, true) runs.
   void RenderChildren(TGLRenderContextInfo& rci);
+  // How the traversal draws this object. The base gives the kind of the scene pack's own classes
+  // by their exact class, and wkVirtual for every other class. A class outside the scene pack
+  // whose DoRender draws exactly as one of the kinds may say so for its exact class (and must
+  // call WalkKindChanged when that stops being true); a class derived from it is then drawn
+  // through its DoRender again unless it says so too.
+  virtual TWalkKind WalkKind() const;
 
   // The scene whose object or camera tree holds this object; nullptr when there is none.
   TGLScene* Scene() const;
@@ -89,19 +110,31 @@ class TGLBaseSceneObject : public TCustomFreeNotifier {
 
 protected:
   ~TGLBaseSceneObject() override;
+  // Makes the traversal ask WalkKind again before it next draws this object.
+  void WalkKindChanged() { FWalkKind = TWalkKind::wkUnknown; }
   // Frees the children while this object is still wholly alive, leaves the parent, then sends
   // the free notifications.
   void BeforeDestruction() override;
 
 private:
+  friend class TWalkProgram;
   void DetachChildren(std::vector<TGLBaseSceneObject*>& Out);
   void RemoveChild(TGLBaseSceneObject* AChild);
   void LocalMatrixChanged();
 
-  // The fields the traversal reads for every object come first.
-  TMatrix FLocalMatrix = IdentityHmgMatrix;
+  // The fields the traversal reads for every object come first. FFactors is the local matrix
+  // prepared for the traversal's products, kept with it.
+  TAffineFactors FFactors = AffineFactors(IdentityHmgMatrix);
   std::vector<TGLBaseSceneObject*> FChildren;
   bool FVisible = true;
   bool FIdentityMatrix = true;
+  // The traversal's memory of WalkKind (which does not change for an object, unless the class
+  // says so through WalkKindChanged).
+  TWalkKind FWalkKind = TWalkKind::wkUnknown;
+  // A walk program's memory of this object as a master, by renderChildren: the compile that
+  // met it last and the node it made of it.
+  uint64_t FWalkStamps[2] = {0, 0};
+  uint32_t FWalkNodes[2] = {0, 0};
+  TMatrix FLocalMatrix = IdentityHmgMatrix;
   TGLBaseSceneObject* FParent = nullptr;
 };

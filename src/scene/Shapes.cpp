@@ -16,14 +16,6 @@ bool ChangeValue(T& Field, T Value) {
   return true;
 }
 
-// Appends a scaled unit shape. The record is written once, in place in the list (which leaves
-// a new element uninitialised), with whole-row stores.
-void AppendScaled(TGLRenderContextInfo& rci, TShapeKind Kind, float sx, float sy, float sz, uint32_t Rgba) {
-  TShapeInstance& s = rci.RenderList().Instances[static_cast<int>(Kind)].emplace_back();
-  StoreScaledAffineRows(rci.ModelViewMatrix(), sx, sy, sz, &s);
-  s.Rgba = Rgba;
-}
-
 }  // namespace
 
 // TGLCone
@@ -52,10 +44,7 @@ void TGLCone::SetParts(TConeParts Value) {
 }
 
 void TGLCone::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
-  if (renderSelf && !FParts.Empty()) {
-    AppendScaled(rci, TShapeKind::skCone3, FBottomRadius, FHeight, FBottomRadius,
-                 Material().FrontProperties().Diffuse().Rgba());
-  }
+  if (renderSelf && Collects()) AppendScaledShape(rci.RenderList(), Collected(), LoadAffineRows(rci.ModelViewMatrix()));
   if (renderChildren && Count() > 0) RenderChildren(rci);
 }
 
@@ -78,10 +67,7 @@ void TGLCube::SetCubeDepth(float Value) {
 }
 
 void TGLCube::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
-  if (renderSelf) {
-    AppendScaled(rci, TShapeKind::skCube, FCubeWidth, FCubeHeight, FCubeDepth,
-                 Material().FrontProperties().Diffuse().Rgba());
-  }
+  if (renderSelf) AppendScaledShape(rci.RenderList(), Collected(), LoadAffineRows(rci.ModelViewMatrix()));
   if (renderChildren && Count() > 0) RenderChildren(rci);
 }
 
@@ -109,24 +95,27 @@ void TGLLines::SetLineWidth(float Value) {
 }
 
 void TGLLines::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
-  if (renderSelf && FNodes.size() >= 2) {
-    // Segment i maps (0, 0, 0) to node i and (1, 0, 0) to node i + 1; its y and z axes are the
-    // lines' own, which the renderer does not use for a segment.
-    const TMatrix& mv = rci.ModelViewMatrix();
-    const uint32_t rgba = FLineColor.Rgba();
-    for (size_t i = 0; i + 1 < FNodes.size(); ++i) {
-      const TVector& a = FNodes[i];
-      const TVector& b = FNodes[i + 1];
-      const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-      TShapeInstance& s = rci.RenderList().Instances[static_cast<int>(TShapeKind::skSegment)].emplace_back();
-      for (int c = 0; c < 3; ++c) {
-        s.M[0][c] = d[0] * mv.M[0][c] + d[1] * mv.M[1][c] + d[2] * mv.M[2][c];
-        s.M[1][c] = mv.M[1][c];
-        s.M[2][c] = mv.M[2][c];
-        s.M[3][c] = a[0] * mv.M[0][c] + a[1] * mv.M[1][c] + a[2] * mv.M[2][c] + mv.M[3][c];
-      }
-      s.Rgba = rgba;
-    }
-  }
+  if (renderSelf) AppendSelf(rci.ModelViewMatrix(), rci.RenderList());
   if (renderChildren && Count() > 0) RenderChildren(rci);
+}
+
+void TGLLines::AppendSelf(const TMatrix& AModelView, TRenderList& AList) const {
+  if (FNodes.size() < 2) return;
+  // Segment i maps (0, 0, 0) to node i and (1, 0, 0) to node i + 1; its y and z axes are the
+  // lines' own, which the renderer does not use for a segment.
+  const TMatrix& mv = AModelView;
+  const uint32_t rgba = FLineColor.Rgba();
+  for (size_t i = 0; i + 1 < FNodes.size(); ++i) {
+    const TVector& a = FNodes[i];
+    const TVector& b = FNodes[i + 1];
+    const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    TShapeInstance& s = AList.Instances[static_cast<int>(TShapeKind::skSegment)].emplace_back();
+    for (int c = 0; c < 3; ++c) {
+      s.M[0][c] = d[0] * mv.M[0][c] + d[1] * mv.M[1][c] + d[2] * mv.M[2][c];
+      s.M[1][c] = mv.M[1][c];
+      s.M[2][c] = mv.M[2][c];
+      s.M[3][c] = a[0] * mv.M[0][c] + a[1] * mv.M[1][c] + a[2] * mv.M[2][c] + mv.M[3][c];
+    }
+    s.Rgba = rgba;
+  }
 }

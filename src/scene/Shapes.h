@@ -6,8 +6,28 @@
 #include <vector>
 
 #include "platform/TypeInfo.h"
+#include "scene/AffineMath.h"
 #include "scene/EnumSet.h"
 #include "scene/SceneObjects.h"
+
+// What a cone or a cube collects of itself: its kind's unit shape scaled by (Sx, Sy, Sz), in Rgba.
+struct TScaledShape {
+  TShapeKind Kind;
+  float Sx, Sy, Sz;
+  uint32_t Rgba;
+};
+
+// Writes AShape placed by AModelView to the record at Out, once, with whole-row stores.
+inline void StoreScaledShape(const TScaledShape& AShape, const TAffineRows& AModelView, TShapeInstance* Out) {
+  StoreScaledAffineRows(AModelView, AShape.Sx, AShape.Sy, AShape.Sz, Out);
+  Out->Rgba = AShape.Rgba;
+}
+
+// Appends AShape placed by AModelView to AList, written in place in the list (which leaves a new
+// element uninitialised).
+inline void AppendScaledShape(TRenderList& AList, const TScaledShape& AShape, const TAffineRows& AModelView) {
+  StoreScaledShape(AShape, AModelView, &AList.Instances[static_cast<int>(AShape.Kind)].emplace_back());
+}
 
 enum TConePart : uint8_t { coSides, coBottom };
 using TConeParts = TEnumSet<TConePart>;
@@ -36,6 +56,11 @@ class TGLCone : public TGLCustomSceneObject {
   void SetParts(TConeParts Value);
 
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
+  // Whether the cone collects itself (it has parts), and as what.
+  bool Collects() const { return !FParts.Empty(); }
+  TScaledShape Collected() const {
+    return {TShapeKind::skCone3, FBottomRadius, FHeight, FBottomRadius, Material().FrontProperties().Diffuse().Rgba()};
+  }
 
 protected:
   ~TGLCone() override = default;
@@ -63,6 +88,10 @@ class TGLCube : public TGLCustomSceneObject {
   void SetCubeDepth(float Value);
 
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
+  // What the cube collects of itself.
+  TScaledShape Collected() const {
+    return {TShapeKind::skCube, FCubeWidth, FCubeHeight, FCubeDepth, Material().FrontProperties().Diffuse().Rgba()};
+  }
 
 protected:
   ~TGLCube() override = default;
@@ -102,6 +131,8 @@ class TGLLines : public TGLCustomSceneObject {
   void SetLineWidth(float Value);
 
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
+  // Appends what the lines collect of themselves under AModelView to AList.
+  void AppendSelf(const TMatrix& AModelView, TRenderList& AList) const;
 
 protected:
   ~TGLLines() override = default;

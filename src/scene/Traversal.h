@@ -2,11 +2,15 @@
 // The scene traversal: walks a scene's object tree as seen by a camera and collects every
 // shape it reaches, with its eye-space placement and colour, into a render list.
 //
-// Each visible object's DoRender(rci, true, true) runs with rci.ModelViewMatrix() = its local
-// matrix · every ancestor's · the camera's view matrix (row vectors), the matrix its shapes are
-// drawn with; proxies descend into their masters. The first visible light reached gives the
-// list's light position. The list is cleared first; its vectors keep their capacity, so a
-// frame of the same size allocates nothing.
+// Each visible object is drawn as its DoRender(rci, true, true) draws with rci.ModelViewMatrix()
+// = its local matrix · every ancestor's · the camera's view matrix (row vectors), the matrix its
+// shapes are drawn with; proxies descend into their masters. The list holds exactly the records
+// that calling the root's DoRender would collect, in the same order and to the bit, but the
+// scene pack's own kinds of object are drawn by a walk program (WalkProgram.h) compiled from
+// the tree for each traversal, without a call per object; other objects are drawn through their
+// DoRender. The first visible light reached gives the list's light position. The list is
+// cleared first; its vectors keep their capacity, so a frame of the same size allocates no
+// records.
 #include "scene/RenderList.h"
 #include "scene/VectorGeometry.h"
 
