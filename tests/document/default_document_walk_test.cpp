@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "default_document_fractals.h"
 #include "engine/LimitProxy.h"
 #include "engine/Random.h"
-#include "fractal_default_document.h"
 #include "platform/Debug.h"
 #include "scene/AffineMath.h"
 #include "scene/Camera.h"
@@ -16,8 +16,6 @@
 #include "scene/Scene.h"
 #include "scene/SceneObjects.h"
 #include "scene/Traversal.h"
-
-using namespace fractal_test;
 
 namespace {
 
@@ -53,7 +51,7 @@ class WalkAgainstPlain : public ::testing::TestWithParam<TWalkCase> {
 public:
   WalkAgainstPlain() { ResetRandomGenerator(); }
   TDebugCapture Debug;
-  TDefaultDocument Doc;
+  TDefaultDocumentFractals Doc;
 };
 
 // The scene as the main window lays it out: a light, one proxy per current buffer placed side
