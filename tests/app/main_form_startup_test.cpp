@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "main_form_fixture.h"
 #include "app/AboutForm.h"
@@ -21,6 +19,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/PropEditRegistry.h"
 #include "scene/Scene.h"
+#include "support/file_size_limit.h"
 #include "widgets/CompactComboStyle.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
@@ -144,16 +143,11 @@ TEST_F(MainFormTest, FailedExitSaveIsShownAndLeavesThePreviousDocument) {
   form->SaveActionExecute(form);
   const std::string saved = ReadFile("vvariablefractal.vvf");
   // A file size limit makes the next save fail (permission bits do not stop root).
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  form->Free();
-  FForm = nullptr;
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    TFileSizeLimit limit(16);
+    form->Free();
+    FForm = nullptr;
+  }
   ASSERT_EQ(FErrors.size(), 1u);
   EXPECT_EQ(ReadFile("vvariablefractal.vvf"), saved);
   EXPECT_FALSE(FileExists("vvariablefractal.vvf.bak.1"));

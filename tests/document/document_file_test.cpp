@@ -5,12 +5,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +17,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/DataModule.h"
 #include "platform/Exceptions.h"
+#include "support/file_size_limit.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -165,20 +164,15 @@ TEST_F(DocumentFileTest, ATemporaryFileThatCannotBeWrittenRaisesAndTouchesNothin
   Put(kFile, "gen0");
   Put(BackupName(kFile, 1), "gen1");
   // A file size limit applies to root as well; the write then fails with EFBIG.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
   std::string message;
-  try {
-    SaveDocument(kFile, Document("Doc").get());
-  } catch (const EInOutError& e) {
-    message = e.Message();
+  {
+    TFileSizeLimit limit(16);
+    try {
+      SaveDocument(kFile, Document("Doc").get());
+    } catch (const EInOutError& e) {
+      message = e.Message();
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(message, "Cannot write file \"./vvf00000.tmp\": File too large");
   EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvariablefractal.vvf.bak.1"}));
   EXPECT_EQ(Get(kFile), "gen0");

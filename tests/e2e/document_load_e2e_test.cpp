@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdlib.h>
 
 #include "program_driver.h"
+#include "program_fixture.h"
 #include "app/main_form_fixture.h"
 
 namespace fs = std::filesystem;
@@ -66,25 +66,7 @@ TEST_F(MainFormTest, AStrayEndFailsTheLoadAndTheExitSaveKeepsTheDamagedFile) {
 
 namespace {
 
-class DocumentLoadEndToEnd : public ::testing::Test {
-protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "quillmere-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    FDir = templ;
-  }
-  void TearDown() override {
-    if (FProgram.state() != QProcess::NotRunning) {
-      FProgram.kill();
-      FProgram.waitForFinished(5000);
-    }
-    std::error_code ec;
-    fs::remove_all(FDir, ec);
-  }
-
-  fs::path FDir;
-  QProcess FProgram;
-};
+class DocumentLoadEndToEnd : public TProgramTest {};
 
 }  // namespace
 
@@ -94,11 +76,8 @@ TEST_F(DocumentLoadEndToEnd, AStrayEndShowsAMessageAndTheDamagedFileBecomesTheBa
   if (!HasXdoTool()) GTEST_SKIP() << "xdotool is not installed";
   int line = 0;
   const std::string damaged = StrayEndDocument(line);
-  std::ofstream(FDir / "vvariablefractal.vvf", std::ios::binary) << damaged;
-  FProgram.setWorkingDirectory(QString::fromStdString(FDir.string()));
-  FProgram.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  FProgram.start(QM_QUILLMERE_EXECUTABLE, {});
-  ASSERT_TRUE(FProgram.waitForStarted(10000));
+  std::ofstream(Dir() / "vvariablefractal.vvf", std::ios::binary) << damaged;
+  ASSERT_NO_FATAL_FAILURE(LaunchProgram());
 
   // The message box comes before the main window (its text is checked in this process above:
   // the program's message box gives its text to no one); OK goes on.
@@ -117,7 +96,7 @@ TEST_F(DocumentLoadEndToEnd, AStrayEndShowsAMessageAndTheDamagedFileBecomesTheBa
   Key("alt+y");
   ASSERT_TRUE(FProgram.waitForFinished(15000));
   EXPECT_EQ(FProgram.exitCode(), 0);
-  EXPECT_EQ(ReadText(FDir / "vvariablefractal.vvf"), DefaultDocumentText());
-  EXPECT_EQ(ReadText(FDir / "vvariablefractal.vvf.bak.1"), damaged);
-  EXPECT_FALSE(fs::exists(FDir / "vvariablefractal.vvf.bak.2"));
+  EXPECT_EQ(ReadText(Dir() / "vvariablefractal.vvf"), DefaultDocumentText());
+  EXPECT_EQ(ReadText(Dir() / "vvariablefractal.vvf.bak.1"), damaged);
+  EXPECT_FALSE(fs::exists(Dir() / "vvariablefractal.vvf.bak.2"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Driving the built program through the X server: xdotool for keys, clicks and window lookup,
-// and a wait that keeps this process's own event loop running.
+// xprop for whether a window manager runs, and a wait that keeps this process's own event loop
+// running.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -21,16 +22,35 @@ inline bool WaitFor(const std::function<bool()>& Condition, int Milliseconds) {
   return Condition();
 }
 
+// Runs a tool to its end and gives its standard output ("" when it failed).
+inline QString RunTool(const QString& Tool, const QStringList& Args) {
+  QProcess p;
+  p.start(Tool, Args);
+  if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 inline bool HasXdoTool() { return QProcess::execute("xdotool", {"version"}) == 0; }
 
-// Runs xdotool and returns its output; a failure fails the test.
-inline QString XdoTool(const QStringList& Args) {
+// Whether a window manager manages the display now. The root window's _NET_SUPPORTING_WM_CHECK
+// outlives a window manager that has gone (the server keeps root properties), so the window it
+// names must still exist and name itself.
+inline bool WindowManagerRuns() {
+  const auto checkWindow = [](const QStringList& Where) {
+    const QString out = RunTool("xprop", Where + QStringList{"_NET_SUPPORTING_WM_CHECK"});
+    const qsizetype at = out.indexOf("window id # ");
+    return at < 0 ? QString() : out.mid(at + 12).trimmed();
+  };
+  const QString id = checkWindow({"-root"});
+  return !id.isEmpty() && checkWindow({"-id", id}) == id;
+}
+
+// Runs xdotool to its end; a failure is a fatal failure of the test.
+inline void XdoTool(const QStringList& Args) {
   QProcess p;
   p.start("xdotool", Args);
-  bool finished = p.waitForFinished(10000);
-  EXPECT_TRUE(finished) << Args.join(' ').toStdString();
-  EXPECT_EQ(p.exitCode(), 0) << Args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput());
+  ASSERT_TRUE(p.waitForFinished(10000)) << Args.join(' ').toStdString();
+  ASSERT_EQ(p.exitCode(), 0) << Args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
 }
 
 inline void Key(const char* Keys) {

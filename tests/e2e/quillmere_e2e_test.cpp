@@ -16,55 +16,15 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <numeric>
-#include <stdlib.h>
+
+#include "program_driver.h"
+#include "program_fixture.h"
 
 namespace fs = std::filesystem;
+using namespace program_driver;
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& Condition, int Milliseconds) {
-  for (int waited = 0; waited < Milliseconds; waited += 100) {
-    if (Condition()) return true;
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
-  }
-  return Condition();
-}
-
-// Runs a tool to its end and gives its standard output ("" when it failed).
-QString RunTool(const QString& Tool, const QStringList& Args) {
-  QProcess p;
-  p.start(Tool, Args);
-  if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Whether a window manager manages the display now. The root window's _NET_SUPPORTING_WM_CHECK
-// outlives a window manager that has gone (the server keeps root properties), so the window it
-// names must still exist and name itself.
-bool WindowManagerRuns() {
-  const auto checkWindow = [](const QStringList& Where) {
-    const QString out = RunTool("xprop", Where + QStringList{"_NET_SUPPORTING_WM_CHECK"});
-    const qsizetype at = out.indexOf("window id # ");
-    return at < 0 ? QString() : out.mid(at + 12).trimmed();
-  };
-  const QString id = checkWindow({"-root"});
-  return !id.isEmpty() && checkWindow({"-id", id}) == id;
-}
-
-void XdoTool(const QStringList& Args) {
-  QProcess p;
-  p.start("xdotool", Args);
-  ASSERT_TRUE(p.waitForFinished(10000)) << Args.join(' ').toStdString();
-  ASSERT_EQ(p.exitCode(), 0) << Args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
-}
-
-void Key(const char* Keys) {
-  XdoTool({"key", Keys});
-  QThread::msleep(300);
-}
 
 // The title that the window manager shows: the window's _NET_WM_NAME.
 std::string WindowName(const QString& Window) {
@@ -114,31 +74,14 @@ int ShownBuffers(const QRect& Area) {
   return static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int n) { return n > 30; }));
 }
 
-class QuillmereEndToEnd : public ::testing::Test {
+class QuillmereEndToEnd : public TProgramTest {
 protected:
   void SetUp() override {
-    if (QProcess::execute("xdotool", {"version"}) != 0 || RunTool("xprop", {"-version"}).isEmpty())
+    if (!HasXdoTool() || RunTool("xprop", {"-version"}).isEmpty())
       GTEST_SKIP() << "xdotool or xprop is not installed";
-    std::string templ = (fs::temp_directory_path() / "quillmere-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    FDir = templ;
+    TProgramTest::SetUp();
   }
-  void TearDown() override {
-    if (FProgram.state() != QProcess::NotRunning) {
-      FProgram.kill();
-      FProgram.waitForFinished(5000);
-    }
-    std::error_code ec;
-    if (!FDir.empty()) fs::remove_all(FDir, ec);
-  }
-  bool Exists(const char* Name) const { return fs::is_regular_file(FDir / Name); }
-
-  void LaunchProgram() {
-    FProgram.setWorkingDirectory(QString::fromStdString(FDir.string()));
-    FProgram.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    FProgram.start(QM_QUILLMERE_EXECUTABLE, {});
-    ASSERT_TRUE(FProgram.waitForStarted(10000));
-  }
+  bool Exists(const char* Name) const { return fs::is_regular_file(Dir() / Name); }
 
   // Starts the program in the empty directory and waits for its main window.
   void StartProgram() {
@@ -175,8 +118,6 @@ protected:
     EXPECT_EQ(FProgram.exitCode(), 0);
   }
 
-  fs::path FDir;
-  QProcess FProgram;
   QString FMainWindow;
 };
 
@@ -254,7 +195,7 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
 
 TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
   {
-    std::ofstream broken(FDir / "vvariablefractal.vvf");
+    std::ofstream broken(Dir() / "vvariablefractal.vvf");
     broken << "object Root: TNoSuchClass\nend\n";
   }
   ASSERT_NO_FATAL_FAILURE(LaunchProgram());

@@ -1,0 +1,14 @@
+#include "support/file_size_limit.h"
+
+TFileSizeLimit::TFileSizeLimit(rlim_t Bytes) {
+  getrlimit(RLIMIT_FSIZE, &FPrevious);
+  FPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = FPrevious;
+  small.rlim_cur = Bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &FPrevious);
+  std::signal(SIGXFSZ, FPreviousHandler);
+}
