@@ -43,6 +43,7 @@
 #include "widgets/ExceptionHandler.h"
 #include "widgets/FitFont.h"
 #include "widgets/ItemPointer.h"
+#include "widgets/MessageDialog.h"
 #include "widgets/SuspendUpdates.h"
 #include "widgets/TICheckBox.h"
 #include "widgets/TIComboBox.h"
@@ -411,8 +412,8 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TMainForm::ExitActionExecute(TObject*) {
-  const auto answer = QMessageBox::question(FWindow, "Confirmation", "Quit application?",
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const auto answer = MessageDlg(FWindow, "Confirmation", "Quit application?", QMessageBox::Question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   // exit() ends the message loop after the current message. (quit() would first try to close
   // every window, which asks this question again.)
   if (answer == QMessageBox::Yes) QCoreApplication::exit(0);

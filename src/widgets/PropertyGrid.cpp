@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "platform/Collection.h"
@@ -16,6 +18,7 @@
 #include "platform/PropEdits.h"
 #include "platform/PropertyEditorHook.h"
 #include "platform/ScopeGuard.h"
+#include "widgets/CollectionEditor.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/ItemPointer.h"
 #include "widgets/PropertyGridDelegate.h"
@@ -82,6 +85,10 @@ TTIPropertyGrid::TTIPropertyGrid(QWidget* Parent) : QWidget(Parent), FNotifier(n
     // A value list opens its choices with the same click.
     if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(Item, ValueColumn))) choices->showPopup();
   });
+  connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item, int Column) {
+    if (Column == ValueColumn) EditCollection(Item);
+  });
+  FTree->viewport()->installEventFilter(this);
   connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
     QTreeWidgetItem* item = FTree->itemAt(Pos);
     if (!item) return;
@@ -116,12 +123,15 @@ void TTIPropertyGrid::SetSelection(const TPersistentSelectionList& Value) {
 
 void TTIPropertyGrid::WatchSelection() {
   for (TPersistent* p : FSelection.List())
-    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->AddReference(c);
+    if (auto* c = dynamic_cast<TComponent*>(p)) {
+      FNotifier->AddReference(c);
+      FWatched.push_back(c);
+    }
 }
 
 void TTIPropertyGrid::UnwatchSelection() {
-  for (TPersistent* p : FSelection.List())
-    if (auto* c = dynamic_cast<TComponent*>(p)) FNotifier->RemoveReference(c);
+  for (TComponent* c : FWatched) FNotifier->RemoveReference(c);
+  FWatched.clear();
 }
 
 void TTIPropertyGrid::ComponentFreed(TComponent* AComponent) {
@@ -132,6 +142,7 @@ void TTIPropertyGrid::ComponentFreed(TComponent* AComponent) {
   }
   if (FSelection.IndexOf(AComponent) >= 0) {
     FSelection.Remove(AComponent);
+    FWatched.erase(std::remove(FWatched.begin(), FWatched.end(), AComponent), FWatched.end());
     affected = true;
   }
   if (!affected) return;
@@ -249,6 +260,11 @@ void TTIPropertyGrid::RefreshPropertyValues() {
   bool structureChanged = false;
   RefreshRows(FRows, structureChanged);
   if (structureChanged) Rebuild();
+  RefreshCollectionEditors();
+}
+
+void TTIPropertyGrid::RefreshCollectionEditors() {
+  for (TCollectionEditor* e : findChildren<TCollectionEditor*>(Qt::FindDirectChildrenOnly)) e->Refresh();
 }
 
 void TTIPropertyGrid::RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged) {
@@ -362,4 +378,49 @@ void TTIPropertyGrid::MoveCollectionItem(QTreeWidgetItem* Item, int Delta) {
   RunChange([&] { editor->MoveItem(from, to); });
   if (QTreeWidgetItem* collection = FindRow(collectionPath))
     if (to >= 0 && to < collection->childCount()) FTree->setCurrentItem(collection->child(to));
+}
+
+TCollectionPropertyEditor* TTIPropertyGrid::CollectionEditorOf(const QTreeWidgetItem* Item) const {
+  if (FRowsStale) return nullptr;
+  return dynamic_cast<TCollectionPropertyEditor*>(EditorOf(Item));
+}
+
+bool TTIPropertyGrid::HasEditButton(const QTreeWidgetItem* Item) const { return CollectionEditorOf(Item) != nullptr; }
+
+QRect TTIPropertyGrid::EditButtonRect(const QTreeWidgetItem* Item) const {
+  if (!HasEditButton(Item)) return {};
+  return TPropertyGridDelegate::EditButtonRect(FTree->visualRect(FTree->indexFromItem(Item, ValueColumn)));
+}
+
+TCollectionEditor* TTIPropertyGrid::EditCollection(QTreeWidgetItem* Item) {
+  TCollectionPropertyEditor* editor = CollectionEditorOf(Item);
+  if (!editor) return nullptr;
+  TCollectionEditor* window = nullptr;
+  CallGuarded([&] { window = TCollectionEditor::Open(this, *editor); });
+  return window;
+}
+
+void TTIPropertyGrid::SelectCollectionItem(const TCollection* ACollection, int Index) {
+  if (FRowsStale || FChanging > 0 || !ACollection) return;
+  for (QTreeWidgetItemIterator it(FTree); *it; ++it) {
+    TCollectionPropertyEditor* editor = CollectionEditorOf(*it);
+    if (!editor || editor->GetCollection() != ACollection) continue;
+    if (Index < 0 || Index >= (*it)->childCount()) return;
+    (*it)->setExpanded(true);
+    FTree->setCurrentItem((*it)->child(Index));
+    FTree->scrollToItem((*it)->child(Index));
+    return;
+  }
+}
+
+bool TTIPropertyGrid::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(Event);
+    QTreeWidgetItem* item = FTree->itemAt(mouse->position().toPoint());
+    if (mouse->button() == Qt::LeftButton && item && EditButtonRect(item).contains(mouse->position().toPoint())) {
+      EditCollection(item);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(Watched, Event);
 }

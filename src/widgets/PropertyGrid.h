@@ -13,7 +13,8 @@
 // on the hook's RefreshPropertyValues to be told, without a hook the grid redraws by itself. A
 // refused value is shown through the application's exception handler and the row shows the
 // property's value again. Collections and their items have a context menu to add, delete and
-// move items.
+// move items; a collection's value has a "..." button that opens its collection editor (a
+// window of its own, see CollectionEditor.h), and so does a double click on the value.
 //
 // The grid follows the destruction of the components it shows: a freed component leaves the
 // selection and the rows are rebuilt at once, so the grid never touches a freed object.
@@ -29,12 +30,16 @@
 #include "platform/PersistentSelectionList.h"
 
 class QMenu;
+class QRect;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFreeNotifier;
 class TPropertyEditor;
 class TPropertyEditorHook;
 class TPropertyGridDelegate;
+class TCollection;
+class TCollectionEditor;
+class TCollectionPropertyEditor;
 class TComponent;
 
 class TTIPropertyGrid : public QWidget {
@@ -70,17 +75,34 @@ public:
   // The context menu of a row (nullptr when the row offers no commands); the caller owns it.
   QMenu* CreateContextMenu(QTreeWidgetItem* Item);
 
+  // Whether the row's value has the "..." button of the collection editor (a collection's row),
+  // and where the button is in the tree's viewport (an empty rectangle without one).
+  bool HasEditButton(const QTreeWidgetItem* Item) const;
+  QRect EditButtonRect(const QTreeWidgetItem* Item) const;
+  // Opens the collection editor of a collection's row; nullptr for any other row.
+  TCollectionEditor* EditCollection(QTreeWidgetItem* Item);
+  // Makes the row of ACollection's item at Index the current row, its collection expanded
+  // (nothing when the grid does not show that collection).
+  void SelectCollectionItem(const TCollection* ACollection, int Index);
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
   friend class TPropertyGridDelegate;
+  friend class TCollectionEditor;
   struct TRow;
 
   void Rebuild();
   void BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth);
   void RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged);
+  void RefreshCollectionEditors();
   void ComponentFreed(TComponent* AComponent);
   void WatchSelection();
   void UnwatchSelection();
   TRow* RowOf(const QTreeWidgetItem* Item) const;
+  // The editor of a collection's row; nullptr for other rows and while the rows are stale.
+  TCollectionPropertyEditor* CollectionEditorOf(const QTreeWidgetItem* Item) const;
   std::string PathOf(const QTreeWidgetItem* Item) const;
   void SaveViewState();
   void RestoreViewState();
@@ -100,6 +122,9 @@ private:
   TPropertyGridDelegate* FDelegate = nullptr;
   TPropertyEditorHook* FHook = nullptr;
   TPersistentSelectionList FSelection;
+  // The components of the selection whose destruction the grid follows (kept apart, so that
+  // letting go of them never reads an object of the selection that may be gone).
+  std::vector<TComponent*> FWatched;
   std::vector<std::unique_ptr<TRow>> FRows;
   TOwnedPtr<TFreeNotifier> FNotifier;
   // While an edit runs, rebuilding would free the editor at work: it is deferred to its end.

@@ -1,8 +1,12 @@
 #include "widgets/PropertyGridDelegate.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -74,4 +78,28 @@ void TPropertyGridDelegate::setModelData(QWidget* Editor, QAbstractItemModel*, c
     return;
   }
   FGrid->ApplyValue(FGrid->Tree()->itemFromIndex(Index), text.toStdString());
+}
+
+QRect TPropertyGridDelegate::EditButtonRect(const QRect& Cell) {
+  const int side = std::min(Cell.height(), Cell.width());
+  return QRect(Cell.right() + 1 - side, Cell.top(), side, Cell.height());
+}
+
+void TPropertyGridDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                  const QModelIndex& Index) const {
+  if (Index.column() != ValueColumn || !FGrid->HasEditButton(FGrid->Tree()->itemFromIndex(Index))) {
+    QStyledItemDelegate::paint(Painter, Option, Index);
+    return;
+  }
+  const QRect button = EditButtonRect(Option.rect);
+  QStyleOptionViewItem text = Option;
+  text.rect.setRight(button.left() - 1);
+  QStyledItemDelegate::paint(Painter, text, Index);
+  QStyleOptionButton face;
+  face.rect = button;
+  face.text = QStringLiteral("\u2026");
+  face.state = QStyle::State_Enabled | QStyle::State_Raised;
+  face.fontMetrics = Option.fontMetrics;
+  QStyle* style = Option.widget ? Option.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_PushButton, &face, Painter, Option.widget);
 }

@@ -3,7 +3,8 @@
 // (Booleans, enumerations, component references), a line edit for the others that can be typed
 // in (integers, Singles, strings, names), nothing for read-only rows. The text the user typed
 // or chose goes to the grid, which hands it to the row's property editor; the model is never
-// written directly.
+// written directly. A row with a collection editor gets a "..." button at the right end of its
+// value (the grid opens the editor when it is clicked).
 #include <QStyledItemDelegate>
 
 class TTIPropertyGrid;
@@ -17,6 +18,10 @@ public:
   QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
   void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
   void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+
+  // Where the "..." button lies in a value cell: a square at its right end.
+  static QRect EditButtonRect(const QRect& Cell);
 
 private:
   TTIPropertyGrid* FGrid;

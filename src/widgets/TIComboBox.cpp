@@ -1,5 +1,7 @@
 #include "widgets/TIComboBox.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QSignalBlocker>
 
 #include "platform/TypeInfo.h"
@@ -9,6 +11,7 @@
 TTIComboBox::TTIComboBox(QWidget* Parent) : QComboBox(Parent) {
   setEditable(false);
   setStyle(TCompactComboStyle::Instance());
+  GiveFontToPopup();
   FLink.OnBindingChanged = [this] { TakeNamesFromProperty(); };
   FLink.OnLoadFromProperty = [this] { Load(); };
   FLink.OnSaveToProperty = [this] { Save(); };
@@ -31,6 +34,20 @@ void TTIComboBox::TakeNamesFromProperty() {
 void TTIComboBox::resizeEvent(QResizeEvent* Event) {
   QComboBox::resizeEvent(Event);
   FitNames();
+}
+
+void TTIComboBox::changeEvent(QEvent* Event) {
+  QComboBox::changeEvent(Event);
+  if (Event->type() == QEvent::FontChange) GiveFontToPopup();
+}
+
+void TTIComboBox::GiveFontToPopup() {
+  // The drop-down list is a window of its own: it takes no font from the box, and its entries
+  // fill what their font leaves open from the platform's font for menu entries. Every attribute
+  // of the box's font is therefore given to it as set.
+  QFont f = font();
+  f.setResolveMask(QFont::AllPropertiesResolved);
+  view()->setFont(f);
 }
 
 void TTIComboBox::FitNames() {

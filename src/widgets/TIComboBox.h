@@ -2,7 +2,8 @@
 // TTIComboBox: a drop-down list bound to an enumeration (or Boolean) published property. Binding
 // fills it with the type's value names in order ("amLast", "amFirst", "amAll"); choosing one by
 // the user writes its value; a reload only shows the value. It has a compact look (narrow arrow,
-// thin margins), and its font shrinks where needed so that every value name fits its width.
+// thin margins), and its font shrinks where needed so that every value name fits its width; the
+// list that drops down shows its names in the same font as the closed box.
 #include <QComboBox>
 
 #include "widgets/PropertyLink.h"
@@ -17,9 +18,11 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
 
 private:
   void FitNames();
+  void GiveFontToPopup();
   void TakeNamesFromProperty();
   void Load();
   void Save();

@@ -1,0 +1,230 @@
+#include "widgets/CollectionEditor.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "platform/Collection.h"
+#include "platform/Component.h"
+#include "platform/FreeNotifier.h"
+#include "platform/PersistentPropEdits.h"
+#include "platform/PropertyEditorHook.h"
+#include "widgets/PropertyGrid.h"
+
+namespace {
+
+constexpr int InitialWidth = 300;
+constexpr int InitialHeight = 360;
+// An operation that was refused selects nothing new.
+constexpr int KeepSelection = -2;
+
+// The open windows, one per collection.
+std::vector<TCollectionEditor*>& OpenEditors() {
+  static std::vector<TCollectionEditor*> editors;
+  return editors;
+}
+
+// The component an edited object belongs to: itself, or the nearest owner that is one.
+TComponent* OwningComponent(TPersistent* Instance) {
+  for (TPersistent* p = Instance; p; p = p->GetOwner())
+    if (auto* c = dynamic_cast<TComponent*>(p)) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+TCollectionEditor* TCollectionEditor::Find(const TCollection* ACollection) {
+  if (!ACollection) return nullptr;
+  for (TCollectionEditor* e : OpenEditors())
+    if (e->Collection() == ACollection) return e;
+  return nullptr;
+}
+
+TCollectionEditor* TCollectionEditor::Open(TTIPropertyGrid* Grid, const TCollectionPropertyEditor& Editor) {
+  TCollection* collection = Editor.GetCollection();
+  if (!collection) return nullptr;
+  TCollectionEditor* window = Find(collection);
+  if (!window) {
+    auto copy = Editor.ClassType()->Create(Editor.PropertyHook(), {{Editor.GetInstance(0), Editor.GetPropInfo(0)}});
+    std::unique_ptr<TCollectionPropertyEditor> editor(dynamic_cast<TCollectionPropertyEditor*>(copy.release()));
+    window = new TCollectionEditor(Grid, std::move(editor));
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
+TCollectionEditor::TCollectionEditor(TTIPropertyGrid* Grid, std::unique_ptr<TCollectionPropertyEditor> Editor)
+    : QWidget(Grid, Qt::Tool), FGrid(Grid), FEditor(std::move(Editor)), FNotifier(new TFreeNotifier()) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName("CollectionEditor");
+  CreateControls();
+  resize(InitialWidth, InitialHeight);
+  OpenEditors().push_back(this);
+  Watch();
+  Refresh();
+}
+
+TCollectionEditor::~TCollectionEditor() {
+  auto& editors = OpenEditors();
+  editors.erase(std::remove(editors.begin(), editors.end(), this), editors.end());
+  LeaveHook();
+  // The item grid goes with the window; it must not outlive the items it shows.
+  FItemGrid->SetSelection({});
+}
+
+void TCollectionEditor::CreateControls() {
+  FItemList = new QListWidget(this);
+  FItemList->setObjectName("ItemList");
+  FItemList->setSelectionMode(QAbstractItemView::SingleSelection);
+  auto button = [this](const char* Name, const char* Caption) {
+    auto* b = new QPushButton(Caption, this);
+    b->setObjectName(Name);
+    b->setAutoDefault(false);
+    return b;
+  };
+  FAddButton = button("AddButton", "&Add");
+  FDeleteButton = button("DeleteButton", "&Delete");
+  FMoveUpButton = button("MoveUpButton", "Move &Up");
+  FMoveDownButton = button("MoveDownButton", "Move Do&wn");
+  FItemGrid = new TTIPropertyGrid(this);
+  FItemGrid->setObjectName("ItemGrid");
+  FItemGrid->SetPropertyEditorHook(FEditor->PropertyHook());
+
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {FAddButton, FDeleteButton, FMoveUpButton, FMoveDownButton}) buttons->addWidget(b);
+  buttons->addStretch();
+  auto* top = new QHBoxLayout;
+  top->addWidget(FItemList, 1);
+  top->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 3);
+  layout->addWidget(FItemGrid, 2);
+
+  connect(FAddButton, &QPushButton::clicked, this, [this] { AddItem(); });
+  connect(FDeleteButton, &QPushButton::clicked, this, [this] { DeleteItem(); });
+  connect(FMoveUpButton, &QPushButton::clicked, this, [this] { MoveItem(-1); });
+  connect(FMoveDownButton, &QPushButton::clicked, this, [this] { MoveItem(+1); });
+  connect(FItemList, &QListWidget::currentRowChanged, this, [this] { ItemChosen(); });
+}
+
+void TCollectionEditor::Watch() {
+  FNotifier->OnFreed = [this](TComponent* C) { Freed(C); };
+  FOwnerComponent = OwningComponent(FEditor->GetInstance(0));
+  FNotifier->AddReference(FOwnerComponent);
+  FHook = FEditor->PropertyHook();
+  FNotifier->AddReference(FHook);
+  if (FHook) FHook->AddHandlerPersistentDeleting({this, &TCollectionEditor::PersistentDeleting});
+}
+
+void TCollectionEditor::LeaveHook() {
+  if (FHook) FHook->RemoveAllHandlersForObject(static_cast<const void*>(this));
+  FHook = nullptr;
+}
+
+void TCollectionEditor::PersistentDeleting(TPersistent*) {
+  QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+}
+
+void TCollectionEditor::Freed(TComponent* AComponent) {
+  if (AComponent == FHook) FHook = nullptr;
+  LeaveHook();
+  // The collection (or the hook its editor reports to) goes: nothing of it may be touched again.
+  FItemGrid->SetSelection({});
+  FItemList->clear();
+  FEditor.reset();
+  hide();
+  deleteLater();
+}
+
+TCollection* TCollectionEditor::Collection() const { return FEditor ? FEditor->GetCollection() : nullptr; }
+
+void TCollectionEditor::Refresh() {
+  TCollection* c = Collection();
+  if (!c) return;
+  setWindowTitle(QString::fromStdString("Editing " + c->GetNamePath()));
+  const int selected = SelectedIndex();
+  {
+    const QSignalBlocker blocker(FItemList);
+    while (FItemList->count() > c->Count()) delete FItemList->takeItem(FItemList->count() - 1);
+    for (int i = 0; i < c->Count(); ++i) {
+      const QString name = QString::fromStdString(c->Items(i)->DisplayName());
+      if (i < FItemList->count()) {
+        if (FItemList->item(i)->text() != name) FItemList->item(i)->setText(name);
+      } else {
+        FItemList->addItem(name);
+      }
+    }
+    FItemList->setCurrentRow(std::min(selected, c->Count() - 1));
+  }
+  ItemChosen();
+}
+
+int TCollectionEditor::SelectedIndex() const { return FItemList->currentRow(); }
+
+void TCollectionEditor::SelectItem(int Index) {
+  FItemList->setCurrentRow(Index);
+  ItemChosen();
+}
+
+TCollectionItem* TCollectionEditor::SelectedItem() const {
+  TCollection* c = Collection();
+  const int index = SelectedIndex();
+  return c && index >= 0 && index < c->Count() ? c->Items(index) : nullptr;
+}
+
+void TCollectionEditor::ItemChosen() {
+  TCollectionItem* item = SelectedItem();
+  const TPersistentSelectionList selection = item ? TPersistentSelectionList{item} : TPersistentSelectionList{};
+  if (!(FItemGrid->Selection() == selection)) FItemGrid->SetSelection(selection);
+  else FItemGrid->RefreshPropertyValues();
+  if (item) FGrid->SelectCollectionItem(item->Collection(), item->Index());
+  UpdateButtons();
+}
+
+void TCollectionEditor::UpdateButtons() {
+  TCollection* c = Collection();
+  const int index = SelectedIndex();
+  const bool selected = c && index >= 0 && index < c->Count();
+  FAddButton->setEnabled(c != nullptr);
+  FDeleteButton->setEnabled(selected);
+  FMoveUpButton->setEnabled(selected && index > 0);
+  FMoveDownButton->setEnabled(selected && index < c->Count() - 1);
+}
+
+void TCollectionEditor::ChangeItems(const std::function<int(TCollectionPropertyEditor&)>& Operation) {
+  if (!FEditor) return;
+  TCollectionPropertyEditor* editor = FEditor.get();
+  int select = KeepSelection;
+  FGrid->RunChange([&] { select = Operation(*editor); });
+  Refresh();
+  if (select != KeepSelection) SelectItem(select);
+}
+
+void TCollectionEditor::AddItem() {
+  ChangeItems([](TCollectionPropertyEditor& E) { return E.AddItem()->Index(); });
+}
+
+void TCollectionEditor::DeleteItem() {
+  const int index = SelectedIndex();
+  if (index < 0) return;
+  // The item shown below the list goes first, so that nothing shows a freed item.
+  FItemGrid->SetSelection({});
+  ChangeItems([index](TCollectionPropertyEditor& E) {
+    E.DeleteItem(index);
+    return std::min(index, E.GetCollection()->Count() - 1);
+  });
+}
+
+void TCollectionEditor::MoveItem(int Delta) {
+  const int from = SelectedIndex();
+  if (from < 0) return;
+  ChangeItems([from, Delta](TCollectionPropertyEditor& E) {
+    E.MoveItem(from, from + Delta);
+    return from + Delta;
+  });
+}

@@ -1,0 +1,44 @@
+#include "widgets/MessageDialog.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+
+namespace {
+
+// A window manager's title bar: the window icon and the minimise, maximise and close buttons,
+// each about as wide as the bar is high, beside the caption, with a margin on either side of it.
+constexpr int TitleBarButtons = 4;
+constexpr int TitleMargin = 8;
+
+}  // namespace
+
+int TitleBarWidth(const QWidget* W, const QString& Caption) {
+  QFont bold = W->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  // A title bar is about twice as high as a line of its font.
+  const int buttonSize = 2 * metrics.height();
+  return metrics.horizontalAdvance(Caption) + 2 * TitleMargin + TitleBarButtons * buttonSize;
+}
+
+void FitWidthToCaption(QMessageBox* Box) {
+  // A message box computes its size from its layout's minimum size, which a spacer across the
+  // whole grid raises.
+  auto* grid = qobject_cast<QGridLayout*>(Box->layout());
+  if (!grid) return;
+  const int width = TitleBarWidth(Box, Box->windowTitle());
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
+QMessageBox::StandardButton MessageDlg(QWidget* Parent, const QString& Caption, const QString& Text,
+                                       QMessageBox::Icon Icon, QMessageBox::StandardButtons Buttons,
+                                       QMessageBox::StandardButton DefaultButton) {
+  QMessageBox box(Icon, Caption, Text, Buttons, Parent);
+  box.setDefaultButton(DefaultButton);
+  FitWidthToCaption(&box);
+  const int result = box.exec();
+  return Buttons.testFlag(static_cast<QMessageBox::StandardButton>(result)) ? static_cast<QMessageBox::StandardButton>(result)
+                                                                             : QMessageBox::NoButton;
+}
