@@ -29,6 +29,10 @@ int HexValue(char c) {
   throw EParserError(Format("%s on line %d", {Message, Line}));
 }
 
+[[noreturn]] void StringTooLong(int Line) {
+  SyntaxError(Format("String too long (at most %d bytes)", {static_cast<long long>(kMaxStringSize)}), Line);
+}
+
 class TTokenizer {
 public:
   explicit TTokenizer(std::string_view Text) : FText(Text) { Next(); }
@@ -92,7 +96,7 @@ public:
       }
       if (FPos + 1 >= FText.size() || !IsHexDigit(c) || !IsHexDigit(FText[FPos + 1]))
         SyntaxError("Invalid binary value", FLine);
-      if (Bytes.size() >= kMaxStringSize) SyntaxError("Data block too large", FLine);
+      if (Bytes.size() >= kMaxStringSize) SyntaxError(Format("Data block too large (at most %d bytes)", {static_cast<long long>(kMaxStringSize)}), FLine);
       Bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
       FPos += 2;
     }
@@ -154,7 +158,7 @@ private:
   }
 
   void Append(std::string& Out, char C) {
-    if (Out.size() >= kMaxStringSize) SyntaxError("String too long", FLine);
+    if (Out.size() >= kMaxStringSize) StringTooLong(FLine);
     Out.push_back(C);
   }
 
@@ -188,14 +192,16 @@ private:
   // Nesting of blocks, collections and lists, bounded so that recursion stays shallow.
   struct TNesting {
     explicit TNesting(TParser& P) : Parser(P) {
-      if (++Parser.FDepth > kMaxNestingDepth) Parser.Error("Nesting too deep");
+      if (++Parser.FDepth > kMaxNestingDepth)
+        Parser.Error(Format("Nesting too deep (at most %d levels)", {kMaxNestingDepth}));
     }
     ~TNesting() { --Parser.FDepth; }
     TParser& Parser;
   };
 
   void CountValue() {
-    if (++FValues > kMaxDocumentValues) Error("Too many values");
+    if (++FValues > kMaxDocumentValues)
+      Error(Format("Too many values (at most %d)", {static_cast<long long>(kMaxDocumentValues)}));
   }
 
   // The identifier's text (a view of the document text).
@@ -234,7 +240,8 @@ private:
   void ParseObject(TTextObject& obj) {
     TNesting nesting(*this);
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
-    if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
+    if (++FObjects > kMaxDocumentObjects)
+      Error(Format("Too many objects (at most %d)", {static_cast<long long>(kMaxDocumentObjects)}));
     // Most blocks hold one or two property lines; growing from none would move them.
     obj.Properties.reserve(2);
     obj.Line = Cur().Line;
@@ -293,7 +300,7 @@ private:
         while (IsChar('+')) {
           Next();
           if (Cur().Kind != TTokenKind::String) Error("String expected");
-          if (FScratch.size() + Cur().Value.size() > kMaxStringSize) Error("String too long");
+          if (FScratch.size() + Cur().Value.size() > kMaxStringSize) StringTooLong(Cur().Line);
           FScratch += Cur().Value;
           Next();
         }
