@@ -204,9 +204,9 @@ TComponent* LoadDocument(const std::string& FileName) {
       }
       if (n == 0) break;
       text.append(buf, static_cast<size_t>(n));
-      if (text.size() > kMaxDocumentTextSize)
+      if (text.size() > TextLimits().TextSize)
         throw EInOutError(Format("Cannot read file \"%s\": it is larger than %d bytes",
-                                 {FileName, static_cast<long long>(kMaxDocumentTextSize)}));
+                                 {FileName, static_cast<long long>(TextLimits().TextSize)}));
     }
   }
   return ReadComponentFromTextStream(text, FindComponentClass, nullptr, nullptr);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "platform/FloatText.h"
 #include "platform/Streaming.h"
 #include "platform/StreamingParser.h"
+#include "scene/Coordinates.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -107,13 +110,14 @@ const TNameCase kNameCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Names, NameReadBackTest, ::testing::ValuesIn(kNameCases));
 
-// Documents at one of the reader's guards or one past it. The nesting of a saved document is
-// fixed (root, child, reference list), far below its guard, so only the guards that a document
-// can reach by growing are built here.
+// Documents at one of the reader's guards or one past it. The guards are narrowed for the table,
+// so that small documents reach them; the object guard is tested at its real value below.
 struct TGuardCase {
   const char* Title;
+  std::function<void(TTextLimits&)> Narrow;
   std::function<void(TDataModule*)> Build;
-  // The reader's reason for refusing the text ("" when it is read), up to the line number.
+  // The reader's reason for refusing the text ("" when it is read); a reason that ends with
+  // "line " is compared up to there.
   std::string Refusal;
 };
 
@@ -133,8 +137,6 @@ void ReferenceItems(TDataModule* Root, size_t Items) {
   ifs->SetName("I");
   for (size_t i = 0; i < Items; ++i) static_cast<TComponentReferenceItem*>(ifs->Transforms()->Add())->SetComponent(p);
 }
-constexpr size_t kItemsAtValueLimit = (kMaxDocumentValues - 8) / 3;
-static_assert(8 + 3 * kItemsAtValueLimit == kMaxDocumentValues);
 
 // One child with a name that makes the text exactly Size bytes long.
 void TextOfSize(TDataModule* Root, size_t Size) {
@@ -144,59 +146,97 @@ void TextOfSize(TDataModule* Root, size_t Size) {
   c->SetName("N" + std::string(Size - overhead - 1, 'x'));
 }
 
-class GuardReadBackTest : public ReadBackTest, public ::testing::WithParamInterface<TGuardCase> {};
+// A rotation about the x axis: one data block of 16 bytes.
+void DataBlock(TDataModule* Root) {
+  TGLCoordinates3* axis = (new TRotation(Root))->Axis();
+  axis->SetX(1);
+  axis->SetZ(0);
+}
 
-TEST_P(GuardReadBackTest, AtTheLimitSavesAndLoadsAndOnePastIsRefusedBeforeAnyFileIsTouched) {
-  const TGuardCase& c = GetParam();
-  // A previous document and its first backup, which a refused save must leave as they are.
-  {
-    TOwnedPtr<TDataModule> previous(BuildDefaultDocument());
-    SaveDocument(kFile, previous.get());
-    SaveDocument(kFile, previous.get());
-  }
-  const std::string previousText = Get(kFile);
-  TOwnedPtr<TDataModule> root(new TDataModule(nullptr));
-  c.Build(root.get());
-  const std::string text = WriteComponentAsText(root.get());
-  if (c.Refusal.empty()) {
-    SaveDocument(kFile, root.get());
-    EXPECT_EQ(Get(kFile), text);
+class GuardReadBackTest : public ReadBackTest {
+protected:
+  // Saves the document that Build makes under Limits: at the limit it is saved and reads back
+  // the same; past it the save is refused with Refusal, and the previous document and its
+  // backup (saved under the usual limits) are untouched.
+  void SaveAndLoad(const TTextLimits& Limits, const std::function<void(TDataModule*)>& Build,
+                   const std::string& Refusal) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
+    {
+      TOwnedPtr<TDataModule> previous(BuildDefaultDocument());
+      SaveDocument(kFile, previous.get());
+      SaveDocument(kFile, previous.get());
+    }
+    std::optional<TTextLimitsScope> scope(std::in_place, Limits);
+    const std::string previousText = Get(kFile);
+    TOwnedPtr<TDataModule> root(new TDataModule(nullptr));
+    Build(root.get());
+    const std::string text = WriteComponentAsText(root.get());
+    if (Refusal.empty()) {
+      SaveDocument(kFile, root.get());
+      EXPECT_EQ(Get(kFile), text);
+      EXPECT_EQ(Get(BackupName(kFile, 1)), previousText);
+      TOwnedPtr<TComponent> loaded(LoadDocument(kFile));
+      EXPECT_EQ(loaded->ComponentCount(), root->ComponentCount());
+      EXPECT_EQ(WriteComponentAsText(loaded.get()), text);
+      return;
+    }
+    std::string message;
+    try {
+      SaveDocument(kFile, root.get());
+    } catch (const EWriteError& e) {
+      message = e.Message();
+    }
+    const std::string expected = "Cannot save \"vvariablefractal.vvf\": the document could not be read back: " + Refusal;
+    if (Refusal.ends_with("line ")) EXPECT_EQ(message.substr(0, expected.size()), expected);
+    else EXPECT_EQ(message, expected);
+    // The document, its backup and no temporary file: as before the save.
+    EXPECT_EQ(Get(kFile), previousText);
     EXPECT_EQ(Get(BackupName(kFile, 1)), previousText);
+    EXPECT_FALSE(FileExists(BackupName(kFile, 2)));
+    EXPECT_FALSE(FileExists("vvf00000.tmp"));
+    scope.reset();
     TOwnedPtr<TComponent> loaded(LoadDocument(kFile));
-    EXPECT_EQ(loaded->ComponentCount(), root->ComponentCount());
-    EXPECT_EQ(WriteComponentAsText(loaded.get()), text);
-    return;
+    EXPECT_EQ(WriteComponentAsText(loaded.get()), previousText);
   }
-  std::string message;
-  try {
-    SaveDocument(kFile, root.get());
-  } catch (const EWriteError& e) {
-    message = e.Message();
-  }
-  const std::string prefix = "Cannot save \"vvariablefractal.vvf\": the document could not be read back: " + c.Refusal;
-  EXPECT_EQ(message.substr(0, prefix.size()), prefix);
-  // The document, its backups and no temporary file: as before the save.
-  EXPECT_EQ(Get(kFile), previousText);
-  EXPECT_EQ(Get(BackupName(kFile, 1)), previousText);
-  EXPECT_FALSE(FileExists(BackupName(kFile, 2)));
-  EXPECT_FALSE(FileExists("vvf00000.tmp"));
-  TOwnedPtr<TComponent> loaded(LoadDocument(kFile));
-  EXPECT_EQ(WriteComponentAsText(loaded.get()), previousText);
+};
+
+class NarrowedGuardTest : public GuardReadBackTest, public ::testing::WithParamInterface<TGuardCase> {};
+
+TEST_P(NarrowedGuardTest, AtTheLimitSavesAndLoadsAndOnePastIsRefusedBeforeAnyFileIsTouched) {
+  const TGuardCase& c = GetParam();
+  TTextLimits limits;
+  c.Narrow(limits);
+  SaveAndLoad(limits, c.Build, c.Refusal);
 }
 
 const TGuardCase kGuardCases[] = {
-    {"ObjectsAtTheLimit", [](TDataModule* R) { Children(R, kMaxDocumentObjects - 1); }, ""},
-    {"ObjectsOnePast", [](TDataModule* R) { Children(R, kMaxDocumentObjects); },
-     "Too many objects (at most 200000) on line 400002"},
-    {"ValuesAtTheLimit", [](TDataModule* R) { ReferenceItems(R, kItemsAtValueLimit); }, ""},
-    {"ValuesOnePast", [](TDataModule* R) { ReferenceItems(R, kItemsAtValueLimit + 1); },
-     "Too many values (at most 2000000) on line "},
-    {"SizeAtTheLimit", [](TDataModule* R) { TextOfSize(R, kMaxDocumentTextSize); }, ""},
-    {"SizeOnePast", [](TDataModule* R) { TextOfSize(R, kMaxDocumentTextSize + 1); },
-     "Document too large: 67108865 bytes (at most 67108864)"},
+    {"ObjectsAtTheLimit", [](TTextLimits& L) { L.Objects = 10; }, [](TDataModule* R) { Children(R, 9); }, ""},
+    {"ObjectsOnePast", [](TTextLimits& L) { L.Objects = 10; }, [](TDataModule* R) { Children(R, 10); },
+     "Too many objects (at most 10) on line 22"},
+    {"ValuesAtTheLimit", [](TTextLimits& L) { L.Values = 29; }, [](TDataModule* R) { ReferenceItems(R, 7); }, ""},
+    {"ValuesOnePast", [](TTextLimits& L) { L.Values = 29; }, [](TDataModule* R) { ReferenceItems(R, 8); },
+     "Too many values (at most 29) on line "},
+    {"NestingAtTheLimit", [](TTextLimits& L) { L.NestingDepth = 2; }, [](TDataModule* R) { Children(R, 1); }, ""},
+    {"NestingOnePast", [](TTextLimits& L) { L.NestingDepth = 2; }, [](TDataModule* R) { new TIFS(R); },
+     "Nesting too deep (at most 2 levels) on line 5"},
+    {"DataBlockAtTheLimit", [](TTextLimits& L) { L.StringSize = 16; }, DataBlock, ""},
+    {"DataBlockOnePast", [](TTextLimits& L) { L.StringSize = 15; }, DataBlock,
+     "Data block too large (at most 15 bytes) on line 6"},
+    {"SizeAtTheLimit", [](TTextLimits& L) { L.TextSize = 4096; }, [](TDataModule* R) { TextOfSize(R, 4096); }, ""},
+    {"SizeOnePast", [](TTextLimits& L) { L.TextSize = 4096; }, [](TDataModule* R) { TextOfSize(R, 4097); },
+     "Document too large: 4097 bytes (at most 4096)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Guards, GuardReadBackTest, ::testing::ValuesIn(kGuardCases));
+INSTANTIATE_TEST_SUITE_P(Guards, NarrowedGuardTest, ::testing::ValuesIn(kGuardCases));
+
+// The case as it was met: a document at the object guard, one object added, then saved.
+TEST_F(GuardReadBackTest, TheObjectGuardHoldsForSaveAndLoadAtItsRealValue) {
+  const size_t limit = TextLimits().Objects;
+  ASSERT_EQ(limit, 200000u);
+  SaveAndLoad(TTextLimits(), [limit](TDataModule* R) { Children(R, limit - 1); }, "");
+  SaveAndLoad(TTextLimits(), [limit](TDataModule* R) { Children(R, limit); },
+              "Too many objects (at most 200000) on line 400002");
+}
 
 TEST_F(ReadBackTest, AFloatBelowTheSmallestSingleIsReadAsTheNearestOne) {
   const std::string text =
