@@ -1,7 +1,6 @@
 #include "platform/PropEditors.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "platform/Component.h"
 #include "platform/Exceptions.h"

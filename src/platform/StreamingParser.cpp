@@ -112,7 +112,8 @@ public:
       if (FPos + 1 >= FText.size() || !IsHexDigit(c) || !IsHexDigit(FText[FPos + 1]))
         SyntaxError("Invalid binary value", FLine);
       if (Bytes.size() >= FLimits.StringSize)
-        SyntaxError(Format("Data block too large (at most %d bytes)", {static_cast<long long>(FLimits.StringSize)}), FLine);
+        SyntaxError(Format("Data block too large (at most %d bytes)", {static_cast<long long>(FLimits.StringSize)}),
+                    FLine);
       Bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
       FPos += 2;
     }

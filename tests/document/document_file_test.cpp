@@ -482,7 +482,8 @@ TEST_F(DocumentFileTest, ASuccessfulSaveRemovesOnlyTheTemporaryFilesThatStoppedS
   SystemFileOperations().Close(inProgress);
 
   std::vector<std::string> expected = others;
-  for (const char* name : {"vvf00006.tmp", "vvf00007.tmp", "vvf00008.tmp", "vvf00009.tmp", kFile}) expected.push_back(name);
+  for (const char* name : {"vvf00006.tmp", "vvf00007.tmp", "vvf00008.tmp", "vvf00009.tmp", kFile})
+    expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Files(), expected);
   EXPECT_EQ(Get(kFile), TextOf("Doc"));
@@ -506,7 +507,8 @@ TEST_F(DocumentFileTest, ASaveThatFailsRemovesNoTemporaryFile) {
   std::filesystem::remove(kFile);
   Put("vvf00000.tmp", "stale");
   const auto& log = probe.Log();
-  const int move = static_cast<int>(std::find(log.begin(), log.end(), "move ./vvf00001.tmp vvariablefractal.vvf") - log.begin());
+  const int move =
+      static_cast<int>(std::find(log.begin(), log.end(), "move ./vvf00001.tmp vvariablefractal.vvf") - log.begin());
   ASSERT_LT(move, static_cast<int>(log.size()));
   TInjectedFileOperations files(move, TInjectedFileOperations::Fail);
   SaveDocument(kFile, Document("New").get(), files);

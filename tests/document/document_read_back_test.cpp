@@ -186,7 +186,8 @@ protected:
     } catch (const EWriteError& e) {
       message = e.Message();
     }
-    const std::string expected = "Cannot save \"vvariablefractal.vvf\": the document could not be read back: " + Refusal;
+    const std::string expected =
+        "Cannot save \"vvariablefractal.vvf\": the document could not be read back: " + Refusal;
     if (Refusal.ends_with("line ")) EXPECT_EQ(message.substr(0, expected.size()), expected);
     else EXPECT_EQ(message, expected);
     // The document, its backup and no temporary file: as before the save.

@@ -293,7 +293,8 @@ TEST(StreamingReaderLimits, DeepNestingIsRefusedCleanly) {
   std::string blocks;
   for (int i = 0; i < 100; ++i) blocks += "object A: TTestThing\r\n";
   EXPECT_EQ(ReadError(blocks), "Nesting too deep (at most 64 levels) on line 65");
-  EXPECT_EQ(ReadError("object TTestThing\r\n  Count = " + std::string(100000, '(')), "Nesting too deep (at most 64 levels) on line 2");
+  EXPECT_EQ(ReadError("object TTestThing\r\n  Count = " + std::string(100000, '(')),
+            "Nesting too deep (at most 64 levels) on line 2");
   std::string collections = "object TTestThing\r\n  Items = ";
   for (int i = 0; i < 100000; ++i) collections += "< item Items = ";
   EXPECT_EQ(ReadError(collections), "Nesting too deep (at most 64 levels) on line 2");
