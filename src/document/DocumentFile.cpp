@@ -2,12 +2,15 @@
 
 #include "document/FileOperations.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/ClassRegistry.h"
 #include "platform/Exceptions.h"
@@ -48,6 +51,11 @@ std::string DirectoryOf(const std::string& FileName) {
   return FileName.substr(0, slash);
 }
 
+// Where the temporary files of a save stand, and how their names begin.
+constexpr const char* kTemporaryDir = ".";
+constexpr const char* kTemporaryPrefix = "vvf";
+std::string TemporaryStart() { return std::string(kTemporaryDir) + "/" + kTemporaryPrefix; }
+
 std::string TempFileName(const std::string& Start, long long& Counter) {
   for (;; ++Counter) {
     std::string name = Format("%s%.5d.tmp", {Start, Counter});
@@ -71,7 +79,7 @@ int WriteAll(TFileOperations& Files, int Fd, const std::string& Text) {
 int CreateTemporaryFile(TFileOperations& Files, std::string& TempName) {
   long long counter = 0;
   for (;; ++counter) {
-    TempName = TempFileName(std::string(".") + "/" + "vvf", counter);
+    TempName = TempFileName(TemporaryStart(), counter);
     int fd = -1;
     int error = Files.CreateNew(TempName, fd);
     if (error == 0) return fd;
@@ -92,6 +100,42 @@ std::string WriteTemporaryFile(TFileOperations& Files, const std::string& Text) 
     throw EInOutError(Format("Cannot write file \"%s\": %s", {tempName, Reason(error)}));
   }
   return tempName;
+}
+
+// Whether a name in the temporary files' directory is one that a save gives: the prefix, the
+// counter as "%.5d" writes it (at least five digits, a leading zero only in five), ".tmp".
+bool IsTemporaryFileName(std::string_view Name) {
+  const std::string_view prefix = kTemporaryPrefix, suffix = ".tmp";
+  if (!Name.starts_with(prefix) || !Name.ends_with(suffix)) return false;
+  std::string_view digits = Name.substr(prefix.size(), Name.size() - prefix.size() - suffix.size());
+  if (digits.size() < 5 || (digits.size() > 5 && digits[0] == '0')) return false;
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Deletes the temporary files that earlier saves left when they were stopped: regular files
+// only, never through a link, and none that a save still has open (another process may be
+// saving in the same directory), nor Keep. Failures are not reported.
+void RemoveStaleTemporaryFiles(TFileOperations& Files, const std::string& Keep) {
+  std::vector<std::string> stale;
+  if (DIR* dir = ::opendir(kTemporaryDir)) {
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string name = std::string(kTemporaryDir) + "/" + entry->d_name;
+      if (IsTemporaryFileName(entry->d_name) && name != Keep) stale.push_back(std::move(name));
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& name : stale) Files.DeleteUnused(name);
+}
+
+// Every guard of the reader (size, nesting, objects, values, strings) applies to the syntax
+// pass, which creates no object: a text that pass refuses is not saved, so that whatever is
+// saved can be read again.
+void CheckReadable(const std::string& FileName, const std::string& Text) {
+  try {
+    ParseComponentText(Text);
+  } catch (const EParserError& e) {
+    throw EWriteError(Format("Cannot save \"%s\": the document could not be read back: %s", {FileName, e.Message()}));
+  }
 }
 
 // The older backups shift up by one and the previous document becomes the first backup, then
@@ -160,9 +204,9 @@ TComponent* LoadDocument(const std::string& FileName) {
       }
       if (n == 0) break;
       text.append(buf, static_cast<size_t>(n));
-      if (text.size() > kMaxDocumentTextSize)
+      if (text.size() > TextLimits().TextSize)
         throw EInOutError(Format("Cannot read file \"%s\": it is larger than %d bytes",
-                                 {FileName, static_cast<long long>(kMaxDocumentTextSize)}));
+                                 {FileName, static_cast<long long>(TextLimits().TextSize)}));
     }
   }
   return ReadComponentFromTextStream(text, FindComponentClass, nullptr, nullptr);
@@ -173,9 +217,14 @@ void SaveDocument(const std::string& FileName, TComponent* Root) {
 }
 
 void SaveDocument(const std::string& FileName, TComponent* Root, TFileOperations& Files) {
-  std::string tempName = WriteTemporaryFile(Files, WriteComponentAsText(Root));
+  const std::string text = WriteComponentAsText(Root);
+  CheckReadable(FileName, text);
+  std::string tempName = WriteTemporaryFile(Files, text);
   // The new document is complete on disk; now the generations move and it takes the name.
   InstallDocument(Files, tempName, FileName);
   Files.SyncDirectory(DirectoryOf(FileName));
-  if (DirectoryOf(FileName) != ".") Files.SyncDirectory(".");
+  if (DirectoryOf(FileName) != kTemporaryDir) Files.SyncDirectory(kTemporaryDir);
+  // Saved: what stopped saves left behind can go. A temporary file that is still there holds
+  // the new document, whose move failed; then nothing is removed.
+  if (!FileExists(tempName)) RemoveStaleTemporaryFiles(Files, tempName);
 }

@@ -18,16 +18,21 @@ TComponent* LoadDocument(const std::string& FileName);
 // ignored, or nullptr.
 TClass FindComponentClass(std::string_view ClassName);
 
-// Writes Root and everything it owns completely into a new temporary file in the current
-// directory and flushes it to disk; only then shifts the backups of FileName by one generation
-// and gives the temporary file FileName. FileName names the previous or the new document at
-// every instant: the previous one gets the first backup's name as a second name before the
-// new one replaces it in one step (where the file system has no hard links, it is moved to the
-// first backup's name first). Raises an Exception (naming the file and the system's reason)
-// when the temporary file cannot be created or written; FileName and its backups are then
-// untouched and the partial temporary file is removed. A failed move, link or deletion after
-// that is not reported: the previous document then keeps its name, and the new one stays in the
-// temporary file. Files carries out every change on the file system.
+// Refuses (EWriteError, naming the file and the reader's reason) a document whose text the
+// reader would refuse for its size, nesting or number of objects or values, before any file is
+// touched. Otherwise writes Root and everything it owns completely into a new temporary file in
+// the current directory and flushes it to disk; only then shifts the backups of FileName by
+// one generation and gives the temporary file FileName. FileName names the previous or the new
+// document at every instant: the previous one gets the first backup's name as a second name
+// before the new one replaces it in one step (where the file system has no hard links, it is
+// moved to the first backup's name first). Raises an Exception (naming the file and the
+// system's reason) when the temporary file cannot be created or written; FileName and its
+// backups are then untouched and the partial temporary file is removed. A failed move, link or
+// deletion after that is not reported: the previous document then keeps its name, and the new
+// one stays in the temporary file. Once the new document has its name, the temporary files that
+// stopped saves left in the current directory are deleted (only regular files named as a save
+// names them, and none that a save still has open). Files carries out every change on the file
+// system.
 void SaveDocument(const std::string& FileName, TComponent* Root);
 void SaveDocument(const std::string& FileName, TComponent* Root, TFileOperations& Files);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,11 +11,30 @@ namespace {
 
 int Result(int ReturnValue) { return ReturnValue == 0 ? 0 : errno; }
 
+// Whether the name still names the open file.
+bool NamesFile(const std::string& Name, int Fd) {
+  struct stat opened {}, named {};
+  return ::fstat(Fd, &opened) == 0 && ::lstat(Name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 int TFileOperations::CreateNew(const std::string& Name, int& Fd) {
   Fd = ::open(Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  return Fd >= 0 ? 0 : errno;
+  if (Fd < 0) return errno;
+  // Another save may have taken the new file for a stale one and deleted it before the lock
+  // was held: the name is then free or someone else's, and the caller tries the next one. On a
+  // file system without locks the file goes unlocked, and DeleteUnused leaves every file alone.
+  int locked = 0;
+  do locked = ::flock(Fd, LOCK_EX);
+  while (locked != 0 && errno == EINTR);
+  if (locked == 0 && !NamesFile(Name, Fd)) {
+    ::close(Fd);
+    Fd = -1;
+    return EEXIST;
+  }
+  return 0;
 }
 
 int TFileOperations::Write(int Fd, const char* Data, size_t Size, size_t& Written) {
@@ -59,6 +79,22 @@ int TFileOperations::Replace(const std::string& OldName, const std::string& NewN
 }
 
 int TFileOperations::Delete(const std::string& Name) { return Result(::unlink(Name.c_str())); }
+
+int TFileOperations::DeleteUnused(const std::string& Name) {
+  // Opened without following a link and without waiting on a pipe; the lock shows whether a
+  // save still writes the file, and the name must still be the file that was locked.
+  int fd = ::open(Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0) error = errno;
+  else if (!S_ISREG(st.st_mode)) error = EISDIR;
+  else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno == EWOULDBLOCK ? EBUSY : errno;
+  else if (!NamesFile(Name, fd)) error = EBUSY;
+  else error = Result(::unlink(Name.c_str()));
+  ::close(fd);
+  return error;
+}
 
 int TFileOperations::SyncDirectory(const std::string& Dir) {
   int fd = ::open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

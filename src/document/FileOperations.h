@@ -10,7 +10,8 @@ class TFileOperations {
 public:
   virtual ~TFileOperations() = default;
   // Creates a new, empty file for writing and gives its descriptor; EEXIST when the name is
-  // taken (also by a directory or a link), nothing is then touched.
+  // taken (also by a directory or a link), nothing is then touched. The file stays locked
+  // against DeleteUnused until its descriptor is closed.
   virtual int CreateNew(const std::string& Name, int& Fd);
   // Writes up to Size bytes and tells how many were written.
   virtual int Write(int Fd, const char* Data, size_t Size, size_t& Written);
@@ -24,6 +25,10 @@ public:
   // Moves a file over NewName in one step: NewName names the old file until it names this one.
   virtual int Replace(const std::string& OldName, const std::string& NewName);
   virtual int Delete(const std::string& Name);
+  // Deletes a regular file that no process holds open through CreateNew: EBUSY when one does,
+  // ELOOP for a symbolic link (neither followed nor deleted), EISDIR for anything else that is
+  // not a regular file.
+  virtual int DeleteUnused(const std::string& Name);
   // Makes the changes of names in a directory durable.
   virtual int SyncDirectory(const std::string& Dir);
 };

@@ -1,6 +1,7 @@
 #include "platform/Collection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -92,8 +93,10 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 }
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
-  auto it = std::find(FItems.begin(), FItems.end(), Item);
-  if (it != FItems.end()) FItems.erase(it);
+  // From the end: Clear frees the last item first, so that emptying a long list takes linear
+  // time, not quadratic.
+  auto it = std::find(FItems.rbegin(), FItems.rend(), Item);
+  if (it != FItems.rend()) FItems.erase(std::next(it).base());
   Item->FCollection = nullptr;
   Changed();
 }

@@ -139,7 +139,9 @@ bool TComponent::IsValidComponentName(std::string_view AName) {
 
 void TComponent::SetName(const std::string& NewName) {
   if (FName == NewName) return;
-  if (!NewName.empty() && !IsValidComponentName(NewName))
+  // A component starts without a name, but a name once given cannot be taken away again: an
+  // empty name is no identifier, and nothing could refer to the component any more.
+  if (!IsValidComponentName(NewName))
     throw EComponentError(Format("\"%s\" is not a valid component name", {NewName}));
   if (FOwner) {
     FOwner->ValidateRename(this, FName, NewName);

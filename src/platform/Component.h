@@ -31,10 +31,12 @@ class TComponent : public TPersistent {
 
   TComponent* Owner() const { return FOwner; }
   const std::string& Name() const { return FName; }
-  // The name setter: refuses a name that is not an identifier, or is a keyword of the document
-  // text ("end", "object", "inherited", "inline", "nil"), with "\"%s\" is not a valid component
-  // name", and a name another component of the same owner has (letter case ignored) with
-  // "Duplicate name: A component named \"%s\" already exists". A refused name changes nothing.
+  // The name setter: refuses a name that is not an identifier (the empty name included), or is
+  // a keyword of the document text ("end", "object", "inherited", "inline", "nil"), with
+  // "\"%s\" is not a valid component name", and a name another component of the same owner has
+  // (letter case ignored) with "Duplicate name: A component named \"%s\" already exists". A
+  // refused name changes nothing. A component is created without a name; setting the name it
+  // already has (also the empty one) does nothing.
   void SetName(const std::string& NewName);
   int32_t Tag() const { return FTag; }
   void SetTag(int32_t Value) { FTag = Value; }

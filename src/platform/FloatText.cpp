@@ -1,5 +1,6 @@
 #include "platform/FloatText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -78,6 +79,38 @@ std::string ExponentText(bool Negative, const TDecimal& D) {
   return text;
 }
 
+// Whether a well-formed decimal number text has a magnitude below 1: the power of ten of its
+// first significant digit, once the exponent is applied, is negative. A text without a
+// significant digit is zero. The exponent saturates, so any number of digits can be read.
+bool BelowOne(std::string_view Text) {
+  size_t i = Text[0] == '-' ? 1 : 0;
+  long long order = 0;  // the power of ten of the first significant digit, before the exponent
+  long long fractionZeros = 0;
+  bool found = false, afterPoint = false;
+  for (; i < Text.size() && Text[i] != 'e' && Text[i] != 'E'; ++i) {
+    char c = Text[i];
+    if (c == '.') {
+      afterPoint = true;
+    } else if (found) {
+      if (!afterPoint) ++order;
+    } else if (c == '0') {
+      if (afterPoint) ++fractionZeros;
+    } else {
+      found = true;
+      order = afterPoint ? -1 - fractionZeros : 0;
+    }
+  }
+  if (!found) return true;
+  long long exponent = 0;
+  bool negative = false;
+  if (i < Text.size()) {
+    ++i;
+    if (i < Text.size() && (Text[i] == '-' || Text[i] == '+')) negative = Text[i++] == '-';
+    for (; i < Text.size(); ++i) exponent = std::min(exponent * 10 + (Text[i] - '0'), 1LL << 40);
+  }
+  return order + (negative ? -exponent : exponent) < 0;
+}
+
 }  // namespace
 
 std::string SingleToText(float Value) {
@@ -121,10 +154,8 @@ std::optional<float> TextToSingle(std::string_view Text) {
   if (r.ptr != last) return std::nullopt;
   if (r.ec == std::errc()) return value;
   if (r.ec != std::errc::result_out_of_range) return std::nullopt;
-  // Out of the Single range: a magnitude below the smallest subnormal rounds to zero, one
-  // above the largest Single is refused.
-  double wide = 0;
-  auto w = std::from_chars(first, last, wide, std::chars_format::general);
-  if (w.ptr != last || w.ec != std::errc() || std::fabs(wide) >= 1) return std::nullopt;
-  return static_cast<float>(wide);
+  // Out of the Single range (the text is a well-formed number): a magnitude below half the
+  // smallest subnormal rounds to zero with its sign, one above the largest Single is refused.
+  if (!BelowOne(Text)) return std::nullopt;
+  return Text[0] == '-' ? -0.0f : 0.0f;
 }

@@ -1,10 +1,10 @@
 #include "platform/PropEditors.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "platform/Component.h"
 #include "platform/Exceptions.h"
+#include "platform/FloatText.h"
 #include "platform/Format.h"
 #include "platform/Strings.h"
 #include "platform/TypeInfo.h"
@@ -83,12 +83,11 @@ float PropTextToSingle(const std::string& Text) {
   for (char& c : t)
     if (c == FormatSettings.DecimalSeparator) c = '.';
   size_t start = (!t.empty() && t[0] == '+') ? 1 : 0;
-  float v = 0;
-  const char* end = t.data() + t.size();
-  auto r = std::from_chars(t.data() + start, end, v, std::chars_format::general);
-  if (t.size() == start || r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
-    throw EConvertError(Format("\"%s\" is not a valid floating point value", {Text}));
-  return v;
+  // The document reader's rule: rounded to the nearest Single, so a magnitude below the
+  // smallest one gives 0 or a subnormal; beyond the largest Single the text is refused.
+  std::optional<float> v = TextToSingle(std::string_view(t).substr(start));
+  if (!v) throw EConvertError(Format("\"%s\" is not a valid floating point value", {Text}));
+  return *v;
 }
 
 std::string TFloatPropertyEditor::GetValueAt(int Index) const { return SingleToPropText(GetFloatValueAt(Index)); }

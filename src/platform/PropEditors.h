@@ -59,5 +59,6 @@ class TComponentNamePropertyEditor : public TStringPropertyEditor {
 // The text of a Single as the editors show it ("0.5", "1", "-2.25", "1e+20").
 std::string SingleToPropText(float Value);
 // Reads a Single typed by a user: a point or the user's decimal separator, surrounding blanks
-// ignored. Raises EConvertError for anything else, and for infinities and NaNs.
+// ignored, rounded to the nearest Single as the document reader does. Raises EConvertError for
+// anything else, for a magnitude beyond the largest Single, and for infinities and NaNs.
 float PropTextToSingle(const std::string& Text);

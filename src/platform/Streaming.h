@@ -28,6 +28,6 @@ std::string WriteComponentAsText(TComponent* Root);
 // for the platform's signature; components here have no visual parent.
 TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindComponentClass& FindClass,
                                         TComponent* AOwner = nullptr, TComponent* AParent = nullptr);
-// The same from a stream, read whole (at most kMaxDocumentTextSize bytes).
+// The same from a stream, read whole (at most TextLimits().TextSize bytes).
 TComponent* ReadComponentFromTextStream(std::istream& Stream, const TFindComponentClass& FindClass,
                                         TComponent* AOwner = nullptr, TComponent* AParent = nullptr);

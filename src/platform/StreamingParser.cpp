@@ -8,6 +8,21 @@
 
 namespace {
 
+TTextLimits& Limits() {
+  static TTextLimits limits;
+  return limits;
+}
+
+}  // namespace
+
+const TTextLimits& TextLimits() { return Limits(); }
+
+TTextLimitsScope::TTextLimitsScope(const TTextLimits& ALimits) : FPrevious(Limits()) { Limits() = ALimits; }
+
+TTextLimitsScope::~TTextLimitsScope() { Limits() = FPrevious; }
+
+namespace {
+
 enum class TTokenKind { EndOfText, Symbol, Integer, Float, String, Char };
 
 struct TToken {
@@ -27,6 +42,10 @@ int HexValue(char c) {
 
 [[noreturn]] void SyntaxError(std::string_view Message, int Line) {
   throw EParserError(Format("%s on line %d", {Message, Line}));
+}
+
+[[noreturn]] void StringTooLong(int Line) {
+  SyntaxError(Format("String too long (at most %d bytes)", {static_cast<long long>(TextLimits().StringSize)}), Line);
 }
 
 class TTokenizer {
@@ -92,7 +111,9 @@ public:
       }
       if (FPos + 1 >= FText.size() || !IsHexDigit(c) || !IsHexDigit(FText[FPos + 1]))
         SyntaxError("Invalid binary value", FLine);
-      if (Bytes.size() >= kMaxStringSize) SyntaxError("Data block too large", FLine);
+      if (Bytes.size() >= FLimits.StringSize)
+        SyntaxError(Format("Data block too large (at most %d bytes)", {static_cast<long long>(FLimits.StringSize)}),
+                    FLine);
       Bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
       FPos += 2;
     }
@@ -154,7 +175,7 @@ private:
   }
 
   void Append(std::string& Out, char C) {
-    if (Out.size() >= kMaxStringSize) SyntaxError("String too long", FLine);
+    if (Out.size() >= FLimits.StringSize) StringTooLong(FLine);
     Out.push_back(C);
   }
 
@@ -162,6 +183,7 @@ private:
   size_t FPos = 0;
   int FLine = 1;
   TToken FToken;
+  const TTextLimits FLimits = TextLimits();
 };
 
 class TParser {
@@ -188,14 +210,16 @@ private:
   // Nesting of blocks, collections and lists, bounded so that recursion stays shallow.
   struct TNesting {
     explicit TNesting(TParser& P) : Parser(P) {
-      if (++Parser.FDepth > kMaxNestingDepth) Parser.Error("Nesting too deep");
+      if (++Parser.FDepth > Parser.FLimits.NestingDepth)
+        Parser.Error(Format("Nesting too deep (at most %d levels)", {Parser.FLimits.NestingDepth}));
     }
     ~TNesting() { --Parser.FDepth; }
     TParser& Parser;
   };
 
   void CountValue() {
-    if (++FValues > kMaxDocumentValues) Error("Too many values");
+    if (++FValues > FLimits.Values)
+      Error(Format("Too many values (at most %d)", {static_cast<long long>(FLimits.Values)}));
   }
 
   // The identifier's text (a view of the document text).
@@ -234,7 +258,8 @@ private:
   void ParseObject(TTextObject& obj) {
     TNesting nesting(*this);
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
-    if (++FObjects > kMaxDocumentObjects) Error("Too many objects");
+    if (++FObjects > FLimits.Objects)
+      Error(Format("Too many objects (at most %d)", {static_cast<long long>(FLimits.Objects)}));
     // Most blocks hold one or two property lines; growing from none would move them.
     obj.Properties.reserve(2);
     obj.Line = Cur().Line;
@@ -293,7 +318,7 @@ private:
         while (IsChar('+')) {
           Next();
           if (Cur().Kind != TTokenKind::String) Error("String expected");
-          if (FScratch.size() + Cur().Value.size() > kMaxStringSize) Error("String too long");
+          if (FScratch.size() + Cur().Value.size() > FLimits.StringSize) StringTooLong(Cur().Line);
           FScratch += Cur().Value;
           Next();
         }
@@ -351,6 +376,7 @@ private:
   TTokenizer FTokens;
   TTextAllocator FAlloc;
   std::string FScratch;  // a decoded value before it is kept
+  const TTextLimits FLimits = TextLimits();
   int FDepth = 0;
   size_t FObjects = 0;
   size_t FValues = 0;
@@ -363,9 +389,9 @@ TTextDocument::TTextDocument(size_t TextSize)
     : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(std::max<size_t>(TextSize * 4, 4096))) {}
 
 TTextDocument ParseComponentText(std::string_view Text) {
-  if (Text.size() > kMaxDocumentTextSize)
+  if (Text.size() > TextLimits().TextSize)
     throw EParserError(Format("Document too large: %d bytes (at most %d)",
-                              {static_cast<long long>(Text.size()), static_cast<long long>(kMaxDocumentTextSize)}));
+                              {static_cast<long long>(Text.size()), static_cast<long long>(TextLimits().TextSize)}));
   TTextDocument document(Text.size());
   TTextAllocator allocator(document.FArena.get());
   TParser parser(Text, allocator);

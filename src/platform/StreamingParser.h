@@ -9,12 +9,31 @@
 #include <string_view>
 #include <vector>
 
-// Bounds that keep a hostile or broken text from exhausting the stack or memory.
-inline constexpr size_t kMaxDocumentTextSize = 64u << 20;   // bytes of text
-inline constexpr int kMaxNestingDepth = 64;                  // blocks, collections and lists inside each other
-inline constexpr size_t kMaxDocumentObjects = 200000;        // object blocks
-inline constexpr size_t kMaxDocumentValues = 2000000;        // property lines, values and items
-inline constexpr size_t kMaxStringSize = 16u << 20;          // bytes of one string or data block
+// Bounds that keep a hostile or broken text from exhausting the stack or memory. Reading applies
+// them, and saving a document refuses a text beyond them, so that whatever is saved reads back.
+struct TTextLimits {
+  size_t TextSize = 64u << 20;     // bytes of text
+  int NestingDepth = 64;           // blocks, collections and lists inside each other
+  size_t Objects = 200000;         // object blocks
+  size_t Values = 2000000;         // property lines, values and items
+  size_t StringSize = 16u << 20;   // bytes of one string or data block
+};
+
+// The bounds in force: those above, unless a TTextLimitsScope has set others.
+const TTextLimits& TextLimits();
+
+// Sets other bounds while it lives (a test reaches them with small documents), then restores
+// the previous ones.
+class TTextLimitsScope {
+public:
+  explicit TTextLimitsScope(const TTextLimits& Limits);
+  ~TTextLimitsScope();
+  TTextLimitsScope(const TTextLimitsScope&) = delete;
+  TTextLimitsScope& operator=(const TTextLimitsScope&) = delete;
+
+private:
+  TTextLimits FPrevious;
+};
 
 enum class TTextValueKind { Identifier, Integer, Float, String, List, Collection, Set, Binary };
 

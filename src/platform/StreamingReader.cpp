@@ -370,8 +370,9 @@ TComponent* ReadComponentFromTextStream(std::istream& Stream, const TFindCompone
   char buf[65536];
   while (Stream.read(buf, sizeof buf) || Stream.gcount() > 0) {
     text.append(buf, static_cast<size_t>(Stream.gcount()));
-    if (text.size() > kMaxDocumentTextSize)
-      throw EReadError(Format("Document too large: more than %d bytes", {static_cast<long long>(kMaxDocumentTextSize)}));
+    if (text.size() > TextLimits().TextSize)
+      throw EReadError(
+          Format("Document too large: more than %d bytes", {static_cast<long long>(TextLimits().TextSize)}));
   }
   if (Stream.bad()) throw EReadError("Stream read error");
   return ReadComponentFromTextStream(text, FindClass, AOwner, AParent);

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "document/DocumentFile.h"
@@ -136,14 +138,6 @@ TEST_F(DocumentFileTest, RotationOfNothingChangesNothing) {
   EXPECT_TRUE(Files().empty());
 }
 
-TEST_F(DocumentFileTest, AStaleTemporaryFileStaysAndTheNextCounterIsUsed) {
-  Put("vvf00000.tmp", "stale");
-  ASSERT_EQ(mkdir("vvf00001.tmp", 0777), 0);  // a directory is no file but cannot be written either
-  SaveDocument(kFile, Document("Doc").get());
-  EXPECT_EQ(Get("vvf00000.tmp"), "stale");
-  EXPECT_EQ(Get(kFile), TextOf("Doc"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00000.tmp", "vvf00001.tmp"}));
-}
 
 TEST_F(DocumentFileTest, ATemporaryFileThatCannotBeCreatedRaisesAndTouchesNothing) {
   // A removed current directory refuses new files even to root.
@@ -273,6 +267,10 @@ public:
   int SyncDirectory(const std::string& Dir) override {
     if (int e = Inject("sync " + Dir)) return e;
     return TFileOperations::SyncDirectory(Dir);
+  }
+  int DeleteUnused(const std::string& Name) override {
+    if (int e = Inject("delete unused " + Name)) return e;
+    return TFileOperations::DeleteUnused(Name);
   }
 
 private:
@@ -452,6 +450,116 @@ TEST_F(DocumentFileTest, AFailedFinalReplaceLeavesThePreviousDocumentAndItsBacku
   EXPECT_EQ(Get(kFile), "gen0");
   EXPECT_EQ(Get(BackupName(kFile, 1)), "gen0");
   EXPECT_EQ(Get("vvf00000.tmp"), TextOf("New"));
+}
+
+TEST_F(DocumentFileTest, AStaleTemporaryFileIsSkippedAndThenRemovedByTheSave) {
+  Put("vvf00000.tmp", "stale");
+  ASSERT_EQ(mkdir("vvf00001.tmp", 0777), 0);  // a directory is no file but cannot be written either
+  TInjectedFileOperations files(-1, TInjectedFileOperations::Fail);
+  SaveDocument(kFile, Document("Doc").get(), files);
+  // The directory is tried and skipped; the stale file is not even tried.
+  const std::vector<std::string> creates(files.Log().begin(), files.Log().begin() + 2);
+  EXPECT_EQ(creates, (std::vector<std::string>{"create ./vvf00001.tmp", "create ./vvf00002.tmp"}));
+  EXPECT_EQ(Get(kFile), TextOf("Doc"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00001.tmp"}));
+}
+
+// What a successful save removes of the temporary files that stopped saves left: regular files
+// named as a save names them; nothing else, nothing through a link, nothing still being written.
+TEST_F(DocumentFileTest, ASuccessfulSaveRemovesOnlyTheTemporaryFilesThatStoppedSavesLeft) {
+  const std::vector<std::string> stale = {"vvf00000.tmp", "vvf00011.tmp", "vvf123456.tmp"};
+  const std::vector<std::string> others = {"vvf000001.tmp", "vvf0002.tmp", "vvf00003.tmp.bak", "xvvf00004.tmp",
+                                           "VVF00005.tmp", "vvf0000a.tmp", "target"};
+  for (const std::string& name : stale) Put(name, "stale");
+  for (const std::string& name : others) Put(name, "other");
+  ASSERT_EQ(mkdir("vvf00006.tmp", 0777), 0);
+  ASSERT_EQ(symlink("target", "vvf00007.tmp"), 0);
+  ASSERT_EQ(mkfifo("vvf00008.tmp", 0666), 0);
+  // A save in progress holds its temporary file open.
+  int inProgress = -1;
+  ASSERT_EQ(SystemFileOperations().CreateNew("./vvf00009.tmp", inProgress), 0);
+  SaveDocument(kFile, Document("Doc").get());
+  SystemFileOperations().Close(inProgress);
+
+  std::vector<std::string> expected = others;
+  for (const char* name : {"vvf00006.tmp", "vvf00007.tmp", "vvf00008.tmp", "vvf00009.tmp", kFile})
+    expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Files(), expected);
+  EXPECT_EQ(Get(kFile), TextOf("Doc"));
+  EXPECT_EQ(Get("target"), "other");
+  // Once that save has ended, its file is stale too.
+  SaveDocument(kFile, Document("Again").get());
+  EXPECT_FALSE(std::filesystem::exists("vvf00009.tmp"));
+}
+
+TEST_F(DocumentFileTest, ASaveThatFailsRemovesNoTemporaryFile) {
+  Put("vvf00000.tmp", "stale");
+  // The write fails.
+  {
+    TFileSizeLimit limit(16);
+    EXPECT_THROW(SaveDocument(kFile, Document("Doc").get()), EInOutError);
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"vvf00000.tmp"}));
+  // The new document cannot take its name and waits in its temporary file.
+  TInjectedFileOperations probe(-1, TInjectedFileOperations::Fail);
+  SaveDocument(kFile, Document("Probe").get(), probe);
+  std::filesystem::remove(kFile);
+  Put("vvf00000.tmp", "stale");
+  const auto& log = probe.Log();
+  const int move =
+      static_cast<int>(std::find(log.begin(), log.end(), "move ./vvf00001.tmp vvariablefractal.vvf") - log.begin());
+  ASSERT_LT(move, static_cast<int>(log.size()));
+  TInjectedFileOperations files(move, TInjectedFileOperations::Fail);
+  SaveDocument(kFile, Document("New").get(), files);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"vvf00000.tmp", "vvf00001.tmp"}));
+  EXPECT_EQ(Get("vvf00001.tmp"), TextOf("New"));
+}
+
+// A save in another process, stopped with SIGKILL while it writes its temporary file: a save
+// made meanwhile leaves that file alone, and the next save after the kill removes it.
+TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  // Writes the first part of the document, tells the parent, and waits to be killed.
+  class TStalledWrite : public TFileOperations {
+  public:
+    explicit TStalledWrite(int Ready) : FReady(Ready) {}
+    int Write(int Fd, const char* Data, size_t Size, size_t& Written) override {
+      int error = TFileOperations::Write(Fd, Data, Size / 2, Written);
+      char c = 1;
+      if (::write(FReady, &c, 1) != 1) _exit(1);
+      for (;;) pause();
+      return error;
+    }
+
+  private:
+    int FReady;
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TStalledWrite stalled(ready[1]);
+    SaveDocument(kFile, Document("Killed").get(), stalled);
+    _exit(1);
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+
+  SaveDocument(kFile, Document("Meanwhile").get());
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00000.tmp"}));
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_FALSE(Get("vvf00000.tmp").empty());
+
+  SaveDocument(kFile, Document("After").get());
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvariablefractal.vvf.bak.1"}));
+  EXPECT_EQ(Get(kFile), TextOf("After"));
+  EXPECT_EQ(Get("vvariablefractal.vvf.bak.1"), TextOf("Meanwhile"));
 }
 
 }  // namespace

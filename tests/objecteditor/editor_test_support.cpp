@@ -194,7 +194,9 @@ void TEditorDriver::GridType(const std::string& Path, const std::string& Text) {
   auto* line = qobject_cast<QLineEdit*>(OpenGridEditor(Path));
   if (!line) throw std::runtime_error(Path + " has no line edit");
   line->selectAll();
-  QTest::keyClicks(line, QString::fromStdString(Text));
+  // Typing replaces the selected value; an empty text deletes it.
+  if (Text.empty()) QTest::keyClick(line, Qt::Key_Delete);
+  else QTest::keyClicks(line, QString::fromStdString(Text));
   QTest::keyClick(line, Qt::Key_Return);
   QApplication::processEvents();
 }

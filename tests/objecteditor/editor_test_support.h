@@ -58,6 +58,7 @@ public:
   // The property grid.
   std::string GridValue(const std::string& Path) const;
   bool GridHasRow(const std::string& Path) const;
+  // Types Text over the value of the row and presses Enter ("" clears the value).
   void GridType(const std::string& Path, const std::string& Text);
   void GridChoose(const std::string& Path, const std::string& Text);
   // The entries of a row's drop-down (the value editor is closed again without a choice).

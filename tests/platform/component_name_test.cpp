@@ -37,7 +37,7 @@ TEST_P(ComponentNameValidity, SetterAcceptsIdentifiersAndRefusesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ComponentNameValidity,
                          ::testing::Values(NameCase{"Foo", true}, NameCase{"_x1", true}, NameCase{"IFS12", true},
-                                           NameCase{"a_b_C", true}, NameCase{"", true}, NameCase{"Ending", true},
+                                           NameCase{"a_b_C", true}, NameCase{"", false}, NameCase{"Ending", true},
                                            NameCase{"nil1", true}, NameCase{"1abc", false}, NameCase{"a b", false},
                                            NameCase{"a.b", false}, NameCase{"a-b", false}, NameCase{"3DGLScene", false},
                                            NameCase{"\xc3\xa4", false}, NameCase{"end", false}, NameCase{"END", false},
@@ -110,14 +110,18 @@ TEST(ComponentName, ComponentsOfDifferentOwnersOrWithoutOwnerMayShareNames) {
   EXPECT_EQ(loose2->Name(), "Same");
 }
 
-TEST(ComponentName, UnnamedSiblingsAndClearingANameAreAllowed) {
+TEST(ComponentName, UnnamedSiblingsAreAllowedButANameCannotBeCleared) {
   TOwnedPtr<TComponent> owner(new TComponent(nullptr));
   auto* a = new TComponent(owner.get());
   auto* b = new TComponent(owner.get());
   EXPECT_EQ(a->Name(), "");
   EXPECT_EQ(b->Name(), "");
+  b->SetName("");  // the name it has: nothing to do
   a->SetName("Foo");
-  a->SetName("");
+  EXPECT_THROW(a->SetName(""), EComponentError);
+  EXPECT_EQ(a->Name(), "Foo");
+  EXPECT_EQ(owner->FindComponent("Foo"), a);
+  a->SetName("Bar");
   b->SetName("Foo");  // the old name is free again
   EXPECT_EQ(b->Name(), "Foo");
 }

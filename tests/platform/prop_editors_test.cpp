@@ -2,6 +2,7 @@
 // the hook notifications that follow a change.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,21 @@ TEST_F(SimpleEditors, SingleAcceptsAPointAndTheUsersSeparator) {
     ExpectRefused(*e, bad, std::string("\"") + bad + "\" is not a valid floating point value");
   FormatSettings.DecimalSeparator = '.';
   ExpectRefused(*e, "0,5", "\"0,5\" is not a valid floating point value");
+}
+
+TEST_F(SimpleEditors, SingleRoundsATinyMagnitudeAndRefusesOneBeyondTheRange) {
+  auto e = Editor("Scale");
+  struct {
+    const char* Text;
+    float Value;
+  } accepted[] = {{"1e-50", 0.0f}, {"1e-40", 1e-40f}, {"2", 2.0f}, {"-1e-400", -0.0f}, {"+1E-45", 1e-45f}};
+  for (const auto& c : accepted) {
+    e->SetValue(c.Text);
+    EXPECT_EQ(doc.ShapeA->FScale, c.Value) << c.Text;
+    EXPECT_EQ(std::signbit(doc.ShapeA->FScale), std::signbit(c.Value)) << c.Text;
+  }
+  for (const char* bad : {"1e39", "-3.5e38", "1e400"})
+    ExpectRefused(*e, bad, std::string("\"") + bad + "\" is not a valid floating point value");
 }
 
 TEST_F(SimpleEditors, BooleanOffersFalseAndTrue) {

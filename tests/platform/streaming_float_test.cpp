@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "platform/FloatText.h"
 
@@ -73,6 +75,38 @@ TEST(FloatText, ParsingRoundsToNearestAndRefusesWhatIsNoNumber) {
   EXPECT_FALSE(TextToSingle("1.5.5"));
   EXPECT_FALSE(TextToSingle("inf"));
   EXPECT_FALSE(TextToSingle(""));
+}
+
+// Below the smallest Single a text rounds to the nearest one, a subnormal or a zero that keeps
+// the text's sign; only beyond the largest Single is a text refused.
+TEST(FloatText, TinyMagnitudesRoundToASubnormalOrASignedZero) {
+  const float minSubnormal = std::bit_cast<float>(uint32_t{1});
+  struct {
+    const char* Text;
+    float Value;
+  } cases[] = {
+      {"1e-400", 0.0f},
+      {"-1e-400", -0.0f},
+      {"1e-50", 0.0f},
+      {"-1E-50", -0.0f},
+      {"0.0000000000000000000000000000000000000000000000000001", 0.0f},
+      {"0.000000001e-99999999999999999999", 0.0f},
+      {"7e-46", 0.0f},   // below half the smallest subnormal
+      {"8e-46", minSubnormal},
+      {"-1.4e-45", -minSubnormal},
+      {"1e-40", std::bit_cast<float>(uint32_t{71362})},
+      {"1.17549435E-38", std::numeric_limits<float>::min()},
+      {"0e-999", 0.0f},
+  };
+  for (const auto& c : cases) {
+    std::optional<float> f = TextToSingle(c.Text);
+    ASSERT_TRUE(f.has_value()) << c.Text;
+    EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(c.Value)) << c.Text;
+  }
+  for (const char* huge : {"3.40282357e38", "-1e39", "1e400", "100000000000000000000000000000000000000000",
+                           "0.0001e99999999999999999999"})
+    EXPECT_FALSE(TextToSingle(huge)) << huge;
+  EXPECT_EQ(TextToSingle("3.4028234e38"), std::numeric_limits<float>::max());
 }
 
 }  // namespace

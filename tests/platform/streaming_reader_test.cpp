@@ -292,30 +292,31 @@ INSTANTIATE_TEST_SUITE_P(TrailingText, StreamingReaderError, ::testing::ValuesIn
 TEST(StreamingReaderLimits, DeepNestingIsRefusedCleanly) {
   std::string blocks;
   for (int i = 0; i < 100; ++i) blocks += "object A: TTestThing\r\n";
-  EXPECT_EQ(ReadError(blocks), "Nesting too deep on line 65");
-  EXPECT_EQ(ReadError("object TTestThing\r\n  Count = " + std::string(100000, '(')), "Nesting too deep on line 2");
+  EXPECT_EQ(ReadError(blocks), "Nesting too deep (at most 64 levels) on line 65");
+  EXPECT_EQ(ReadError("object TTestThing\r\n  Count = " + std::string(100000, '(')),
+            "Nesting too deep (at most 64 levels) on line 2");
   std::string collections = "object TTestThing\r\n  Items = ";
   for (int i = 0; i < 100000; ++i) collections += "< item Items = ";
-  EXPECT_EQ(ReadError(collections), "Nesting too deep on line 2");
+  EXPECT_EQ(ReadError(collections), "Nesting too deep (at most 64 levels) on line 2");
 }
 
 TEST(StreamingReaderLimits, HugeValuesAreRefusedCleanly) {
   EXPECT_EQ(ReadError("object TTestThing\r\n  Caption = '" + std::string((16u << 20) + 1, 'a') + "'\r\nend\r\n"),
-            "String too long on line 2");
+            "String too long (at most 16777216 bytes) on line 2");
   EXPECT_EQ(ReadError("object TTestThing\r\n  Caption = " + std::string(9u << 20, '#') + "\r\nend\r\n"),
             "Invalid Property on line 2");
   EXPECT_EQ(ReadError("object TTestThing\r\n  Blob = {" + std::string((32u << 20) + 2, '0') + "}\r\nend\r\n"),
-            "Data block too large on line 2");
+            "Data block too large (at most 16777216 bytes) on line 2");
   EXPECT_EQ(ReadError(std::string((64u << 20) + 1, ' ')), "Document too large: 67108865 bytes (at most 67108864)");
 }
 
 TEST(StreamingReaderLimits, TooManyObjectsOrValuesAreRefusedCleanly) {
   std::string objects = "object TDataModule\r\n";
   for (int i = 0; i < 200000; ++i) objects += "object TTestThing end\r\n";
-  EXPECT_EQ(ReadError(objects), "Too many objects on line 200001");
+  EXPECT_EQ(ReadError(objects), "Too many objects (at most 200000) on line 200001");
   std::string values = "object TTestThing\r\n  Count = (";
   for (int i = 0; i < 2000000; ++i) values += "1 ";
-  EXPECT_EQ(ReadError(values), "Too many values on line 2");
+  EXPECT_EQ(ReadError(values), "Too many values (at most 2000000) on line 2");
 }
 
 }  // namespace
