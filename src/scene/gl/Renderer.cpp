@@ -303,6 +303,27 @@ void* TGLRenderer::MapStore(TStore& Store, size_t Bytes, bool Orphan) {
   return out;
 }
 
+void TGLRenderer::ReleaseStore(int Index) {
+  for (TKindBuffers& b : FKinds) {
+    TStore& store = b.Stores[Index];
+    if (store.Capacity == 0) continue;
+    // A drawing that still reads the old store keeps it until it is done.
+    glBindBuffer(GL_ARRAY_BUFFER, store.Buffer);
+    glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_DYNAMIC_DRAW);
+    store.Capacity = 0;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (FFences[Index]) glDeleteSync(FFences[Index]);
+  FFences[Index] = nullptr;
+}
+
+size_t TGLRenderer::StoreBytes() const {
+  size_t bytes = 0;
+  for (const TKindBuffers& b : FKinds)
+    for (const TStore& store : b.Stores) bytes += store.Capacity;
+  return bytes;
+}
+
 size_t TGLRenderer::WriteShapes(const TKindBuffers& b, const TShapeInstances& Instances, unsigned char* Out) const {
   // Solids: the shapes that keep their winding first, the mirrored ones after them.
   const bool solid = b.Primitive == GL_TRIANGLES;
@@ -372,7 +393,10 @@ void TGLRenderer::DrawShapes(const TKindBuffers& b, int First, int Count) {
 void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection) {
   FDrawCalls = 0;
   if (!FInitialized) return;
-  if (List.Revision != FUploadedRevision) Upload(List);
+  if (List.Revision != FUploadedRevision)
+    Upload(List);
+  else
+    ReleaseStore(1 - FStore);  // only the camera moves: the other store is not needed meanwhile
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 

@@ -7,7 +7,8 @@
 // uploaded when the list's revision differs from the one drawn last; a list drawn again (the
 // camera moved, the view was exposed) is not uploaded again. An upload writes in place into one
 // of two stores per kind, used in turn: a store only grows, and it is written once the drawing
-// that last read it is done, so the other store's drawing goes on meanwhile. Solids are lit by the list's light
+// that last read it is done, so the other store's drawing goes on meanwhile. While a list is
+// drawn again unchanged, the store it is not in is given back. Solids are lit by the list's light
 // (ambient plus Lambert diffuse, one normal per face from the screen-space derivatives of the
 // eye position, so mirrored and sheared matrices light correctly); without a light the eye is
 // the light. Lines are drawn unlit in their colour. Depth test on. The unit solids are closed,
@@ -60,6 +61,8 @@ public:
   int DrawCallCount() const { return FDrawCalls; }
   // How many times a list's instances were uploaded since Initialize.
   int UploadCount() const { return FUploadCount; }
+  // The bytes of the stores the shapes are uploaded into.
+  size_t StoreBytes() const;
 
   // How many shapes of CornerCount distinct corners one draw of 16-bit corner indices covers;
   // 0 when not even one shape fits (no corners, or more than 65,536).
@@ -102,6 +105,8 @@ private:
   void Upload(const TRenderList& List);
   // Waits until the drawing that read store Index is done; false when the wait failed.
   bool WaitForStore(int Index);
+  // Gives back store Index of every kind.
+  void ReleaseStore(int Index);
   // Maps Bytes of store Store for writing, grown first when smaller; nullptr on failure.
   void* MapStore(TStore& Store, size_t Bytes, bool Synchronised);
   // Writes the shapes into Out, those that keep their winding first; returns their number.
