@@ -196,7 +196,7 @@ bool TGLRenderer::SetUpKind(TShapeKind Kind) {
   return true;
 }
 
-void TGLRenderer::SetUpInstancedStore(TKindBuffers& b, const TStore& Store) {
+void TGLRenderer::SetUpInstancedStore(const TKindBuffers& b, const TStore& Store) {
   glBindBuffer(GL_ARRAY_BUFFER, b.MeshVbo);
   glEnableVertexAttribArray(PositionAttr);
   glVertexAttribPointer(PositionAttr, 3, GL_FLOAT, GL_FALSE, sizeof(TMeshPoint), nullptr);
@@ -210,7 +210,7 @@ void TGLRenderer::SetUpInstancedStore(TKindBuffers& b, const TStore& Store) {
   PointInstanceAttributes(Store, 0);
 }
 
-void TGLRenderer::SetUpCornerStore(TKindBuffers& b, const TStore& Store) {
+void TGLRenderer::SetUpCornerStore(const TKindBuffers& b, const TStore& Store) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.IndexBuffer);  // kept by the vertex array
   glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
   glEnableVertexAttribArray(PositionAttr);

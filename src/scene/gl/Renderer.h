@@ -98,8 +98,8 @@ private:
   };
 
   bool SetUpKind(TShapeKind Kind);
-  void SetUpInstancedStore(TKindBuffers& b, const TStore& Store);
-  void SetUpCornerStore(TKindBuffers& b, const TStore& Store);
+  void SetUpInstancedStore(const TKindBuffers& b, const TStore& Store);
+  void SetUpCornerStore(const TKindBuffers& b, const TStore& Store);
   bool SetUpCornerIndices(const TShapeMesh& Mesh, TKindBuffers& b);
   size_t ShapeBytes(const TKindBuffers& b) const;
   void Upload(const TRenderList& List);
@@ -107,8 +107,9 @@ private:
   bool WaitForStore(int Index);
   // Gives back store Index of every kind.
   void ReleaseStore(int Index);
-  // Maps Bytes of store Store for writing, grown first when smaller; nullptr on failure.
-  void* MapStore(TStore& Store, size_t Bytes, bool Synchronised);
+  // Maps Bytes of store Store for writing, made anew first when smaller or when Orphan (the
+  // drawing that read it may still go on); nullptr on failure.
+  void* MapStore(TStore& Store, size_t Bytes, bool Orphan);
   // Writes the shapes into Out, those that keep their winding first; returns their number.
   size_t WriteShapes(const TKindBuffers& b, const TShapeInstances& Instances, unsigned char* Out) const;
   void PointInstanceAttributes(const TStore& Store, int First);
