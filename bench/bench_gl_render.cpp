@@ -1,7 +1,7 @@
 // Frames per second of the instanced renderer for the render lists of five Sierpinski buffers
 // after 6 and 8 iterations (4^6 · 5 = 20,480 and 4^8 · 5 = 327,680 tetrahedra), into a 640 x 480
 // framebuffer as the main window's view has it, with and without four-sample anti-aliasing, by
-// each of the renderer's draw paths (0: instanced, 1: shape records by vertex index). With
+// each of the renderer's draw paths (0: instanced, 1: placed corners). With
 // "upload" 1 each frame uploads the instances afresh, as after a scene rebuild; with 0 the
 // frame draws the instances uploaded before, as after a camera move. Each frame waits for the
 // drawing to finish (glFinish).
@@ -127,7 +127,7 @@ void BM_RenderSierpinski(benchmark::State& state) {
   ff.setAttachment(QOpenGLFramebufferObject::Depth);
   ff.setSamples(int(state.range(1)));
   QOpenGLFramebufferObject fbo(Width, Height, ff);
-  TGLRenderer renderer(state.range(2) == 0 ? TDrawPath::dpInstanced : TDrawPath::dpShapeRecords);
+  TGLRenderer renderer(state.range(2) == 0 ? TDrawPath::dpInstanced : TDrawPath::dpPlacedCorners);
   if (!renderer.Initialize()) {
     state.SkipWithError("renderer failed");
     return;

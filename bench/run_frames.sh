@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs every case of bench_frames in a process of its own, so that each case's peak memory is its
 # own, under /usr/bin/time -v and (without a display) under Xvfb on Mesa's software OpenGL.
-#   bench/run_frames.sh [-n runs] [-f case regex] [build directory ...]
+#   bench/run_frames.sh [-n runs] [-f case regex] [build directory or program ...]
+# A build directory stands for its bench/bench_frames; a program given by its path (such as
+# build/bench/bench_floor) is run as it is, with the cases of the same name.
 # Prints each run's figures and "Maximum resident set size", then the median of every figure
 # per build. With several build directories (the commit before a change and the change itself)
 # the runs alternate between them, case by case, so that all see the same load, and the summary
@@ -18,8 +20,9 @@ while getopts n:f: opt; do
 done
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || set -- build
+program() { if [ -f "$1" ]; then echo "$1"; else echo "$1/bench/bench_frames"; fi; }
 for b in "$@"; do
-  [ -x "$b/bench/bench_frames" ] || { echo "no $b/bench/bench_frames: configure with -DQM_BUILD_BENCH=ON and build" >&2; exit 1; }
+  [ -x "$(program "$b")" ] || { echo "no $(program "$b"): configure with -DQM_BUILD_BENCH=ON and build" >&2; exit 1; }
 done
 export LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb
 if [ -z "${DISPLAY:-}" ]; then
@@ -30,13 +33,13 @@ fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 : >"$tmp/results"
-for case in $(run "$1/bench/bench_frames" --benchmark_list_tests 2>/dev/null | grep -E "$only"); do
+for case in $(run "$(program "$1")" --benchmark_list_tests 2>/dev/null | grep -E "$only"); do
   i=1
   while [ "$i" -le "$runs" ]; do
     for b in "$@"; do
       # The whole name, anchored (its dots match themselves among the others). The program's
       # debug lines on standard error are dropped.
-      run /usr/bin/time -v -o "$tmp/time" "$b/bench/bench_frames" --benchmark_filter="^$case\$" 2>/dev/null \
+      run /usr/bin/time -v -o "$tmp/time" "$(program "$b")" --benchmark_filter="^$case\$" 2>/dev/null \
         | grep -E '^BM_' >"$tmp/line" || true
       rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$tmp/time")
       line="$b $(cat "$tmp/line") max_rss_kib=${rss:-0}"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "platform/Debug.h"
 #include "scene/ShapeGeometry.h"
@@ -33,27 +34,18 @@ void main() {
 }
 )";
 
-// The record path: one indexed draw per kind. Vertex v is corner v % uCorners of shape
-// v / uCorners; the shape's record is fetched from a buffer texture (four texels: the three
-// columns of its affine matrix and the packed colour), the corner's unit-mesh position from
-// uCorner.
-const char* const RecordVertexShader = R"(#version 330 core
-uniform samplerBuffer uRecords;
-uniform int uCorners;
-uniform vec3 uCorner[8];
+// The corner path: every vertex is a corner already placed by its shape's matrix, with the
+// shape's colour.
+const char* const CornerVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 5) in vec4 aColour;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vEye;
 flat out vec4 vColour;
 void main() {
-  int shape = gl_VertexID / uCorners;
-  int base = 4 * shape;
-  vec4 p = vec4(uCorner[gl_VertexID - shape * uCorners], 1.0);
-  vec3 placed = vec3(dot(texelFetch(uRecords, base), p), dot(texelFetch(uRecords, base + 1), p),
-                     dot(texelFetch(uRecords, base + 2), p));
-  uint rgba = floatBitsToUint(texelFetch(uRecords, base + 3).x);
-  vColour = vec4(float(rgba & 255u), float((rgba >> 8) & 255u), float((rgba >> 16) & 255u), float(rgba >> 24)) / 255.0;
-  vEye = (uView * vec4(placed, 1.0)).xyz;
+  vEye = (uView * vec4(aPosition, 1.0)).xyz;
+  vColour = aColour;
   gl_Position = uProjection * vec4(vEye, 1.0);
 }
 )";
@@ -100,7 +92,15 @@ TIndexedMesh IndexMesh(const TShapeMesh& Mesh) {
   return m;
 }
 
-constexpr int MaxCorners = 8;
+
+// The corner path's vertex: a corner placed by its shape's matrix, and the shape's colour.
+struct TCornerVertex {
+  float X, Y, Z;
+  uint32_t Rgba;
+};
+static_assert(sizeof(TCornerVertex) == 4 * sizeof(float), "a vertex is the position and the packed colour");
+
+constexpr int IndexedCorners = 65536;  // the corners one draw of 16-bit indices reaches
 
 // Whether the matrix turns the unit shape inside out (a negative determinant): its faces then
 // wind the other way round on the screen.
@@ -111,20 +111,22 @@ bool Mirrors(const TShapeInstance& s) {
                      double(m[0][2]) * (double(m[1][0]) * m[2][1] - double(m[1][1]) * m[2][0]);
   return det < 0;
 }
-constexpr int RecordTexels = 4;  // floats 16 per shape on the GPU
 
-// A shape's record as the record path reads it: the columns of the affine matrix, then the
-// colour's bits.
-void PackRecord(const TShapeInstance& s, float* Out) {
-  for (int c = 0; c < 3; ++c) {
-    Out[4 * c + 0] = s.M[0][c];
-    Out[4 * c + 1] = s.M[1][c];
-    Out[4 * c + 2] = s.M[2][c];
-    Out[4 * c + 3] = s.M[3][c];
+// The unit corner C placed by the shape's matrix (row vectors): x · row 0 + y · row 1 + z · row 2
+// + row 3, as the instanced path's vertex shader places it.
+void PlaceCorners(const TShapeInstance& s, const std::vector<TMeshPoint>& Corners, TCornerVertex* Out) {
+  const float(&m)[4][3] = s.M;
+  for (const TMeshPoint& c : Corners) {
+    Out->X = c.X * m[0][0] + c.Y * m[1][0] + c.Z * m[2][0] + m[3][0];
+    Out->Y = c.X * m[0][1] + c.Y * m[1][1] + c.Z * m[2][1] + m[3][1];
+    Out->Z = c.X * m[0][2] + c.Y * m[1][2] + c.Z * m[2][2] + m[3][2];
+    Out->Rgba = s.Rgba;
+    ++Out;
   }
-  std::memcpy(&Out[12], &s.Rgba, sizeof s.Rgba);
-  Out[13] = Out[14] = Out[15] = 0;
 }
+
+// How often a wait for a store's drawing is renewed before the store is given up for a new one.
+constexpr int StoreWaitSeconds = 10;
 
 }  // namespace
 
@@ -132,12 +134,21 @@ TGLRenderer::TGLRenderer(TDrawPath APath) : FPath(APath) {}
 
 TGLRenderer::~TGLRenderer() { Release(); }
 
+int TGLRenderer::ShapesPerDraw(int CornerCount) {
+  return CornerCount <= 0 || CornerCount > IndexedCorners ? 0 : IndexedCorners / CornerCount;
+}
+
+const char* TGLRenderer::VertexShaderSource(TDrawPath APath) {
+  return APath == TDrawPath::dpInstanced ? VertexShader : CornerVertexShader;
+}
+
+const char* TGLRenderer::FragmentShaderSource() { return FragmentShader; }
+
 bool TGLRenderer::Initialize() {
   if (FInitialized) return true;
   initializeOpenGLFunctions();
   FProgram = std::make_unique<QOpenGLShaderProgram>();
-  const char* vertex = FPath == TDrawPath::dpInstanced ? VertexShader : RecordVertexShader;
-  if (!FProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
+  if (!FProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShaderSource(FPath)) ||
       !FProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShader) || !FProgram->link()) {
     DebugLn("TGLRenderer: shaders failed: " + FProgram->log().toStdString());
     FProgram.reset();
@@ -149,91 +160,110 @@ bool TGLRenderer::Initialize() {
   FLitLoc = FProgram->uniformLocation("uLit");
   FAmbientLoc = FProgram->uniformLocation("uAmbient");
   FDiffuseLoc = FProgram->uniformLocation("uDiffuse");
-  FRecordsLoc = FProgram->uniformLocation("uRecords");
-  FCornersLoc = FProgram->uniformLocation("uCorners");
-  FCornerLoc = FProgram->uniformLocation("uCorner");
-  for (int k = 0; k < ShapeKindCount; ++k) SetUpKind(static_cast<TShapeKind>(k));
-  FInitialized = true;
+  FInitialized = true;  // for Release, should a kind fail
+  for (int k = 0; k < ShapeKindCount; ++k)
+    if (!SetUpKind(static_cast<TShapeKind>(k))) {
+      Release();
+      return false;
+    }
   return true;
 }
 
-void TGLRenderer::SetUpKind(TShapeKind Kind) {
+bool TGLRenderer::SetUpKind(TShapeKind Kind) {
   const TShapeMesh& mesh = ShapeMesh(Kind);
   TKindBuffers& b = FKinds[static_cast<int>(Kind)];
   b.VertexCount = mesh.VertexCount();
   b.Primitive = mesh.Primitive == TMeshPrimitive::mpLines ? GL_LINES : GL_TRIANGLES;
-
-  glGenVertexArrays(1, &b.Vao);
-  glBindVertexArray(b.Vao);
-  glGenBuffers(1, &b.InstanceVbo);
-  if (FPath == TDrawPath::dpInstanced)
-    SetUpInstancedKind(mesh, b);
-  else
-    SetUpRecordKind(mesh, b);
+  if (FPath == TDrawPath::dpInstanced) {
+    glGenBuffers(1, &b.MeshVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.MeshVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Positions.size() * sizeof(TMeshPoint)),
+                 mesh.Positions.data(), GL_STATIC_DRAW);
+  } else if (!SetUpCornerIndices(mesh, b)) {
+    return false;
+  }
+  for (TStore& store : b.Stores) {
+    glGenVertexArrays(1, &store.Vao);
+    glBindVertexArray(store.Vao);
+    glGenBuffers(1, &store.Buffer);
+    if (FPath == TDrawPath::dpInstanced)
+      SetUpInstancedStore(b, store);
+    else
+      SetUpCornerStore(b, store);
+  }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return true;
 }
 
-void TGLRenderer::SetUpInstancedKind(const TShapeMesh& Mesh, TKindBuffers& b) {
-  glGenBuffers(1, &b.MeshVbo);
+void TGLRenderer::SetUpInstancedStore(const TKindBuffers& b, const TStore& Store) {
   glBindBuffer(GL_ARRAY_BUFFER, b.MeshVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Mesh.Positions.size() * sizeof(TMeshPoint)),
-               Mesh.Positions.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(PositionAttr);
   glVertexAttribPointer(PositionAttr, 3, GL_FLOAT, GL_FALSE, sizeof(TMeshPoint), nullptr);
-
-  glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
-  const GLsizei stride = sizeof(TShapeInstance);
+  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
   for (unsigned row = 0; row < 4; ++row) {
-    const unsigned attr = MatrixAttr + row;
-    glEnableVertexAttribArray(attr);
-    glVertexAttribPointer(attr, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(TShapeInstance, M) + row * 3 * sizeof(float)));
-    glVertexAttribDivisor(attr, 1);
+    glEnableVertexAttribArray(MatrixAttr + row);
+    glVertexAttribDivisor(MatrixAttr + row, 1);
   }
-  // The packed colour's bytes are R, G, B, A in memory order (R in the lowest byte, little-endian).
   glEnableVertexAttribArray(ColourAttr);
-  glVertexAttribPointer(ColourAttr, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<const void*>(offsetof(TShapeInstance, Rgba)));
   glVertexAttribDivisor(ColourAttr, 1);
+  PointInstanceAttributes(Store, 0);
 }
 
-void TGLRenderer::SetUpRecordKind(const TShapeMesh& Mesh, TKindBuffers& b) {
-  const TIndexedMesh indexed = IndexMesh(Mesh);
-  b.Corners.clear();
-  for (const TMeshPoint& p : indexed.Corners) b.Corners.insert(b.Corners.end(), {p.X, p.Y, p.Z});
-  b.CornerCount = static_cast<int>(indexed.Corners.size());
-  b.MeshIndices = indexed.Indices;
+void TGLRenderer::SetUpCornerStore(const TKindBuffers& b, const TStore& Store) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.IndexBuffer);  // kept by the vertex array
+  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
+  glEnableVertexAttribArray(PositionAttr);
+  glVertexAttribPointer(PositionAttr, 3, GL_FLOAT, GL_FALSE, sizeof(TCornerVertex),
+                        reinterpret_cast<const void*>(offsetof(TCornerVertex, X)));
+  // The packed colour's bytes are R, G, B, A in memory order (R in the lowest byte, little-endian).
+  glEnableVertexAttribArray(ColourAttr);
+  glVertexAttribPointer(ColourAttr, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TCornerVertex),
+                        reinterpret_cast<const void*>(offsetof(TCornerVertex, Rgba)));
+}
+
+bool TGLRenderer::SetUpCornerIndices(const TShapeMesh& Mesh, TKindBuffers& b) {
+  TIndexedMesh indexed = IndexMesh(Mesh);
+  const int cornerCount = static_cast<int>(std::min<size_t>(indexed.Corners.size(), IndexedCorners + 1));
+  b.BatchShapes = ShapesPerDraw(cornerCount);
+  if (b.BatchShapes == 0) {
+    DebugLn("TGLRenderer: a shape kind has " + std::to_string(indexed.Corners.size()) +
+            " corners; one draw reaches 1 to " + std::to_string(IndexedCorners));
+    return false;
+  }
+  b.Corners = std::move(indexed.Corners);
+  b.MeshIndices = std::move(indexed.Indices);
   // 16-bit corner indices for one batch of shapes; a batch further on is drawn with the same
   // indices from a base vertex, so the buffer stays this small however many shapes there are.
-  b.BatchShapes = 65536 / b.CornerCount;
   const size_t perShape = b.MeshIndices.size();
   std::vector<uint16_t> indices(static_cast<size_t>(b.BatchShapes) * perShape);
   for (size_t s = 0; s < static_cast<size_t>(b.BatchShapes); ++s)
     for (size_t j = 0; j < perShape; ++j)
-      indices[s * perShape + j] = static_cast<uint16_t>(s * b.CornerCount + b.MeshIndices[j]);
+      indices[s * perShape + j] = static_cast<uint16_t>(s * b.Corners.size() + b.MeshIndices[j]);
+  // Filled through the array binding: the element binding belongs to a vertex array.
   glGenBuffers(1, &b.IndexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.IndexBuffer);  // kept by the vertex array
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+  glBindBuffer(GL_ARRAY_BUFFER, b.IndexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
-  glGenTextures(1, &b.RecordTexture);
-  glBindTexture(GL_TEXTURE_BUFFER, b.RecordTexture);
-  glBindBuffer(GL_TEXTURE_BUFFER, b.InstanceVbo);
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, b.InstanceVbo);
-  glBindTexture(GL_TEXTURE_BUFFER, 0);
-  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  return true;
 }
 
 void TGLRenderer::Release() {
   if (!FInitialized) return;
   for (TKindBuffers& b : FKinds) {
-    glDeleteVertexArrays(1, &b.Vao);
+    for (TStore& store : b.Stores) {
+      glDeleteVertexArrays(1, &store.Vao);
+      glDeleteBuffers(1, &store.Buffer);
+    }
     glDeleteBuffers(1, &b.MeshVbo);
-    glDeleteBuffers(1, &b.InstanceVbo);
     glDeleteBuffers(1, &b.IndexBuffer);
-    glDeleteTextures(1, &b.RecordTexture);
     b = TKindBuffers{};
   }
+  for (GLsync& fence : FFences) {
+    if (fence) glDeleteSync(fence);
+    fence = nullptr;
+  }
+  FStore = 0;
   FUploadedRevision = 0;
   FProgram.reset();
   FInitialized = false;
@@ -243,49 +273,102 @@ void TGLRenderer::Render(const TRenderList& List, const TMatrix& Projection) {
   Render(List, IdentityHmgMatrix, Projection);
 }
 
+size_t TGLRenderer::ShapeBytes(const TKindBuffers& b) const {
+  return FPath == TDrawPath::dpInstanced ? sizeof(TShapeInstance) : b.Corners.size() * sizeof(TCornerVertex);
+}
+
+bool TGLRenderer::WaitForStore(int Index) {
+  GLsync& fence = FFences[Index];
+  if (!fence) return true;
+  GLenum result = GL_TIMEOUT_EXPIRED;
+  for (int i = 0; i < StoreWaitSeconds && result == GL_TIMEOUT_EXPIRED; ++i)
+    result = glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000);
+  glDeleteSync(fence);
+  fence = nullptr;
+  return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
+}
+
+void* TGLRenderer::MapStore(TStore& Store, size_t Bytes, bool Orphan) {
+  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
+  if (Bytes > Store.Capacity || Orphan) {
+    // A new store, which no drawing reads; grown by half at least, so that a list that grows
+    // frame by frame does not make one every frame.
+    Store.Capacity = std::max(Bytes, Store.Capacity + (Bytes > Store.Capacity ? Store.Capacity / 2 : 0));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Store.Capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  // No drawing reads the store any more: it is written in place, without a wait or a copy.
+  void* out = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(Bytes),
+                               GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (!out) Store.Capacity = 0;  // made anew by the next upload
+  return out;
+}
+
+void TGLRenderer::ReleaseStore(int Index) {
+  for (TKindBuffers& b : FKinds) {
+    TStore& store = b.Stores[Index];
+    if (store.Capacity == 0) continue;
+    // A drawing that still reads the old store keeps it until it is done.
+    glBindBuffer(GL_ARRAY_BUFFER, store.Buffer);
+    glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_DYNAMIC_DRAW);
+    store.Capacity = 0;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (FFences[Index]) glDeleteSync(FFences[Index]);
+  FFences[Index] = nullptr;
+}
+
+size_t TGLRenderer::StoreBytes() const {
+  size_t bytes = 0;
+  for (const TKindBuffers& b : FKinds)
+    for (const TStore& store : b.Stores) bytes += store.Capacity;
+  return bytes;
+}
+
+size_t TGLRenderer::WriteShapes(const TKindBuffers& b, const TShapeInstances& Instances, unsigned char* Out) const {
+  // Solids: the shapes that keep their winding first, the mirrored ones after them.
+  const bool solid = b.Primitive == GL_TRIANGLES;
+  const size_t bytes = ShapeBytes(b);
+  size_t front = 0, back = Instances.size();
+  for (const TShapeInstance& s : Instances) {
+    unsigned char* at = Out + (solid && Mirrors(s) ? --back : front++) * bytes;
+    if (FPath == TDrawPath::dpInstanced)
+      std::memcpy(at, &s, sizeof s);
+    else
+      PlaceCorners(s, b.Corners, reinterpret_cast<TCornerVertex*>(at));
+  }
+  return front;
+}
+
 void TGLRenderer::Upload(const TRenderList& List) {
+  // The store the last upload did not write; its drawing is mostly done by now.
+  const int next = 1 - FStore;
+  const bool orphan = !WaitForStore(next);
   for (int k = 0; k < ShapeKindCount; ++k) {
     const auto& instances = List.Instances[k];
     TKindBuffers& b = FKinds[k];
-    b.InstanceCount = static_cast<int>(instances.size());
-    b.MirroredFirst = b.InstanceCount;
+    b.InstanceCount = b.MirroredFirst = 0;
     if (instances.empty()) continue;
-    const size_t recordBytes = FPath == TDrawPath::dpInstanced ? sizeof(TShapeInstance) : RecordTexels * 4 * sizeof(float);
-    // The records are written straight into the buffer's new store: no copy of the list is made.
-    glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * recordBytes), nullptr, GL_STATIC_DRAW);
-    auto* out = static_cast<unsigned char*>(glMapBufferRange(
-        GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * recordBytes),
-        GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT));
-    if (!out) {
-      b.InstanceCount = b.MirroredFirst = 0;
-      continue;
-    }
-    // Solids: the shapes that keep their winding first, the mirrored ones after them.
-    const bool solid = b.Primitive == GL_TRIANGLES;
-    size_t front = 0, back = instances.size();
-    for (const TShapeInstance& s : instances) {
-      unsigned char* at = out + (solid && Mirrors(s) ? --back : front++) * recordBytes;
-      if (FPath == TDrawPath::dpInstanced)
-        std::memcpy(at, &s, sizeof s);
-      else
-        PackRecord(s, reinterpret_cast<float*>(at));
-    }
+    // The shapes are written straight into the store: no copy of the list is made.
+    auto* out = static_cast<unsigned char*>(MapStore(b.Stores[next], instances.size() * ShapeBytes(b), orphan));
+    if (!out) continue;
+    b.MirroredFirst = static_cast<int>(WriteShapes(b, instances, out));
+    b.InstanceCount = static_cast<int>(instances.size());
     glUnmapBuffer(GL_ARRAY_BUFFER);
-    b.MirroredFirst = static_cast<int>(front);
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  FStore = next;
   FUploadedRevision = List.Revision;
   ++FUploadCount;
 }
 
-void TGLRenderer::PointInstanceAttributes(const TKindBuffers& b, int First) {
-  glBindBuffer(GL_ARRAY_BUFFER, b.InstanceVbo);
+void TGLRenderer::PointInstanceAttributes(const TStore& Store, int First) {
+  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
   const GLsizei stride = sizeof(TShapeInstance);
   const size_t base = static_cast<size_t>(First) * stride;
   for (unsigned row = 0; row < 4; ++row)
     glVertexAttribPointer(MatrixAttr + row, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(TShapeInstance, M) + row * 3 * sizeof(float)));
+  // The packed colour's bytes are R, G, B, A in memory order (R in the lowest byte, little-endian).
   glVertexAttribPointer(ColourAttr, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(base + offsetof(TShapeInstance, Rgba)));
 }
@@ -293,24 +376,27 @@ void TGLRenderer::PointInstanceAttributes(const TKindBuffers& b, int First) {
 void TGLRenderer::DrawShapes(const TKindBuffers& b, int First, int Count) {
   if (Count <= 0) return;
   if (FPath == TDrawPath::dpInstanced) {
-    PointInstanceAttributes(b, First);
+    PointInstanceAttributes(b.Stores[FStore], First);
     glDrawArraysInstanced(b.Primitive, 0, b.VertexCount, Count);
-  } else {
-    const auto perShape = static_cast<GLsizei>(b.MeshIndices.size());
-    for (int first = First; first < First + Count; first += b.BatchShapes) {
-      const int n = std::min(b.BatchShapes, First + Count - first);
-      glDrawElementsBaseVertex(b.Primitive, n * perShape, GL_UNSIGNED_SHORT, nullptr, first * b.CornerCount);
-      ++FDrawCalls;
-    }
+    ++FDrawCalls;
     return;
   }
-  ++FDrawCalls;
+  const auto perShape = static_cast<GLsizei>(b.MeshIndices.size());
+  const auto corners = static_cast<GLint>(b.Corners.size());
+  for (int first = First; first < First + Count; first += b.BatchShapes) {
+    const int n = std::min(b.BatchShapes, First + Count - first);
+    glDrawElementsBaseVertex(b.Primitive, n * perShape, GL_UNSIGNED_SHORT, nullptr, first * corners);
+    ++FDrawCalls;
+  }
 }
 
 void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection) {
   FDrawCalls = 0;
   if (!FInitialized) return;
-  if (List.Revision != FUploadedRevision) Upload(List);
+  if (List.Revision != FUploadedRevision)
+    Upload(List);
+  else
+    ReleaseStore(1 - FStore);  // only the camera moves: the other store is not needed meanwhile
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
@@ -327,18 +413,11 @@ void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMa
   }
   glUniform1f(FAmbientLoc, Ambient);
   glUniform1f(FDiffuseLoc, Diffuse);
-  if (FPath == TDrawPath::dpShapeRecords) glUniform1i(FRecordsLoc, 0);
-  glActiveTexture(GL_TEXTURE0);
 
   for (const TKindBuffers& b : FKinds) {
     if (b.InstanceCount == 0) continue;
-    glBindVertexArray(b.Vao);
+    glBindVertexArray(b.Stores[FStore].Vao);
     glUniform1i(FLitLoc, b.Primitive == GL_TRIANGLES ? 1 : 0);
-    if (FPath == TDrawPath::dpShapeRecords) {
-      glBindTexture(GL_TEXTURE_BUFFER, b.RecordTexture);
-      glUniform1i(FCornersLoc, b.CornerCount);
-      glUniform3fv(FCornerLoc, b.CornerCount, b.Corners.data());
-    }
     // Closed shapes: the faces turned away are hidden behind the others, so they are culled;
     // a mirrored shape's outside winds clockwise on the screen.
     glEnable(GL_CULL_FACE);
@@ -352,6 +431,9 @@ void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMa
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindTexture(GL_TEXTURE_BUFFER, 0);
   FProgram->release();
+  if (FDrawCalls == 0) return;
+  // What the next upload into this store waits for.
+  if (FFences[FStore]) glDeleteSync(FFences[FStore]);
+  FFences[FStore] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Draws a render list with OpenGL 3.3: a draw call or two per shape kind that has shapes (one
-// more per 8,192 cubes, 16,384 cones or 32,768 segments on the record path).
+// more per 8,192 cubes, 16,384 cones or 32,768 segments on the corner path).
 //
 // Every shape carries its affine matrix and its colour; the view matrix is applied while
 // drawing, so a list collected in world space is drawn from any camera position. The shapes are
 // uploaded when the list's revision differs from the one drawn last; a list drawn again (the
-// camera moved, the view was exposed) is not uploaded again. Solids are lit by the list's light
+// camera moved, the view was exposed) is not uploaded again. An upload writes in place into one
+// of two stores per kind, used in turn: a store only grows, and it is written once the drawing
+// that last read it is done, so the other store's drawing goes on meanwhile. While a list is
+// drawn again unchanged, the store it is not in is given back. Solids are lit by the list's light
 // (ambient plus Lambert diffuse, one normal per face from the screen-space derivatives of the
 // eye position, so mirrored and sheared matrices light correctly); without a light the eye is
 // the light. Lines are drawn unlit in their colour. Depth test on. The unit solids are closed,
@@ -14,32 +17,35 @@
 //
 // All members that touch OpenGL must run with the context current in which Initialize ran.
 #include <QOpenGLExtraFunctions>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "scene/RenderList.h"
+#include "scene/ShapeGeometry.h"
 #include "scene/VectorGeometry.h"
 
 class QOpenGLShaderProgram;
-struct TShapeMesh;
 
-// How the shapes reach the driver. dpInstanced: one instanced draw per kind, the unit mesh as
-// vertices and the records as per-instance attributes. dpShapeRecords: one indexed draw per
-// kind without instancing; each vertex fetches its shape's record from a buffer texture by its
-// index, and shares the corners of its shape with the shape's other faces.
-enum class TDrawPath : uint8_t { dpInstanced, dpShapeRecords };
+// How the shapes reach the driver. dpPlacedCorners, the program's: one plain indexed draw per
+// kind; the upload places every distinct corner of each shape by the shape's matrix and stores
+// it with the shape's colour, and the shape's faces share its corners. dpInstanced (for tests
+// and benchmarks): one instanced draw per kind, the unit mesh as vertices and the records as
+// per-instance attributes.
+enum class TDrawPath : uint8_t { dpInstanced, dpPlacedCorners };
 
 class TGLRenderer : protected QOpenGLExtraFunctions {
 public:
-  explicit TGLRenderer(TDrawPath APath = TDrawPath::dpShapeRecords);
+  explicit TGLRenderer(TDrawPath APath = TDrawPath::dpPlacedCorners);
   TGLRenderer(const TGLRenderer&) = delete;
   TGLRenderer& operator=(const TGLRenderer&) = delete;
   // Releases the OpenGL objects when Release was not called; the context must then be current.
   ~TGLRenderer();
 
   // Creates the shaders and buffers in the current context. False when the context cannot run
-  // them (the reason goes to the debug output); Render then draws nothing.
+  // them or a shape kind's mesh does not fit the corner path (the reason goes to the debug
+  // output); Render then draws nothing.
   bool Initialize();
   bool IsInitialized() const { return FInitialized; }
   // Frees the OpenGL objects (the context must be current). Initialize may follow.
@@ -55,42 +61,66 @@ public:
   int DrawCallCount() const { return FDrawCalls; }
   // How many times a list's instances were uploaded since Initialize.
   int UploadCount() const { return FUploadCount; }
+  // The bytes of the stores the shapes are uploaded into.
+  size_t StoreBytes() const;
+
+  // How many shapes of CornerCount distinct corners one draw of 16-bit corner indices covers;
+  // 0 when not even one shape fits (no corners, or more than 65,536).
+  static int ShapesPerDraw(int CornerCount);
+  // The shaders' sources: the vertex shader of a draw path, and the fragment shader of both.
+  static const char* VertexShaderSource(TDrawPath APath);
+  static const char* FragmentShaderSource();
 
   // Lighting: the colour of a lit face is Colour · (Ambient + Diffuse · max(0, n · l)).
   static constexpr float Ambient = 0.2f;
   static constexpr float Diffuse = 0.8f;
 
 private:
-  struct TKindBuffers {
+  // One store of a kind's shapes, and the vertex array that reads it.
+  struct TStore {
     unsigned Vao = 0;
-    unsigned MeshVbo = 0;
-    unsigned InstanceVbo = 0;
+    unsigned Buffer = 0;
+    size_t Capacity = 0;  // bytes
+  };
+  struct TKindBuffers {
+    TStore Stores[2];
+    unsigned MeshVbo = 0;  // the instanced path's unit mesh
     int VertexCount = 0;
     unsigned Primitive = 0;
     int InstanceCount = 0;  // uploaded
     int MirroredFirst = 0;  // the first uploaded shape whose matrix mirrors
-    // The record path: the distinct corners of the unit mesh (x, y, z each), the corner indices
-    // of its primitives, and how many shapes one draw call of the index buffer covers.
+    // The corner path: the distinct corners of the unit mesh, the corner indices of its
+    // primitives, and how many shapes one draw call of the index buffer covers.
     unsigned IndexBuffer = 0;
-    unsigned RecordTexture = 0;
-    int CornerCount = 0;
-    std::vector<float> Corners;
+    std::vector<TMeshPoint> Corners;
     std::vector<uint32_t> MeshIndices;
     int BatchShapes = 0;
   };
 
-  void SetUpKind(TShapeKind Kind);
-  void SetUpInstancedKind(const TShapeMesh& Mesh, TKindBuffers& b);
-  void SetUpRecordKind(const TShapeMesh& Mesh, TKindBuffers& b);
+  bool SetUpKind(TShapeKind Kind);
+  void SetUpInstancedStore(const TKindBuffers& b, const TStore& Store);
+  void SetUpCornerStore(const TKindBuffers& b, const TStore& Store);
+  bool SetUpCornerIndices(const TShapeMesh& Mesh, TKindBuffers& b);
+  size_t ShapeBytes(const TKindBuffers& b) const;
   void Upload(const TRenderList& List);
-  void PointInstanceAttributes(const TKindBuffers& b, int First);
+  // Waits until the drawing that read store Index is done; false when the wait failed.
+  bool WaitForStore(int Index);
+  // Gives back store Index of every kind.
+  void ReleaseStore(int Index);
+  // Maps Bytes of store Store for writing, made anew first when smaller or when Orphan (the
+  // drawing that read it may still go on); nullptr on failure.
+  void* MapStore(TStore& Store, size_t Bytes, bool Orphan);
+  // Writes the shapes into Out, those that keep their winding first; returns their number.
+  size_t WriteShapes(const TKindBuffers& b, const TShapeInstances& Instances, unsigned char* Out) const;
+  void PointInstanceAttributes(const TStore& Store, int First);
   void DrawShapes(const TKindBuffers& b, int First, int Count);
 
   TDrawPath FPath;
 
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   TKindBuffers FKinds[ShapeKindCount];
-  int FRecordsLoc = -1, FCornersLoc = -1, FCornerLoc = -1;
+  int FStore = 0;  // the store of every kind that the last upload wrote
+  GLsync FFences[2] = {nullptr, nullptr};  // set after the last drawing from each store
   int FViewLoc = -1, FProjectionLoc = -1, FLightLoc = -1, FLitLoc = -1, FAmbientLoc = -1, FDiffuseLoc = -1;
   bool FInitialized = false;
   int FDrawCalls = 0;

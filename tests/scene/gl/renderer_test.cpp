@@ -12,6 +12,9 @@ namespace {
 constexpr int Size = 200;
 const uint32_t Red = PackRgba(1, 0, 0, 1), Green = PackRgba(0, 1, 0, 1), Blue = PackRgba(0, 0, 1, 1);
 
+// The pixel (x, y) of the image for the eye-space point (ex, ey) at depth 3.
+QPoint PixelAt(float ex, float ey) { return {int((ex / 1.2f + 1) / 2 * Size), int((1 - ey / 1.2f) / 2 * Size)}; }
+
 // A 200 x 200 view with tan(fov / 2) = 0.4 (a lens of 250 pixels for half the height of 100): at
 // 3 units in front of the eye the view spans -1.2 .. 1.2 both ways.
 class RendererTest : public ::testing::Test {
@@ -31,11 +34,6 @@ protected:
     FRenderer.Render(L, FProjection);
     return FGL.Image();
   }
-  // The pixel (x, y) of the image for the eye-space point (ex, ey) at depth 3.
-  static QPoint PixelAt(float ex, float ey) {
-    return {int((ex / 1.2f + 1) / 2 * Size), int((1 - ey / 1.2f) / 2 * Size)};
-  }
-
   TOffscreenGL FGL{Size, Size};
   TGLRenderer FRenderer;
   TMatrix FProjection;
@@ -188,8 +186,8 @@ TEST_P(RendererInsideTest, AShapeInsideAClosedShapeIsHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RendererInsideTest,
-                         ::testing::Values(TInsideCase{"Records", TDrawPath::dpShapeRecords, 1},
-                                           TInsideCase{"RecordsMirrored", TDrawPath::dpShapeRecords, -1},
+                         ::testing::Values(TInsideCase{"Corners", TDrawPath::dpPlacedCorners, 1},
+                                           TInsideCase{"CornersMirrored", TDrawPath::dpPlacedCorners, -1},
                                            TInsideCase{"Instanced", TDrawPath::dpInstanced, 1},
                                            TInsideCase{"InstancedMirrored", TDrawPath::dpInstanced, -1}),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -206,6 +204,94 @@ TEST_F(RendererTest, UploadsAListOnlyWhenItChanged) {
   L.Touch();
   EXPECT_TRUE(IsRedDominant(Draw(L).pixel(Size / 2, Size / 2)));
   EXPECT_EQ(FRenderer.UploadCount(), before + 2);
+}
+
+// Several lists drawn one after the other into one frame, each a new revision, as batches are:
+// the third is written into the store the first was drawn from, and the first still shows as it
+// was drawn. Both paths.
+class RendererBatchTest : public ::testing::TestWithParam<TDrawPath> {};
+
+TEST_P(RendererBatchTest, ListsDrawnOneAfterAnotherAllShow) {
+  TOffscreenGL gl(Size, Size);
+  ASSERT_TRUE(gl.Ok());
+  TGLRenderer renderer(GetParam());
+  ASSERT_TRUE(renderer.Initialize());
+  TLens lens;
+  lens.FocalLength = static_cast<float>(250 / PixelsPerMillimetre);
+  lens.TargetDistance = 3;
+  const TMatrix projection = ComputePerspective(lens, Size, Size).Matrix;
+  const uint32_t colours[3] = {Red, Green, Blue};
+  const float xs[3] = {-0.7f, 0, 0.7f};
+  TRenderList lists[3];
+  for (int i = 0; i < 3; ++i)
+    lists[i].Instances[1].push_back(PlacedInstance(0.4f, 0.4f, 0.4f, xs[i], 0, -3, colours[i]));
+  for (int frame = 0; frame < 2; ++frame) {
+    gl.BeginFrame();
+    for (TRenderList& l : lists) {
+      l.Touch();
+      renderer.Render(l, projection);
+    }
+    const QImage img = gl.Image();
+    EXPECT_TRUE(IsRedDominant(img.pixel(PixelAt(xs[0], 0)))) << frame;
+    EXPECT_TRUE(IsGreenDominant(img.pixel(PixelAt(xs[1], 0)))) << frame;
+    EXPECT_TRUE(IsBlueDominant(img.pixel(PixelAt(xs[2], 0)))) << frame;
+    EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0, 0.6f)))) << frame;
+  }
+  EXPECT_EQ(renderer.UploadCount(), 6);
+  renderer.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RendererBatchTest,
+                         ::testing::Values(TDrawPath::dpPlacedCorners, TDrawPath::dpInstanced),
+                         [](const auto& info) {
+                           return std::string(info.param == TDrawPath::dpInstanced ? "Instanced" : "Corners");
+                         });
+
+// A list that grows past its store and shrinks again is drawn whole each time, and nothing of
+// the larger list stays.
+TEST_F(RendererTest, AListThatGrowsAndShrinksIsDrawnAsItIs) {
+  TRenderList one, many;
+  one.Instances[1].push_back(PlacedInstance(0.4f, 0.4f, 0.4f, -0.7f, -0.7f, -3, Green));
+  for (int i = 0; i < 50; ++i)
+    for (int j = 0; j < 50; ++j)
+      many.Instances[1].push_back(
+          PlacedInstance(0.03f, 0.03f, 0.03f, -1.1f + 0.044f * float(i), -1.1f + 0.044f * float(j), -3, Red));
+  EXPECT_TRUE(IsGreenDominant(Draw(one).pixel(PixelAt(-0.7f, -0.7f))));
+  const QImage grown = Draw(many);
+  EXPECT_TRUE(IsRedDominant(grown.pixel(PixelAt(1.1f - 0.044f, 1.1f - 0.044f))));  // the last shape
+  one.Touch();
+  const QImage shrunk = Draw(one);
+  EXPECT_TRUE(IsGreenDominant(shrunk.pixel(PixelAt(-0.7f, -0.7f))));
+  EXPECT_TRUE(IsWhite(shrunk.pixel(PixelAt(1.1f - 0.044f, 1.1f - 0.044f))));
+  EXPECT_TRUE(IsWhite(shrunk.pixel(PixelAt(0.5f, 0.5f))));
+}
+
+// Two lists drawn in turn fill both stores; once a list is drawn again unchanged, only its own
+// store is kept, and the next new list is drawn whole.
+TEST_F(RendererTest, AListDrawnAgainKeepsOneStore) {
+  TRenderList a, b;
+  a.Instances[1].push_back(PlacedInstance(0.4f, 0.4f, 0.4f, -0.7f, 0, -3, Red));
+  b.Instances[1].push_back(PlacedInstance(0.4f, 0.4f, 0.4f, 0.7f, 0, -3, Green));
+  Draw(a);
+  const size_t one = FRenderer.StoreBytes();
+  EXPECT_GT(one, 0u);
+  Draw(b);
+  EXPECT_EQ(FRenderer.StoreBytes(), 2 * one);
+  EXPECT_TRUE(IsGreenDominant(Draw(b).pixel(PixelAt(0.7f, 0))));
+  EXPECT_EQ(FRenderer.StoreBytes(), one);
+  const QImage img = Draw(a);
+  EXPECT_TRUE(IsRedDominant(img.pixel(PixelAt(-0.7f, 0))));
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0.7f, 0))));
+  EXPECT_EQ(FRenderer.StoreBytes(), 2 * one);
+}
+
+// A kind's corners must be reachable by 16-bit indices: the kind is refused when not one shape
+// fits a draw.
+TEST(RendererCornerCount, ShapesPerDrawFollowSixteenBitIndices) {
+  const struct {
+    int Corners, Shapes;
+  } cases[] = {{0, 0}, {-1, 0}, {2, 32768}, {4, 16384}, {8, 8192}, {3, 21845}, {65536, 1}, {65537, 0}};
+  for (const auto& c : cases) EXPECT_EQ(TGLRenderer::ShapesPerDraw(c.Corners), c.Shapes) << c.Corners;
 }
 
 TEST_F(RendererTest, EmptyListDrawsNothing) {
