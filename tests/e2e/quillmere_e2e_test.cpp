@@ -28,7 +28,7 @@ namespace {
 // The title that the window manager shows: the window's _NET_WM_NAME.
 std::string WindowName(const QString& Window) {
   const QString out = RunTool("xprop", {"-id", Window, "-notype", "_NET_WM_NAME"});
-  const int quote = out.indexOf('"');
+  const qsizetype quote = out.indexOf('"');
   if (quote < 0) return {};
   QString name = out.mid(quote + 1).trimmed();
   name.chop(1);  // the closing quote
@@ -57,7 +57,7 @@ std::array<int, 6> BufferColourPixels(const QRect& Area) {
       // Hues 0, 120, 240, 180, 300, 60 in the order of the buffer numbers.
       static constexpr int BufferOfSextant[6] = {0, 5, 1, 3, 2, 4};
       const int sextant = ((c.hsvHue() + 30) % 360) / 60;
-      ++counts[BufferOfSextant[sextant]];
+      ++counts[static_cast<size_t>(BufferOfSextant[sextant])];
     }
   return counts;
 }
