@@ -4,15 +4,14 @@
 #include <clocale>
 #include <cstdio>
 #include <langinfo.h>
-#include <locale.h>
 
 #include "platform/Exceptions.h"
 
 TFormatSettings FormatSettings;
 
 void InitFormatSettingsFromLocale() {
-  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) return;
+  locale_t loc = newlocale(LC_NUMERIC_MASK, "", nullptr);
+  if (loc == nullptr) return;
   const char* radix = nl_langinfo_l(RADIXCHAR, loc);
   if (radix && radix[0] && !radix[1]) FormatSettings.DecimalSeparator = radix[0];
   freelocale(loc);
