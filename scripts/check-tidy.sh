@@ -46,7 +46,7 @@ printf '%s\0' "${files[@]}" |
   xargs -0 -n 1 -P "$jobs" "$clang_tidy" -p "$build" --quiet >"$log" 2>/dev/null
 # The findings, each once, with the build tree's per-layer include roots shown as the sources.
 mapfile -t findings < <(sed -E 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' |
-  sed -E "s#^$root/##; s#^$build/include/qm_[a-z_]+/#src/#; s#^$root/$build/include/qm_[a-z_]+/#src/#" | sort -u)
+  sed -E "s#^$root/##; s#^([^: ]*/)?include/qm_[a-z_]+/#src/#" | sort -u)
 
 if [[ ${#findings[@]} -ne 0 ]]; then
   printf '%s\n' "${findings[@]}"
