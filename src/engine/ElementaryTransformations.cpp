@@ -12,59 +12,61 @@ QM_IMPLEMENT_COMPONENT(TRotation)
 QM_IMPLEMENT_COMPONENT(TScaling)
 
 void TPointContraction::DeclareProperties(TPropertyList& P) {
-  P.Add("Point", &TPointContraction::FPoint, &TPointContraction::SetPoint);
+  P.Add("Point", &TPointContraction::Point, &TPointContraction::SetPoint);
   P.Add("Factor", &TPointContraction::FFactor, &TPointContraction::SetFactor);
 }
 
 void TTranslation::DeclareProperties(TPropertyList& P) {
-  P.Add("Translation", &TTranslation::FTranslation, &TTranslation::SetTranslation);
+  P.Add("Translation", &TTranslation::Translation, &TTranslation::SetTranslation);
 }
 
 void TRotation::DeclareProperties(TPropertyList& P) {
-  P.Add("Axis", &TRotation::FAxis, &TRotation::SetAxis);
+  P.Add("Axis", &TRotation::Axis, &TRotation::SetAxis);
   P.Add("Angle", &TRotation::FAngle, &TRotation::SetAngle).DefaultSingle(0);
 }
 
 void TScaling::DeclareProperties(TPropertyList& P) {
-  P.Add("Scale", &TScaling::FScale, &TScaling::SetScale);
+  P.Add("Scale", &TScaling::Scale, &TScaling::SetScale);
 }
 
 namespace {
-
-// The store of a coordinates setter: the four numbers, unless they compare equal.
-void CopyCoordinates(TGLCoordinates3* Own, const TGLCoordinates3* Value) {
-  if (Value && !Own->Equals(Value->AsVector())) Own->SetVector(Value->AsVector());
-}
-
 float F(double V) { return static_cast<float>(V); }
-
 }  // namespace
 
-// --- TPointContraction ---
+// --- TCoordinatesTransformation ---
 
-TPointContraction::TPointContraction(TComponent* AOwner) : TTransformation(AOwner) {
-  FPoint = new TGLCoordinates3(this, VectorMake(0, 0, 0, 1), csPoint);
-  FFactor = 1;
+TCoordinatesTransformation::TCoordinatesTransformation(TComponent* AOwner, const TVector& AValue,
+                                                       TGLCoordinatesStyle AStyle)
+    : TTransformation(AOwner), FCoordinates(new TGLCoordinates3(this, AValue, AStyle)) {
   Changed();
 }
 
+TCoordinatesTransformation::~TCoordinatesTransformation() { FreeAndNil(FCoordinates); }
+
+void TCoordinatesTransformation::CoordinateChanged(TGLCoordinates3*) { Changed(); }
+
+void TCoordinatesTransformation::AssignCoordinates(const TGLCoordinates3* Value) {
+  if (Value && !FCoordinates->Equals(Value->AsVector())) FCoordinates->SetVector(Value->AsVector());
+}
+
+// --- TPointContraction ---
+
+TPointContraction::TPointContraction(TComponent* AOwner)
+    : TCoordinatesTransformation(AOwner, VectorMake(0, 0, 0, 1), csPoint) {}
+
 TPointContraction* TPointContraction::CreateWith(TComponent* AOwner, const TVector& APoint, float AFactor) {
   auto* result = new TPointContraction(AOwner);
-  result->FPoint->SetVector(APoint);
+  result->Point()->SetVector(APoint);
   result->FFactor = AFactor;
   result->Changed();
   return result;
 }
 
-TPointContraction::~TPointContraction() { FreeAndNil(FPoint); }
-
-void TPointContraction::SetPoint(TGLCoordinates3* Value) { CopyCoordinates(FPoint, Value); }
+void TPointContraction::SetPoint(TGLCoordinates3* Value) { AssignCoordinates(Value); }
 
 void TPointContraction::SetFactor(float Value) {
   if (ChangeSingle(FFactor, Value)) Changed();
 }
-
-void TPointContraction::CoordinateChanged(TGLCoordinates3*) { Changed(); }
 
 void TPointContraction::DoComputeMatrix(TMatrix& M, float Lambda) const {
   const double l = Lambda;
@@ -72,52 +74,38 @@ void TPointContraction::DoComputeMatrix(TMatrix& M, float Lambda) const {
   const double g = 1 - f;
   M = TMatrix{};
   M[0][0] = M[1][1] = M[2][2] = F(f);
-  M[3][0] = F(g * FPoint->X());
-  M[3][1] = F(g * FPoint->Y());
-  M[3][2] = F(g * FPoint->Z());
+  M[3][0] = F(g * Point()->X());
+  M[3][1] = F(g * Point()->Y());
+  M[3][2] = F(g * Point()->Z());
   M[3][3] = 1;
 }
 
 // --- TTranslation ---
 
-TTranslation::TTranslation(TComponent* AOwner) : TTransformation(AOwner) {
-  FTranslation = new TGLCoordinates3(this, VectorMake(0, 0, 0, 0), csVector);
-  Changed();
-}
+TTranslation::TTranslation(TComponent* AOwner) : TCoordinatesTransformation(AOwner, VectorMake(0, 0, 0, 0), csVector) {}
 
-TTranslation::~TTranslation() { FreeAndNil(FTranslation); }
-
-void TTranslation::SetTranslation(TGLCoordinates3* Value) { CopyCoordinates(FTranslation, Value); }
-
-void TTranslation::CoordinateChanged(TGLCoordinates3*) { Changed(); }
+void TTranslation::SetTranslation(TGLCoordinates3* Value) { AssignCoordinates(Value); }
 
 void TTranslation::DoComputeMatrix(TMatrix& M, float Lambda) const {
   const double l = Lambda;
   M = IdentityHmgMatrix;
-  M[3][0] = F(l * FTranslation->X());
-  M[3][1] = F(l * FTranslation->Y());
-  M[3][2] = F(l * FTranslation->Z());
+  M[3][0] = F(l * Translation()->X());
+  M[3][1] = F(l * Translation()->Y());
+  M[3][2] = F(l * Translation()->Z());
 }
 
 // --- TRotation ---
 
-TRotation::TRotation(TComponent* AOwner) : TTransformation(AOwner) {
-  FAxis = new TGLCoordinates3(this, VectorMake(0, 0, 1, 0), csVector);
-  Changed();
-}
+TRotation::TRotation(TComponent* AOwner) : TCoordinatesTransformation(AOwner, VectorMake(0, 0, 1, 0), csVector) {}
 
-TRotation::~TRotation() { FreeAndNil(FAxis); }
-
-void TRotation::SetAxis(TGLCoordinates3* Value) { CopyCoordinates(FAxis, Value); }
+void TRotation::SetAxis(TGLCoordinates3* Value) { AssignCoordinates(Value); }
 
 void TRotation::SetAngle(float Value) {
   if (ChangeSingle(FAngle, Value)) Changed();
 }
 
-void TRotation::CoordinateChanged(TGLCoordinates3*) { Changed(); }
-
 void TRotation::DoComputeMatrix(TMatrix& M, float Lambda) const {
-  const double ax = FAxis->X(), ay = FAxis->Y(), az = FAxis->Z();
+  const double ax = Axis()->X(), ay = Axis()->Y(), az = Axis()->Z();
   const double length2 = ax * ax + ay * ay + az * az;
   if (length2 == 0) {
     // No direction to turn about: the identity rather than a matrix of NaNs.
@@ -146,22 +134,15 @@ void TRotation::DoComputeMatrix(TMatrix& M, float Lambda) const {
 
 // --- TScaling ---
 
-TScaling::TScaling(TComponent* AOwner) : TTransformation(AOwner) {
-  FScale = new TGLCoordinates3(this, VectorMake(1, 1, 1, 0), csFree);
-  Changed();
-}
+TScaling::TScaling(TComponent* AOwner) : TCoordinatesTransformation(AOwner, VectorMake(1, 1, 1, 0), csFree) {}
 
-TScaling::~TScaling() { FreeAndNil(FScale); }
-
-void TScaling::SetScale(TGLCoordinates3* Value) { CopyCoordinates(FScale, Value); }
-
-void TScaling::CoordinateChanged(TGLCoordinates3*) { Changed(); }
+void TScaling::SetScale(TGLCoordinates3* Value) { AssignCoordinates(Value); }
 
 void TScaling::DoComputeMatrix(TMatrix& M, float Lambda) const {
   const double l = Lambda;
   M = TMatrix{};
-  M[0][0] = F((1 - l) + l * FScale->X());
-  M[1][1] = F((1 - l) + l * FScale->Y());
-  M[2][2] = F((1 - l) + l * FScale->Z());
+  M[0][0] = F((1 - l) + l * Scale()->X());
+  M[1][1] = F((1 - l) + l * Scale()->Y());
+  M[2][2] = F((1 - l) + l * Scale()->Z());
   M[3][3] = 1;
 }

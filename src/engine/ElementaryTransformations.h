@@ -10,8 +10,32 @@
 #include "engine/Transformation.h"
 #include "scene/Coordinates.h"
 
+// What the four maps share: one coordinates object, created with the map and freed with it,
+// whose every change marks the map changed. Not a class of its own for the class registry:
+// the four are registered as direct descendants of TTransformation.
+class TCoordinatesTransformation : public TTransformation, public IGLCoordinatesUpdateAble {
+public:
+  // Calls Changed.
+  void CoordinateChanged(TGLCoordinates3* Sender) final;
+
+protected:
+  // Creates the coordinates object with this map as its owner, AValue (stored unchanged, no
+  // notification) and AStyle, then calls Changed so that the matrix starts stale.
+  TCoordinatesTransformation(TComponent* AOwner, const TVector& AValue, TGLCoordinatesStyle AStyle);
+  // Frees the coordinates object.
+  ~TCoordinatesTransformation() override;
+
+  TGLCoordinates3* Coordinates() const { return FCoordinates; }
+  // The store of a coordinates setter: copies the four numbers of Value unless they compare
+  // equal (nothing for nil); the owned object applies its style and notifies.
+  void AssignCoordinates(const TGLCoordinates3* Value);
+
+private:
+  TGLCoordinates3* FCoordinates;
+};
+
 // Contraction towards Point by Factor: p' = f·p + (1 - f)·Point, f = lambda·Factor + 1 - lambda.
-class TPointContraction : public TTransformation, public IGLCoordinatesUpdateAble {
+class TPointContraction : public TCoordinatesTransformation {
   QM_CLASS(TPointContraction, TTransformation)
 
   // Point (0, 0, 0, 1), Factor 1.
@@ -19,83 +43,67 @@ class TPointContraction : public TTransformation, public IGLCoordinatesUpdateAbl
   // Point set from APoint as a whole vector (so its w becomes 1), Factor stored as given.
   static TPointContraction* CreateWith(TComponent* AOwner, const TVector& APoint, float AFactor);
 
-  TGLCoordinates3* Point() const { return FPoint; }
+  TGLCoordinates3* Point() const { return Coordinates(); }
   void SetPoint(TGLCoordinates3* Value);
   float Factor() const { return FFactor; }
   void SetFactor(float Value);
 
-  void CoordinateChanged(TGLCoordinates3* Sender) override;
-
 protected:
-  ~TPointContraction() override;
+  ~TPointContraction() override = default;
   void DoComputeMatrix(TMatrix& M, float Lambda) const override;
 
 private:
   float FFactor = 1;
-  TGLCoordinates3* FPoint = nullptr;
 };
 
 // p' = p + lambda·Translation.
-class TTranslation : public TTransformation, public IGLCoordinatesUpdateAble {
+class TTranslation : public TCoordinatesTransformation {
   QM_CLASS(TTranslation, TTransformation)
 
   // Translation (0, 0, 0, 0).
   explicit TTranslation(TComponent* AOwner);
 
-  TGLCoordinates3* Translation() const { return FTranslation; }
+  TGLCoordinates3* Translation() const { return Coordinates(); }
   void SetTranslation(TGLCoordinates3* Value);
 
-  void CoordinateChanged(TGLCoordinates3* Sender) override;
-
 protected:
-  ~TTranslation() override;
+  ~TTranslation() override = default;
   void DoComputeMatrix(TMatrix& M, float Lambda) const override;
-
-private:
-  TGLCoordinates3* FTranslation = nullptr;
 };
 
 // Rotation by lambda·Angle degrees about Axis through the origin (normalised in every
 // computation; seen from the axis' tip, a positive angle turns clockwise). An Axis of length
 // zero has no direction and gives the identity.
-class TRotation : public TTransformation, public IGLCoordinatesUpdateAble {
+class TRotation : public TCoordinatesTransformation {
   QM_CLASS(TRotation, TTransformation)
 
   // Axis (0, 0, 1, 0), Angle 0.
   explicit TRotation(TComponent* AOwner);
 
-  TGLCoordinates3* Axis() const { return FAxis; }
+  TGLCoordinates3* Axis() const { return Coordinates(); }
   void SetAxis(TGLCoordinates3* Value);
   float Angle() const { return FAngle; }
   void SetAngle(float Value);
 
-  void CoordinateChanged(TGLCoordinates3* Sender) override;
-
 protected:
-  ~TRotation() override;
+  ~TRotation() override = default;
   void DoComputeMatrix(TMatrix& M, float Lambda) const override;
 
 private:
   float FAngle = 0;
-  TGLCoordinates3* FAxis = nullptr;
 };
 
 // Scaling about the origin by (1 - lambda) + lambda·Scale along x, y and z.
-class TScaling : public TTransformation, public IGLCoordinatesUpdateAble {
+class TScaling : public TCoordinatesTransformation {
   QM_CLASS(TScaling, TTransformation)
 
   // Scale (1, 1, 1, 0).
   explicit TScaling(TComponent* AOwner);
 
-  TGLCoordinates3* Scale() const { return FScale; }
+  TGLCoordinates3* Scale() const { return Coordinates(); }
   void SetScale(TGLCoordinates3* Value);
 
-  void CoordinateChanged(TGLCoordinates3* Sender) override;
-
 protected:
-  ~TScaling() override;
+  ~TScaling() override = default;
   void DoComputeMatrix(TMatrix& M, float Lambda) const override;
-
-private:
-  TGLCoordinates3* FScale = nullptr;
 };

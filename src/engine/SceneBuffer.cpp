@@ -92,7 +92,7 @@ void T3DGLSceneBuffer::Initialize(int32_t AIndex, T3DShape AShape, TTransformati
   // The transform replaces the whole local matrix, the tetrahedron's lift included.
   if (ATransform) shape->SetMatrix(ATransform->GetMatrix());
   FRootObject->AddChild(shape.get());
-  shape.release();
+  static_cast<void>(shape.release());  // the root object owns it now
 }
 
 void T3DGLSceneBuffer::AddTransformed(TTransformation* ATransformation, TBuffer* ASource, float lambda) {

@@ -81,7 +81,8 @@ class TVVariableFractal : public TComponent {
   void RenderLast(float lambda) { Render(FIterationCount - 1, lambda); }
   void RenderLastFull() { RenderLast(1.0f); }
 
-  // Current buffer i, 0 <= i < BufferCount (not tested).
+  // Current buffer i, 0 <= i < BufferCount (unchecked): nil while the fractal is not initialised,
+  // after Init the initial buffers, after each iteration the buffers it made.
   TBuffer* GetBuffer(int32_t i) const { return FBuffers[static_cast<size_t>(i)]; }
   // The history record of iteration i; "List index (%d) out of bounds" outside the history.
   const TGrove& GetGrove(int32_t i) const;

@@ -42,16 +42,44 @@ protected:
   }
 };
 
-TEST(DocumentClassList, FourteenClassesInTheirFixedOrder) {
-  std::vector<std::string> names;
-  for (TClass c : DocumentClassList()) names.push_back(c->ClassName());
-  EXPECT_EQ(names, (std::vector<std::string>{"TDataModule", "TVVariableFractal", "TIFS", "TTransformation",
-                                             "TCompoundTransformation", "TPointContraction", "TTranslation",
-                                             "TRotation", "TScaling", "TSelector", "TIIDUniformSelector",
-                                             "TIIDWeightedSelector", "TBufferFactory", "T3DGLSceneBufferFactory"}));
-  EXPECT_EQ(EngineClassList(), std::vector<TClass>(DocumentClassList().begin() + 1, DocumentClassList().end()));
-  RegisterDocumentClasses();
-  for (TClass c : DocumentClassList()) EXPECT_EQ(FindComponentClass(LowerCase(c->ClassName())), c);
+// One object of every kind a document may hold, the abstract ones included, reads back as an
+// object of that class, whatever the letter case of the class name.
+TEST_F(DocumentClassesTest, EveryKindOfDocumentObjectReads) {
+  const char* kinds[] = {"TVVariableFractal",   "TIFS",           "TTransformation",      "TCompoundTransformation",
+                         "TPointContraction",   "TTranslation",   "TRotation",            "TScaling",
+                         "TSelector",           "TIIDUniformSelector", "TIIDWeightedSelector", "TBufferFactory",
+                         "T3DGLSceneBufferFactory"};
+  std::string children;
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    const std::string name = i % 2 ? UpperCase(kinds[i]) : LowerCase(kinds[i]);
+    children += "  object O" + std::to_string(i) + ": " + name + "\r\n  end\r\n";
+  }
+  auto root = Read(Doc(children));
+  EXPECT_EQ(root->ClassName(), "TDataModule");
+  ASSERT_EQ(root->ComponentCount(), static_cast<int>(std::size(kinds)));
+  for (int i = 0; i < root->ComponentCount(); ++i)
+    EXPECT_EQ(root->Components(i)->ClassName(), kinds[i]) << root->Components(i)->Name();
+}
+
+// The program's other classes stay out of documents: a scene object or a buffer is refused.
+TEST_F(DocumentClassesTest, ClassesOutsideTheListAreNotFound) {
+  for (const char* other : {"TGLCube", "TGLLimitProxyObject", "T3DGLSceneBuffer", "TComponent"}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(ReadError(Doc("  object X: " + std::string(other) + "\r\n  end\r\n")),
+              "Class \"" + std::string(other) + "\" not found");
+  }
+}
+
+// The object editor is handed the document's list without its root class, in the same order;
+// every class comes after its ancestors in the list.
+TEST(DocumentClassList, TheEditorsListIsTheDocumentsWithoutTheRootAndAncestorsComeFirst) {
+  const std::vector<TClass>& all = DocumentClassList();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), TDataModule::StaticClass());
+  EXPECT_EQ(EngineClassList(), std::vector<TClass>(all.begin() + 1, all.end()));
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_FALSE(all[i]->InheritsFrom(all[j])) << all[i]->ClassName() << " before its ancestor " << all[j]->ClassName();
 }
 
 TEST(DefaultDocument, WritesTheGoldenFileByteForByte) {

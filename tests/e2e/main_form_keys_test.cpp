@@ -69,8 +69,8 @@ TEST_F(MainFormTest, ShownWindowHasItsStoredClientAreaAndLayout) {
   // Taller by 50: the list and the view grow, the controls below the list move down with the
   // bottom edge.
   w->resize(856, w->height() + 50);
-  QTest::qWait(200);
-  if (w->centralWidget()->height() != 528) GTEST_SKIP() << "the window manager refused the resize";
+  if (!QTest::qWaitFor([&] { return w->centralWidget()->height() == 528; }, 5000))
+    GTEST_SKIP() << "the window manager refused the resize";
   EXPECT_EQ(form->VVFListView()->geometry(), QRect(8, 29, 194, 251));
   EXPECT_EQ(form->StikcyGroupBox()->geometry(), QRect(8, 439, 194, 49));
   EXPECT_EQ(form->BufDistTIFloatSpinEdit()->geometry(), QRect(136, 495, 56, 23));

@@ -1,7 +1,9 @@
 #pragma once
-// Driving the built program through the X server: xdotool for keys, clicks and window lookup,
-// xprop for whether a window manager runs, and a wait that keeps this process's own event loop
-// running.
+// Driving the built program through the X server: xdotool for keys, clicks, window lookup and
+// the keyboard focus, xprop for whether a window manager runs, and a wait that keeps this
+// process's own event loop running. Nothing here waits a fixed time: a step that needs the
+// program to have reacted waits for what the reaction shows (a window, a title, the focus, a
+// file, a pixel).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -53,9 +55,22 @@ inline void XdoTool(const QStringList& Args) {
   ASSERT_EQ(p.exitCode(), 0) << Args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
 }
 
-inline void Key(const char* Keys) {
-  XdoTool({"key", Keys});
-  QThread::msleep(300);
+// Presses and releases Keys on the window that has the keyboard focus. Returns once the X
+// server has the key events; the program handles them in order with the events before them, in
+// its own time, so a step that needs their effect waits for it.
+inline void Key(const char* Keys) { XdoTool({"key", Keys}); }
+
+// The window that has the keyboard focus (its client window, not a child), or an empty string.
+inline QString FocusedWindow() { return RunTool("xdotool", {"getwindowfocus"}).trimmed(); }
+
+// Gives Window the keyboard focus and waits until the X server reports it there; false when the
+// time is up first.
+inline bool FocusOn(const QString& Window, int Milliseconds) {
+  if (FocusedWindow() == Window) return true;
+  QProcess focus;
+  focus.start("xdotool", {"windowfocus", Window});
+  focus.waitForFinished(5000);
+  return WaitFor([&] { return FocusedWindow() == Window; }, Milliseconds);
 }
 
 // The first visible window whose title matches the pattern, or an empty string.
@@ -66,7 +81,8 @@ inline QString VisibleWindow(const QString& TitlePattern) {
   return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
 }
 
-// Waits for such a window and gives it the keyboard; its id, or empty after the time is up.
+// Waits for such a window and gives it the keyboard; its id, or empty after the time is up
+// (also when the window does not get the focus).
 inline QString FocusWindow(const QString& TitlePattern, int Milliseconds) {
   QString window;
   if (!WaitFor([&] { return !(window = VisibleWindow(TitlePattern)).isEmpty(); }, Milliseconds)) return {};
@@ -74,9 +90,7 @@ inline QString FocusWindow(const QString& TitlePattern, int Milliseconds) {
   QProcess activate;
   activate.start("xdotool", {"windowactivate", window});
   activate.waitForFinished(5000);
-  XdoTool({"windowfocus", window});
-  QThread::msleep(300);
-  return window;
+  return FocusOn(window, Milliseconds) ? window : QString();
 }
 
 }  // namespace program_driver

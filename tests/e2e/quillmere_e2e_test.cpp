@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QThread>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -29,7 +28,7 @@ namespace {
 // The title that the window manager shows: the window's _NET_WM_NAME.
 std::string WindowName(const QString& Window) {
   const QString out = RunTool("xprop", {"-id", Window, "-notype", "_NET_WM_NAME"});
-  const int quote = out.indexOf('"');
+  const qsizetype quote = out.indexOf('"');
   if (quote < 0) return {};
   QString name = out.mid(quote + 1).trimmed();
   name.chop(1);  // the closing quote
@@ -58,9 +57,20 @@ std::array<int, 6> BufferColourPixels(const QRect& Area) {
       // Hues 0, 120, 240, 180, 300, 60 in the order of the buffer numbers.
       static constexpr int BufferOfSextant[6] = {0, 5, 1, 3, 2, 4};
       const int sextant = ((c.hsvHue() + 30) % 360) / 60;
-      ++counts[BufferOfSextant[sextant]];
+      ++counts[static_cast<size_t>(BufferOfSextant[sextant])];
     }
   return counts;
+}
+
+// Whether the program has drawn its empty view there: nearly every pixel white (the bare
+// display's background is a black and white weave).
+bool ShowsWhite(const QRect& Area) {
+  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  int white = 0, all = 0;
+  for (int y = Area.top(); y <= Area.bottom(); y += 4)
+    for (int x = Area.left(); x <= Area.right(); x += 4, ++all)
+      if (shot.pixelColor(x, y).lightness() > 240) ++white;
+  return all > 0 && white >= all * 95 / 100;
 }
 
 int ColouredPixels(const QRect& Area) {
@@ -83,12 +93,32 @@ protected:
   }
   bool Exists(const char* Name) const { return fs::is_regular_file(Dir() / Name); }
 
-  // Starts the program in the empty directory and waits for its main window.
+  // Starts the program in the empty directory and waits for both its windows and for the main
+  // window's empty view, drawn where the window stands.
   void StartProgram() {
     ASSERT_NO_FATAL_FAILURE(LaunchProgram());
     ASSERT_TRUE(WaitFor([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, 15000)) << "no main window";
     ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "no object editor";
-    QThread::msleep(1000);
+    ASSERT_TRUE(WaitFor([&] { return ShowsWhite(ViewArea()); }, 10000)) << "the view was not drawn";
+  }
+
+  // Clicks into the fractal list, which gives the main window the keyboard.
+  void ClickIntoTheList() {
+    const QRect w = WindowGeometry(FMainWindow);
+    XdoTool({"mousemove", QString::number(w.left() + 60), QString::number(w.top() + 140), "click", "1"});
+    ExpectFocusOn(FMainWindow);
+  }
+
+  // Waits until the X server gives the keys to Window.
+  static void ExpectFocusOn(const QString& Window) {
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == Window; }, 5000))
+        << "the keyboard is at " << WindowName(FocusedWindow()) << ", not at " << WindowName(Window);
+  }
+
+  // Activates Window (a window manager's activation) and waits until it has the keyboard.
+  static void Activate(const QString& Window) {
+    XdoTool({"windowactivate", "--sync", Window});
+    ExpectFocusOn(Window);
   }
 
   // The first visible window of the program whose title matches Pattern, "" when none.
@@ -111,8 +141,7 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return !(dialog = FindWindow("^Confirmation")).isEmpty(); }, 10000)) << "no question";
     EXPECT_EQ(WindowName(dialog), "Confirmation");
     // Without a window manager the question's window gets the keyboard from xdotool.
-    XdoTool({"windowfocus", dialog});
-    QThread::msleep(300);
+    ASSERT_TRUE(FocusOn(dialog, 5000)) << "the question did not get the keyboard";
     Key("alt+y");
     ASSERT_TRUE(FProgram.waitForFinished(15000));
     EXPECT_EQ(FProgram.exitCode(), 0);
@@ -128,10 +157,7 @@ TEST_F(QuillmereEndToEnd, InitStepSaveAndQuit) {
   // The window appears with an empty, white view.
   EXPECT_LT(ColouredPixels(ViewArea()), 10);
 
-  // A click into the fractal list gives the window the keyboard.
-  const QRect w = WindowGeometry(FMainWindow);
-  XdoTool({"mousemove", QString::number(w.left() + 60), QString::number(w.top() + 140), "click", "1"});
-  QThread::msleep(300);
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheList());
   Key("F9");
   Key("F8");
   EXPECT_TRUE(WaitFor([&] { return ColouredPixels(ViewArea()) > 200; }, 10000)) << "no coloured buffers in the view";
@@ -156,6 +182,7 @@ TEST_F(QuillmereEndToEnd, F9RightAfterStartShowsTheFiveBuffers) {
   if (!active.isEmpty()) {
     EXPECT_EQ(active.toStdString(), FMainWindow.toStdString()) << "active: " << WindowName(active);
   }
+  ASSERT_NO_FATAL_FAILURE(ExpectFocusOn(FMainWindow));
   Key("F9");
   EXPECT_TRUE(WaitFor([&] { return ShownBuffers(ViewArea()) == 5; }, 10000))
       << "buffers shown: " << ShownBuffers(ViewArea());
@@ -173,21 +200,17 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
   }, 5000)) << name;
 
   // Help > About, closed again with its Ok button (it has the focus).
-  const QRect w = WindowGeometry(FMainWindow);
-  XdoTool({"mousemove", QString::number(w.left() + 60), QString::number(w.top() + 140), "click", "1"});
-  QThread::msleep(300);
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheList());
   Key("alt+h");
   Key("a");
   QString about;
   ASSERT_TRUE(WaitFor([&] { return !(about = FindWindow("^About")).isEmpty(); }, 10000)) << "no about window";
   EXPECT_EQ(WindowName(about), "About");
-  XdoTool({"windowfocus", about});
-  QThread::msleep(300);
+  ASSERT_TRUE(FocusOn(about, 5000)) << "the about window did not get the keyboard";
   Key("Return");
   EXPECT_TRUE(WaitFor([&] { return FindWindow("^About").isEmpty(); }, 5000));
 
-  XdoTool({"windowfocus", FMainWindow});
-  QThread::msleep(300);
+  ASSERT_TRUE(FocusOn(FMainWindow, 5000)) << "the main window did not get the keyboard";
   Key("alt+f");
   Key("x");
   ASSERT_NO_FATAL_FAILURE(QuitWithYes());
@@ -204,8 +227,7 @@ TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
   ASSERT_TRUE(WaitFor([&] { return !(box = FindWindow("Quillmere")).isEmpty(); }, 15000)) << "no message";
   EXPECT_EQ(WindowName(box), "Quillmere");
   EXPECT_TRUE(FindWindow("^Object Editor").isEmpty());
-  XdoTool({"windowfocus", box});
-  QThread::msleep(300);
+  ASSERT_TRUE(FocusOn(box, 5000)) << "the message did not get the keyboard";
   Key("Return");
   ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "the program did not go on";
 }
@@ -223,19 +245,16 @@ TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesI
     EXPECT_FALSE(actions.contains(refused)) << refused << " offered: " << actions.toStdString();
 
   // The window manager's close (Alt+F4 under openbox) only hides the editor; Edit shows it again.
-  XdoTool({"windowactivate", "--sync", editor});
-  QThread::msleep(300);
+  ASSERT_NO_FATAL_FAILURE(Activate(editor));
   Key("alt+F4");
   EXPECT_TRUE(WaitFor([&] { return FindWindow("^Object Editor").isEmpty(); }, 5000)) << "the editor stayed";
   EXPECT_EQ(FProgram.state(), QProcess::Running);
   EXPECT_TRUE(FindWindow("^Confirmation").isEmpty());
-  XdoTool({"windowactivate", "--sync", FMainWindow});
-  QThread::msleep(300);
+  ASSERT_NO_FATAL_FAILURE(Activate(FMainWindow));
   Key("F2");
   EXPECT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 5000)) << "Edit did not show the editor";
 
-  XdoTool({"windowactivate", "--sync", FMainWindow});
-  QThread::msleep(300);
+  ASSERT_NO_FATAL_FAILURE(Activate(FMainWindow));
   Key("alt+f");
   Key("x");
   ASSERT_NO_FATAL_FAILURE(QuitWithYes());

@@ -119,26 +119,26 @@ INSTANTIATE_TEST_SUITE_P(
         TDrawCase{"NoIFSs", [](TFractalTest&, TComponent*) { return std::vector<TIFS*>{}; }, {}, {}, {{0, {}}, {0, {}}},
                   {}},
         TDrawCase{"EmptyIFSItem",
-                  [](TFractalTest& t, TComponent*) { return std::vector<TIFS*>{nullptr, t.Two}; },
+                  [](TFractalTest& test, TComponent*) { return std::vector<TIFS*>{nullptr, test.Two}; },
                   {{0, 1}, {1, 0}},
                   {"Select(S, 2, 2)", "Select(S, 2, 2)"},
                   {{0, {}}, {1, {1, 0}}},
                   {"Add(F3, A, F1, 0.50)", "Add(F3, B, F0, 0.50)"}},
         TDrawCase{"IFSWithoutMaps",
-                  [](TFractalTest& t, TComponent* o) { return std::vector<TIFS*>{t.Two, IFSOf(o, {})}; },
+                  [](TFractalTest& test, TComponent* o) { return std::vector<TIFS*>{test.Two, IFSOf(o, {})}; },
                   {{1, 0}, {0, 1}},
                   {"Select(S, 2, 2)", "Select(S, 2, 2)"},
                   {{1, {}}, {0, {0, 1}}},
                   {"Add(F3, A, F0, 0.50)", "Add(F3, B, F1, 0.50)"}},
         TDrawCase{"EmptyMapItem",
-                  [](TFractalTest& t, TComponent* o) {
-                    return std::vector<TIFS*>{IFSOf(o, {t.Maps[0], nullptr, t.Maps[1]})};
+                  [](TFractalTest& test, TComponent* o) {
+                    return std::vector<TIFS*>{IFSOf(o, {test.Maps[0], nullptr, test.Maps[1]})};
                   },
                   {{0, 0}, {1, 0, 1}, {0, 1, 0}},
                   {"Select(S, 2, 1)", "Select(S, 3, 2)", "Select(S, 3, 2)"},
                   {{0, {1, 0, 1}}, {0, {0, 1, 0}}},
                   {"Add(F2, A, F1, 0.50)", "Add(F2, B, F1, 0.50)", "Add(F3, A, F0, 0.50)", "Add(F3, B, F0, 0.50)"}}),
-    [](const ::testing::TestParamInfo<TDrawCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TDrawCase>& Info) { return std::string(Info.param.Name); });
 
 // An iteration that cannot run, or fails half-way, leaves the fractal as it was.
 struct TFailureCase {
@@ -182,26 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "VVF: no IFSSelector is set", false},
         TFailureCase{"NoBufferSelector", [](TFractalTest&, TVVariableFractal* f) { f->SetBufferSelector(nullptr); },
                      "VVF: no BufferSelector is set", false},
-        TFailureCase{"IFSDrawFails", [](TFractalTest& t, TVVariableFractal*) { t.Selector->FailAtCall = t.Selector->Calls; },
+        TFailureCase{"IFSDrawFails", [](TFractalTest& test, TVVariableFractal*) { test.Selector->FailAtCall = test.Selector->Calls; },
                      "Select failed", true},
         TFailureCase{"ThirdBufferDrawFails",
-                     [](TFractalTest& t, TVVariableFractal*) { t.Selector->FailAtCall = t.Selector->Calls + 3; },
+                     [](TFractalTest& test, TVVariableFractal*) { test.Selector->FailAtCall = test.Selector->Calls + 3; },
                      "Select failed", true},
         TFailureCase{"FactoryFails",
-                     [](TFractalTest& t, TVVariableFractal*) { t.Factory->FailCreateAt = int(t.Factory->Made.size()) + 1; },
+                     [](TFractalTest& test, TVVariableFractal*) { test.Factory->FailCreateAt = int(test.Factory->Made.size()) + 1; },
                      "CreateBuffer failed", false},
         TFailureCase{"AbstractSelector",
-                     [](TFractalTest& t, TVVariableFractal* f) { f->SetIFSSelector(new TSelector(t.Root.get())); },
+                     [](TFractalTest& test, TVVariableFractal* f) { f->SetIFSSelector(new TSelector(test.Root.get())); },
                      "Abstract method called", false},
         TFailureCase{"RenderFails",
-                     [](TFractalTest& t, TVVariableFractal* f) {
+                     [](TFractalTest& test, TVVariableFractal* f) {
                        // A plain transformation cannot compute its matrix.
-                       TIFS* broken = TIFS::CreateWith(t.Root.get(), {new TTransformation(t.Root.get())});
+                       TIFS* broken = TIFS::CreateWith(test.Root.get(), {new TTransformation(test.Root.get())});
                        f->IFSs()->Clear();
                        f->IFSs()->Add()->SetComponent(broken);
                      },
                      "Abstract method called", true}),
-    [](const ::testing::TestParamInfo<TFailureCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TFailureCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TFractalTest, IterationAfterAFailureGoesOnNormally) {
   TVVariableFractal* f = Make(2, {Two});

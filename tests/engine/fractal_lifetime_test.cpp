@@ -142,28 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
     References, FractalFreedReference,
     ::testing::Values(
         TReferenceCase{"IFSSelector",
-                       [](TFractalTest& t, TVVariableFractal* f) -> TComponent* {
-                         auto* s = new TIIDUniformSelector(t.Root.get());
+                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                         auto* s = new TIIDUniformSelector(test.Root.get());
                          f->SetIFSSelector(s);
                          return s;
                        },
                        [](TVVariableFractal* f) -> TComponent* { return f->IFSSelector(); }},
         TReferenceCase{"BufferSelector",
-                       [](TFractalTest& t, TVVariableFractal* f) -> TComponent* {
-                         auto* s = new TIIDUniformSelector(t.Root.get());
+                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                         auto* s = new TIIDUniformSelector(test.Root.get());
                          f->SetBufferSelector(s);
                          return s;
                        },
                        [](TVVariableFractal* f) -> TComponent* { return f->BufferSelector(); }},
         TReferenceCase{"InitialTransform",
-                       [](TFractalTest& t, TVVariableFractal* f) -> TComponent* {
-                         f->SetInitialTransform(t.Maps[3]);
-                         return t.Maps[3];
+                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                         f->SetInitialTransform(test.Maps[3]);
+                         return test.Maps[3];
                        },
                        [](TVVariableFractal* f) -> TComponent* { return f->InitialTransform(); }},
         TReferenceCase{"UnusedFactory",
-                       [](TFractalTest& t, TVVariableFractal* f) -> TComponent* {
-                         auto* g = new TFakeFactory(t.Root.get(), t.Log, "G");
+                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                         auto* g = new TFakeFactory(test.Root.get(), test.Log, "G");
                          f->SetBufferFactory(g);
                          return g;
                        },
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return s;
                        },
                        [](TVVariableFractal* f) -> TComponent* { return f->BufferSelector(); }}),
-    [](const ::testing::TestParamInfo<TReferenceCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TReferenceCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TFractalTest, ASharedSelectorStaysRegisteredWhileOneReferenceNamesIt) {
   TVVariableFractal* f = Make(1, {Two});
@@ -263,8 +263,8 @@ TEST_P(FractalDocument, RootFreesCleanlyInEitherCreationOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, FractalDocument, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "FactoryFirst" : "FractalsFirst");
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                           return std::string(Info.param ? "FactoryFirst" : "FractalsFirst");
                          });
 
 }  // namespace

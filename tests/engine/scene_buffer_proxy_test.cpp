@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCutCase{"NaNAxis", 0.5f, Axes({NaN, 0, 0}, {0, 0.1f, 0}, {0, 0, 0.1f}), true},
         TCutCase{"SizeZero", 0.0f, Axes({0, 0, 0}, {0, 0, 0}, {0, 0, 0}), true},
         TCutCase{"SizeNaN", NaN, Axes({0.01f, 0, 0}, {0, 0.01f, 0}, {0, 0, 0.01f}), true}),
-    [](const ::testing::TestParamInfo<TCutCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TCutCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(LimitProxy, NestedProxiesStopWhereTheyGrowTooSmall) {
   // Each level halves the size: with a size of 0.3, levels at 1, 0.5 and 0.25 draw the first two.

@@ -295,18 +295,58 @@ TEST_F(TransformationFixture, FreeingACompoundTakesItsHandlerOffTheMembers) {
   t->Translation()->SetX(5);  // tells nobody
 }
 
+// Hears of each transformation's free while it is still whole (it registers last, so it is told
+// first) and notes what the transformation still holds: its change handlers and its members.
+class TFreeWatcher : public TComponent {
+  QM_CLASS(TFreeWatcher, TComponent)
+  explicit TFreeWatcher(TComponent* AOwner) : TComponent(AOwner) {}
+  void Watch(TComponent* AComponent) { AComponent->FreeNotification(this); }
+  std::vector<std::string> Freed;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    Inherited::Notification(AComponent, Operation);
+    auto* t = dynamic_cast<TTransformation*>(AComponent);
+    if (Operation != opRemove || !t) return;
+    std::string line = t->Name() + ": " + std::to_string(t->ChangeHandlerCount()) + " handlers";
+    if (auto* compound = dynamic_cast<TCompoundTransformation*>(t)) {
+      line += ", members";
+      for (int i = 0; i < compound->Transformations()->Count(); ++i) {
+        const TComponent* member = compound->Transformations()->GetItem(i)->Component();
+        line += " " + (member ? member->Name() : std::string("-"));
+      }
+    }
+    Freed.push_back(line);
+  }
+
+protected:
+  ~TFreeWatcher() override = default;
+};
+QM_IMPLEMENT_COMPONENT(TFreeWatcher)
+void TFreeWatcher::DeclareProperties(TPropertyList&) {}
+
 TEST_F(TransformationFixture, FreeingTheRootFreesEverythingInEitherOrder) {
   // Members created before and after the compounds that list them.
   auto* early = MakeTranslation(Root.get(), 1, 0, 0);
   auto* inner = new TCompoundTransformation(Root.get());
   auto* outer = new TCompoundTransformation(Root.get());
   auto* late = MakeScaling(Root.get(), 2, 2, 2);
+  early->SetName("early");
+  inner->SetName("inner");
+  outer->SetName("outer");
+  late->SetName("late");
   inner->Transformations()->Add()->SetComponent(early);
   inner->Transformations()->Add()->SetComponent(late);
   outer->Transformations()->Add()->SetComponent(inner);
   outer->Transformations()->Add()->SetComponent(late);
   outer->GetMatrix();
+  TOwnedPtr<TFreeWatcher> watcher(new TFreeWatcher(nullptr));
+  for (TComponent* c : std::initializer_list<TComponent*>{early, inner, outer, late}) watcher->Watch(c);
+
   Root.reset();
+  // The last created goes first and leaves an empty item in each compound; a compound going
+  // takes its handler off its members, so none is left on what is freed after it.
+  EXPECT_EQ(watcher->Freed, (Lines{"late: 2 handlers", "outer: 0 handlers, members inner -",
+                                   "inner: 0 handlers, members early -", "early: 0 handlers"}));
 }
 
 // --- Cycles ---
