@@ -43,8 +43,8 @@ public:
   TProgramWalk(const TProgramWalk&) = delete;
   TProgramWalk& operator=(const TProgramWalk&) = delete;
 
-  // Draws on into rci's list until the walk ends (true) or, at the end of a node, the list holds
-  // at least ABudget records (false; a later Run goes on from there).
+  // Draws on into rci's list until the walk ends (true) or, before a step, the list holds at
+  // least ABudget records (false; a later Run goes on from there).
   bool Run(TGLRenderContextInfo& rci, size_t ABudget) {
     FRci = &rci;
     FList = &rci.RenderList();
@@ -108,7 +108,7 @@ private:
 
   // The node being drawn lives in locals (its model-view matrix, its next and end step); the
   // frames hold the nodes it interrupted, and a node whose steps are all taken is not kept when
-  // it starts another. The list is looked at only when a node ends: a walk stops there.
+  // it starts another.
   bool Walk() {
     TAffineRows modelView = FModelView;
     const TWalkStep* next = FNext;
@@ -126,14 +126,14 @@ private:
         modelView = top->ModelView;
         next = top->Next;
         end = top->End;
-        if (QM_WALK_UNLIKELY(FFull)) {
-          FModelView = modelView;
-          FNext = next;
-          FEnd = end;
-          FDepth = static_cast<size_t>(top - FFrames.data());
-          return false;
-        }
         continue;
+      }
+      if (QM_WALK_UNLIKELY(FFull)) {
+        FModelView = modelView;
+        FNext = next;
+        FEnd = end;
+        FDepth = static_cast<size_t>(top - FFrames.data());
+        return false;
       }
       const TWalkStep& step = *next++;
       if (step.Op == TWalkOp::woShape) {
@@ -251,7 +251,7 @@ private:
 
   // Adds room for as many records as the vector holds, 256 to 4096 (lengthening costs a little
   // per record even within the capacity), but no more than the budget has left while it lasts:
-  // once it is spent, the walk stops at the end of the node being drawn.
+  // once it is spent, the walk stops before its next step.
   QM_WALK_RARE void GrowOutput(TShapeKind AKind) {
     TShapeInstances& v = FList->Instances[static_cast<int>(AKind)];
     const size_t count = v.size();

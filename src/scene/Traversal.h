@@ -41,9 +41,9 @@ void CollectObjectRenderList(TGLBaseSceneObject& AObject, const TMatrix& AParent
 //
 // Start compiles the scene's objects; each CollectNext clears the list and collects the next
 // records in drawing order until the list holds at least ABudget records or the walk is over.
-// A walk stops only where a node of the walk program ends, so a batch may hold more than
-// ABudget records: at most the records of the steps of the nodes it stands in (they grow with
-// the objects, not with what proxies draw) and one piece of room. The batches together hold
+// A walk stops only between two steps of its program, so a batch may exceed ABudget by what one
+// step draws (a node of shapes only, the segments of lines, an object drawn through its
+// DoRender: they grow with the objects, not with what proxies draw). The batches together hold
 // exactly the records one CollectSceneRenderList collects, each kind in the same order; an
 // object tree the walk cannot compile is drawn through DoRender in one batch. Every batch
 // carries the frame's light: the first visible light of the whole walk.

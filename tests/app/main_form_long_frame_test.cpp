@@ -8,6 +8,7 @@
 #include "main_form_fixture.h"
 #include "engine/VVariableFractal.h"
 #include "scene/gl/SceneViewer.h"
+#include "scene/gl/SimpleNavigation.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST_F(MainFormTest, TheQuitQuestionComesWhileAFrameIsDrawn) {
   TMainForm* form = Start();
   form->Window()->show();
   TGLSceneViewer* viewer = form->GLSceneViewer();
+  form->GLSimpleNavigation()->SetCaptionInterval(3600 * 1000);  // it would restart the frame count
   viewer->SetBatchBudget(16);  // 6 Steps draw 20,480 shapes: some thousand batches
   form->InitAction()->trigger();
   for (int i = 0; i < 6; ++i) form->StepAction()->trigger();

@@ -111,7 +111,7 @@ TPerspective TGLSceneViewer::Perspective() const {
 }
 
 double TGLSceneViewer::FramesPerSecond() const {
-  const double seconds = FMonitorClock.nsecsElapsed() * 1e-9;
+  const double seconds = double(FMonitorClock.nsecsElapsed() - FMonitorStart) * 1e-9;
   return seconds > 0 ? FFrameCount / seconds : 0;
 }
 
@@ -119,7 +119,7 @@ std::string TGLSceneViewer::FramesPerSecondText() const { return Format("%.*f FP
 
 void TGLSceneViewer::ResetPerformanceMonitor() {
   FFrameCount = 0;
-  FMonitorClock.restart();
+  FMonitorStart = FMonitorClock.nsecsElapsed();
 }
 
 void TGLSceneViewer::initializeGL() {
@@ -224,6 +224,7 @@ void TGLSceneViewer::DrawAtOnce() {
 // the ones a paint would draw, and the complete image is copied to the widget sample for sample.
 void TGLSceneViewer::StartBatchedFrame() {
   FFrameView = CurrentView();
+  FFrameStart = FMonitorClock.nsecsElapsed();
   FFrameDrawCalls = 0;
   if (!FTarget || FTarget->size() != FFrameView.Size) {
     QOpenGLFramebufferObjectFormat format;
@@ -270,6 +271,7 @@ void TGLSceneViewer::DrawNextBatch() {
   }
   std::swap(FTarget, FImage);
   FImageView = FFrameView;
+  FImageStart = FFrameStart;
   FHasImage = FImageNew = true;
   update();
 }
@@ -296,6 +298,8 @@ void TGLSceneViewer::PresentImage() {
   FImageNew = false;
   FDrawCalls = FFrameDrawCalls;
   ++FFrameCount;
+  // The rate counts the whole time the frame took, also before the monitor was last reset.
+  FMonitorStart = std::min(FMonitorStart, FImageStart);
 }
 
 void TGLSceneViewer::mousePressEvent(QMouseEvent* Event) {

@@ -22,7 +22,7 @@
 //
 // The viewer counts the frames it draws: FramesPerSecond() is the rate since the last
 // ResetPerformanceMonitor(), 0 while nothing is drawn; a frame drawn in batches counts once,
-// when it is shown. Mouse presses, moves and releases are passed on through the signals
+// when it is shown, and with all the time it took, so that the rate of long frames is theirs. Mouse presses, moves and releases are passed on through the signals
 // below, with the shift state and the position in widget pixels; mouse tracking is on, so moves
 // without a button held are reported too.
 #include <QColor>
@@ -167,5 +167,7 @@ private:
   int FFrameCount = 0;
   int FDrawCalls = 0;
   int FSamples = -1;
-  QElapsedTimer FMonitorClock;
+  QElapsedTimer FMonitorClock;  // runs from the viewer's making
+  qint64 FMonitorStart = 0;      // nanoseconds on FMonitorClock: the last reset
+  qint64 FFrameStart = 0, FImageStart = 0;  // when the frame in progress, and FImage's, began
 };

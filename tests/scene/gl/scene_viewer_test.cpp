@@ -256,12 +256,19 @@ protected:
 // Drawn in batches, with the event loop running between them, the frame is shown once and has
 // exactly the pixels of the frame drawn at once.
 TEST_F(BatchedFrameTest, DrawsTheSamePixelsAsOneBatch) {
-  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameInProgress(); }));
+  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.FrameInProgress(); }));
   bool ranDuringTheFrame = false;
   QTimer::singleShot(0, &FBatched, [&] { ranDuringTheFrame = FBatched.FrameInProgress(); });
+  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.UploadCount() >= 3; }));
+  // The frame rate is the frame's: it began before this reset.
+  FBatched.ResetPerformanceMonitor();
+  QElapsedTimer sinceReset;
+  sinceReset.start();
   ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+  const double perSecondSinceReset = 1e9 / double(sinceReset.nsecsElapsed());
   EXPECT_TRUE(ranDuringTheFrame);
   EXPECT_EQ(FBatched.FrameCount(), 1);
+  EXPECT_LT(FBatched.FramesPerSecond(), perSecondSinceReset);
   EXPECT_GT(FBatched.UploadCount(), 5);  // one per batch
   EXPECT_LE(FBatched.LastRenderList().InstanceCount(), 5u);
   EXPECT_TRUE(FBatched.LastRenderList().HasLight);
@@ -279,7 +286,7 @@ TEST_F(BatchedFrameTest, DrawsTheSamePixelsAsOneBatch) {
 // A change of the objects during the frame starts it again: the first image shown is the new
 // scene's. A change of the view waits for the frame in progress and is then walked anew.
 TEST_F(BatchedFrameTest, StartsAgainWhenTheObjectsChange) {
-  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameInProgress(); }));
+  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.FrameInProgress(); }));
   const int walks = FBatched.TraversalCount();
   FCone->Translate(0, 5, 0);  // out of the view: the centre is white
   for (int i = 0; i < 48; ++i) FScene->Objects()->Children(i + 3)->Translate(5, 0, 0);
