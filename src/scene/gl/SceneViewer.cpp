@@ -261,7 +261,7 @@ void TGLSceneViewer::DrawNextBatch() {
     update();
     return;
   }
-  const bool ended = FWalk.CollectNext(FList, FBatchBudget);
+  const bool ended = FWalk.CollectNext(FList, FBatchBudget / FollowingBatchShare);
   makeCurrent();
   DrawBatchIntoTarget(false);
   doneCurrent();

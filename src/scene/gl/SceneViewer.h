@@ -85,11 +85,13 @@ public:
   int TraversalCount() const { return FTraversals; }
   int UploadCount() const;
 
-  // Records of one batch: 1 << 20 records are 52 MiB in the list and as much in the driver,
-  // about a second's drawing on a software rasteriser, and they hold a frame of a Menger sponge
-  // of depth 4 (160,000 cubes) or of 8 Steps of the default document (327,680 tetrahedra), which
-  // so keep their instances for the orbit.
+  // Records of a frame drawn at once: 1 << 20 records are 52 MiB in the list and as much in the
+  // driver, and they hold a Menger sponge of depth 4 (160,000 cubes) or 8 Steps of the default
+  // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
+  // takes this many in its first batch, and an eighth of it in each batch after: about 80 ms of
+  // drawing on a software rasteriser, so that the window answers between them.
   static constexpr size_t DefaultBatchBudget = size_t{1} << 20;
+  static constexpr size_t FollowingBatchShare = 8;
   // The budget of the frames to come (at least 1); a frame in progress starts again with it.
   size_t BatchBudget() const { return FBatchBudget; }
   void SetBatchBudget(size_t Value);
