@@ -15,6 +15,12 @@
 //   BM_MengerOrbit           the same, dragged with the right mouse button: every frame one mouse
 //                            move of 4 pixels reaches the viewer, and the navigation orbits the
 //                            camera around its target.
+//   BM_DefaultStepped/k:K    the default document after Init and K Steps with the animation off,
+//                            as F9 and F8 leave it: the one frame drawn then, timed from the
+//                            Steps on; its peak memory is the figure (run it alone).
+//   BM_QuitQuestion/k:K      the same with the animation running: the window is closed as its
+//                            close box does, while frames are drawn, and the time until the quit
+//                            question shows is the figure (quit_question_ms); it is answered No.
 //   BM_DefaultIdle/k:6, BM_MengerIdle
 //                            after the Steps and the end of the animation, no input at all: each
 //                            iteration is one second of the event loop; reports the CPU used per
@@ -37,9 +43,11 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -64,6 +72,7 @@
 #include "platform/Format.h"
 #include "scene/Camera.h"
 #include "scene/gl/SceneViewer.h"
+#include "scene/gl/SimpleNavigation.h"
 #include "widgets/ExceptionHandler.h"
 
 namespace {
@@ -141,7 +150,7 @@ enum class TDocument { Default, Menger };
 // its iteration count). Freeing it saves the document there, as the program does at exit.
 class TSession {
 public:
-  TSession(TDocument ADocument, int ASteps) : Document(ADocument), Steps(ASteps) {
+  TSession(TDocument ADocument, int ASteps, bool AAnimate = true) : Document(ADocument), Steps(ASteps), Animate(AAnimate) {
     if (Document == TDocument::Menger) {
       TDataModule* doc = BuildMengerDocument();
       SaveDocument(DocumentFileNameDefault, doc);
@@ -155,9 +164,12 @@ public:
       if (FWaiting) FWaiting->quit();
     });
     if (!WaitForFrame()) return;
+    Form->SetAnimate(Animate);
     // Init, then the Steps, as the menu's requests (F9, F8) run them.
     Form->InitAction()->trigger();
     for (int i = 0; i < Steps; ++i) Form->StepAction()->trigger();
+    SteppedAt = TClock::now();
+    FramesAtSteps = Viewer->FrameCount();
     const char* fractal = Document == TDocument::Menger ? "Menger" : "MixedSierpinski";
     Ok = Form->CurrentFractal() && Form->CurrentFractal()->Name() == fractal &&
          Form->CurrentFractal()->IterationCount() == Steps;
@@ -207,6 +219,9 @@ private:
 public:
   TDocument Document;
   int Steps;
+  bool Animate;
+  TClock::time_point SteppedAt;
+  int FramesAtSteps = 0;  // the viewer's count of frames then
   TMainForm* Form = nullptr;
   TGLSceneViewer* Viewer = nullptr;
   int Frames = 0;
@@ -219,12 +234,12 @@ private:
 std::unique_ptr<TSession> GSession;
 std::vector<std::string> GErrors;
 
-TSession* SessionFor(benchmark::State& State, TDocument Document, int Steps) {
-  if (!GSession || GSession->Document != Document || GSession->Steps != Steps) {
+TSession* SessionFor(benchmark::State& State, TDocument Document, int Steps, bool Animate = true) {
+  if (!GSession || GSession->Document != Document || GSession->Steps != Steps || GSession->Animate != Animate) {
     GSession.reset();
     GErrors.clear();
     try {
-      GSession = std::make_unique<TSession>(Document, Steps);
+      GSession = std::make_unique<TSession>(Document, Steps, Animate);
     } catch (const std::exception& E) {
       GErrors.emplace_back(E.what());
     }
@@ -323,6 +338,53 @@ void BM_MengerOrbit(benchmark::State& State) {
     State.SkipWithError("the camera did not move");
 }
 
+// The first frame after the Steps, without animation: it may take long.
+void BM_DefaultStepped(benchmark::State& State) {
+  TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)), false);
+  if (!s) return;
+  // The caption's update restarts the frame count; it waits for the frame.
+  s->Form->GLSimpleNavigation()->SetCaptionInterval(3600 * 1000);
+  for (auto _ : State) {
+    const auto end = s->SteppedAt + std::chrono::seconds(600);
+    while (s->Viewer->FrameCount() == s->FramesAtSteps && TClock::now() < end) s->RunFor(20);
+    if (s->Viewer->FrameCount() == s->FramesAtSteps) return State.SkipWithError("no frame was drawn");
+    State.SetIterationTime(std::chrono::duration<double>(TClock::now() - s->SteppedAt).count());
+  }
+  State.counters["peak_rss_mib"] = ReadUsage().PeakRssMiB;
+  State.counters["shapes"] = s->Shapes();
+}
+
+// Closes the window as its close box does (the close arrives through the event loop), and
+// answers the quit question No as soon as it shows.
+void BM_QuitQuestion(benchmark::State& State) {
+  TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)));
+  if (!s) return;
+  double asked = 0;
+  for (auto _ : State) {
+    s->Viewer->ResetPerformanceMonitor();
+    s->RunFor(500);  // frames are being drawn
+    const auto t0 = TClock::now();
+    double seconds = -1;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || seconds >= 0) return;
+      seconds = std::chrono::duration<double>(TClock::now() - t0).count();
+      box->button(QMessageBox::No)->click();
+    });
+    answer.start(5);
+    QTimer::singleShot(0, s->Form->Window(), [s] { s->Form->Window()->close(); });
+    const auto end = t0 + std::chrono::seconds(600);
+    while (seconds < 0 && TClock::now() < end) s->RunFor(5);
+    if (seconds < 0) return State.SkipWithError("the quit question did not show");
+    State.SetIterationTime(seconds);
+    asked += seconds;
+  }
+  State.counters["quit_question_ms"] = asked * 1000.0 / double(State.iterations());
+  State.counters["peak_rss_mib"] = ReadUsage().PeakRssMiB;
+  State.counters["shapes"] = s->Shapes();
+}
+
 void MeasureIdle(benchmark::State& State, TSession& S) {
   if (!S.FinishAnimation()) return State.SkipWithError("the animation did not end");
   const TUsage start = ReadUsage();
@@ -363,6 +425,8 @@ BENCHMARK(BM_DefaultAnimated)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerStill)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultStepped)->ArgName("k")->Arg(10)->Arg(12)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitQuestion)->ArgName("k")->Arg(10)->Arg(12)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultIdle)->ArgName("k")->Arg(6)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerIdle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "scene/Traversal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "scene/AffineMath.h"
@@ -24,40 +25,115 @@
 
 namespace {
 
-// Runs a walk program: draws its nodes, keeping the steps still to take on an explicit stack.
+// Runs a walk program: draws its nodes, keeping the steps still to take on an explicit stack, so
+// that a walk can stop between two steps and later go on where it stopped.
 //
 // While it runs, records are written through a cursor into room the walk adds at the end of each
 // of the list's vectors, a bounded piece at a time (a new element is left uninitialised); the
 // vectors get their true lengths back before an object draws through its DoRender and when the
-// walk ends.
+// walk stops or ends.
 class TProgramWalk {
 public:
-  TProgramWalk(TGLRenderContextInfo& rci, const TWalkProgram& AProgram)
-      : FRci(rci), FList(rci.RenderList()), FProgram(AProgram) {
+  TProgramWalk(const TWalkProgram& AProgram, const TAffineRows& AModelView) : FProgram(AProgram) {
     FFrames.resize(64);
-    FLimit = FFrames.data() + FFrames.size();
-    OpenOutputs();
+    FModelView = AModelView;
+    FNext = FirstStep(FProgram.Nodes[FProgram.Root]);
+    FEnd = FNext + FProgram.Nodes[FProgram.Root].Count;
   }
-  ~TProgramWalk() { CloseOutputs(); }
   TProgramWalk(const TProgramWalk&) = delete;
   TProgramWalk& operator=(const TProgramWalk&) = delete;
 
-  // Draws the program's root node under AModelView. The node being drawn lives in locals (its
-  // model-view matrix, its next and end step); the frames hold the nodes it interrupted, and a
-  // node whose steps are all taken is not kept when it starts another.
-  void Run(const TAffineRows& AModelView) {
-    TAffineRows modelView = AModelView;
-    const TWalkStep* next = FirstStep(FProgram.Nodes[FProgram.Root]);
-    const TWalkStep* end = next + FProgram.Nodes[FProgram.Root].Count;
-    TFrame* top = FFrames.data();
+  // Draws on into rci's list until the walk ends (true) or, before a step, the list holds at
+  // least ABudget records (false; a later Run goes on from there).
+  bool Run(TGLRenderContextInfo& rci, size_t ABudget) {
+    FRci = &rci;
+    FList = &rci.RenderList();
+    FBudget = ABudget;
+    OpenOutputs();
+    const bool ended = Walk();
+    CloseOutputs();
+    return ended;
+  }
+
+  // Looks for the first visible light the rest of the walk reaches: true when ALight's list then
+  // holds it. Only objects drawn through their DoRender hold lights, and none is drawn under a
+  // proxy, so only the nodes that hold such objects are walked, each at most once.
+  bool FindLight(TGLRenderContextInfo& ALight) const {
+    std::vector<TFrame> frames(FFrames.begin(), FFrames.begin() + static_cast<std::ptrdiff_t>(FDepth));
+    TAffineRows modelView = FModelView;
+    const TWalkStep* next = FNext;
+    const TWalkStep* end = FEnd;
     for (;;) {
       if (next == end) {
-        if (top == FFrames.data()) return;
+        if (frames.empty()) return false;
+        modelView = frames.back().ModelView;
+        next = frames.back().Next;
+        end = frames.back().End;
+        frames.pop_back();
+        continue;
+      }
+      const TWalkStep& step = *next++;
+      const bool descends = step.Op == TWalkOp::woNode && FProgram.Nodes[step.Index].HasDoRender;
+      if (step.Op != TWalkOp::woDoRender && !descends) continue;
+      const TAffineRows placed = step.Factors ? AffineMultiply(*step.Factors, modelView) : modelView;
+      if (step.Op == TWalkOp::woDoRender) {
+        const TWalkObject& object = FProgram.Objects[step.Index];
+        const TMatrix m = ToMatrix(placed);
+        TGLModelViewScope scope(ALight, m);
+        object.Object->DoRender(ALight, true, object.RenderChildren);
+        if (ALight.RenderList().HasLight) return true;
+        ALight.RenderList().Clear();  // the shapes it drew are not wanted
+        continue;
+      }
+      frames.push_back(TFrame{modelView, next, end});
+      modelView = placed;
+      next = FirstStep(FProgram.Nodes[step.Index]);
+      end = next + FProgram.Nodes[step.Index].Count;
+    }
+  }
+
+private:
+  // Steps of one node still to take, under the node's model-view matrix.
+  struct TFrame {
+    TAffineRows ModelView;
+    const TWalkStep* Next;
+    const TWalkStep* End;
+  };
+
+  // Where the next record of one kind goes, and where the vector's storage ends.
+  struct TOutput {
+    TShapeInstance* Next;
+    TShapeInstance* Limit;
+  };
+
+  // The node being drawn lives in locals (its model-view matrix, its next and end step); the
+  // frames hold the nodes it interrupted, and a node whose steps are all taken is not kept when
+  // it starts another.
+  bool Walk() {
+    TAffineRows modelView = FModelView;
+    const TWalkStep* next = FNext;
+    const TWalkStep* end = FEnd;
+    TFrame* top = FFrames.data() + FDepth;
+    TFrame* limit = FFrames.data() + FFrames.size();
+    for (;;) {
+      if (next == end) {
+        if (top == FFrames.data()) {
+          FNext = FEnd = end;
+          FDepth = 0;
+          return true;
+        }
         --top;
         modelView = top->ModelView;
         next = top->Next;
         end = top->End;
         continue;
+      }
+      if (QM_WALK_UNLIKELY(FFull)) {
+        FModelView = modelView;
+        FNext = next;
+        FEnd = end;
+        FDepth = static_cast<size_t>(top - FFrames.data());
+        return false;
       }
       const TWalkStep& step = *next++;
       if (step.Op == TWalkOp::woShape) {
@@ -79,7 +155,7 @@ public:
         continue;
       }
       if (next != end) {
-        if (QM_WALK_UNLIKELY(top == FLimit)) top = GrowStack(top);
+        if (QM_WALK_UNLIKELY(top == limit)) top = GrowStack(top, limit);
         *top++ = TFrame{modelView, next, end};
       }
       modelView = placed;
@@ -87,20 +163,6 @@ public:
       end = next + node.Count;
     }
   }
-
-private:
-  // Steps of one node still to take, under the node's model-view matrix.
-  struct TFrame {
-    TAffineRows ModelView;
-    const TWalkStep* Next;
-    const TWalkStep* End;
-  };
-
-  // Where the next record of one kind goes, and where the vector's storage ends.
-  struct TOutput {
-    TShapeInstance* Next;
-    TShapeInstance* Limit;
-  };
 
   const TWalkStep* FirstStep(const TWalkNode& ANode) const { return FProgram.Steps.data() + ANode.First; }
 
@@ -144,47 +206,60 @@ private:
 
   QM_WALK_RARE void AppendLines(const TWalkObject& AObject, const TAffineRows& AModelView) {
     CloseOutputs();
-    static_cast<const TGLLines*>(AObject.Object)->AppendSelf(ToMatrix(AModelView), FList);
+    static_cast<const TGLLines*>(AObject.Object)->AppendSelf(ToMatrix(AModelView), *FList);
     OpenOutputs();
   }
 
   QM_WALK_RARE void DrawThroughDoRender(const TWalkObject& AObject, const TAffineRows& AModelView) {
     const TMatrix modelView = ToMatrix(AModelView);
-    TGLModelViewScope scope(FRci, modelView);
+    TGLModelViewScope scope(*FRci, modelView);
     CloseOutputs();
-    AObject.Object->DoRender(FRci, true, AObject.RenderChildren);
+    AObject.Object->DoRender(*FRci, true, AObject.RenderChildren);
     OpenOutputs();
   }
 
-  QM_WALK_RARE TFrame* GrowStack(TFrame* ATop) {
+  QM_WALK_RARE TFrame* GrowStack(TFrame* ATop, TFrame*& ALimit) {
     const size_t depth = static_cast<size_t>(ATop - FFrames.data());
     FFrames.resize(2 * FFrames.size());
-    FLimit = FFrames.data() + FFrames.size();
+    ALimit = FFrames.data() + FFrames.size();
     return FFrames.data() + depth;
+  }
+
+  // Records written into the list so far.
+  size_t Written() const {
+    size_t n = 0;
+    for (int k = 0; k < ShapeKindCount; ++k) n += static_cast<size_t>(FOutputs[k].Next - FList->Instances[k].data());
+    return n;
   }
 
   // Points the cursors after the vectors' records, with no room yet.
   void OpenOutputs() {
     for (int k = 0; k < ShapeKindCount; ++k) {
-      TShapeInstances& v = FList.Instances[k];
+      TShapeInstances& v = FList->Instances[k];
       FOutputs[k] = {v.data() + v.size(), v.data() + v.size()};
     }
+    FFull = Written() >= FBudget;
   }
 
   // Gives every vector the length of the records written.
   void CloseOutputs() {
     for (int k = 0; k < ShapeKindCount; ++k) {
-      TShapeInstances& v = FList.Instances[k];
+      TShapeInstances& v = FList->Instances[k];
       v.resize(static_cast<size_t>(FOutputs[k].Next - v.data()));
     }
   }
 
   // Adds room for as many records as the vector holds, 256 to 4096 (lengthening costs a little
-  // per record even within the capacity).
+  // per record even within the capacity), but no more than the budget has left while it lasts:
+  // once it is spent, the walk stops before its next step.
   QM_WALK_RARE void GrowOutput(TShapeKind AKind) {
-    TShapeInstances& v = FList.Instances[static_cast<int>(AKind)];
+    TShapeInstances& v = FList->Instances[static_cast<int>(AKind)];
     const size_t count = v.size();
-    v.resize(count + std::clamp<size_t>(count, 256, 4096));
+    const size_t written = Written();
+    size_t room = std::clamp<size_t>(count, 256, 4096);
+    if (written >= FBudget) FFull = true;
+    else room = std::min(room, FBudget - written);
+    v.resize(count + room);
     FOutputs[static_cast<int>(AKind)] = {v.data() + count, v.data() + v.size()};
   }
 
@@ -194,12 +269,19 @@ private:
     return m;
   }
 
-  TGLRenderContextInfo& FRci;
-  TRenderList& FList;
   const TWalkProgram& FProgram;
-  TOutput FOutputs[ShapeKindCount];
+  // Where the walk stands between two Runs: the node being drawn, and FDepth frames below it.
+  TAffineRows FModelView;
+  const TWalkStep* FNext;
+  const TWalkStep* FEnd;
+  size_t FDepth = 0;
   std::vector<TFrame> FFrames;
-  TFrame* FLimit;  // the end of FFrames
+  // The Run in progress.
+  TGLRenderContextInfo* FRci = nullptr;
+  TRenderList* FList = nullptr;
+  size_t FBudget = 0;
+  bool FFull = false;  // the list holds the budget's records
+  TOutput FOutputs[ShapeKindCount];
 };
 
 // Draws AObject, if visible, as a child of a parent whose model-view matrix is AParentModelView:
@@ -210,7 +292,7 @@ void Collect(TGLBaseSceneObject& AObject, const TMatrix& AParentModelView, TGLRe
   AffineMultiply(AObject.Matrix(), AParentModelView, modelView);
   TWalkProgram program;
   if (program.Compile(AObject)) {
-    TProgramWalk(rci, program).Run(LoadAffineRows(modelView));
+    TProgramWalk(program, LoadAffineRows(modelView)).Run(rci, SIZE_MAX);
     return;
   }
   TGLModelViewScope scope(rci, modelView);
@@ -243,4 +325,87 @@ void CollectObjectRenderList(TGLBaseSceneObject& AObject, const TMatrix& AParent
   AList.Clear();
   TGLRenderContextInfo rci(AList, AParentModelView);
   Collect(AObject, AParentModelView, rci);
+}
+
+struct TSceneRenderWalk::TState {
+  TGLScene* Scene = nullptr;
+  TGLBaseSceneObject* Root = nullptr;  // drawn through its DoRender when Walk is nullptr
+  TMatrix RootModelView;
+  TWalkProgram Program;
+  std::unique_ptr<TProgramWalk> Walk;
+  bool InProgress = false;
+  // The frame's light, once the first batch has looked for it.
+  bool LightKnown = false;
+  bool HasLight = false;
+  float LightPosition[3] = {0, 0, 0};
+
+  void LookForLight(TRenderList& AList, bool AEnded);
+};
+
+TSceneRenderWalk::TSceneRenderWalk() : FState(std::make_unique<TState>()) {}
+
+TSceneRenderWalk::~TSceneRenderWalk() = default;
+
+void TSceneRenderWalk::Start(TGLScene& AScene) {
+  Stop();
+  TState& s = *FState;
+  s.Scene = &AScene;
+  s.InProgress = true;
+  TGLBaseSceneObject* root = AScene.Objects();
+  if (!root || !root->Visible()) return;
+  s.Root = root;
+  AffineMultiply(root->Matrix(), IdentityHmgMatrix, s.RootModelView);
+  if (s.Program.Compile(*root)) s.Walk = std::make_unique<TProgramWalk>(s.Program, LoadAffineRows(s.RootModelView));
+}
+
+bool TSceneRenderWalk::CollectNext(TRenderList& AList, size_t ABudget) {
+  AList.Clear();
+  TState& s = *FState;
+  if (!s.InProgress) return true;
+  TGLRenderContextInfo rci(AList, IdentityHmgMatrix);
+  rci.Scene = s.Scene;
+  if (!s.Walk) {
+    if (s.Root) {
+      TGLModelViewScope scope(rci, s.RootModelView);
+      s.Root->DoRender(rci, true, true);
+    }
+    Stop();
+    return true;
+  }
+  if (s.LightKnown) {
+    AList.HasLight = s.HasLight;
+    std::copy(s.LightPosition, s.LightPosition + 3, AList.LightPosition);
+  }
+  const bool ended = s.Walk->Run(rci, std::max<size_t>(ABudget, 1));
+  if (!s.LightKnown) s.LookForLight(AList, ended);
+  if (ended) Stop();
+  return ended;
+}
+
+// The first batch has the light when it reached one; otherwise the rest of the walk may hold it.
+void TSceneRenderWalk::TState::LookForLight(TRenderList& AList, bool AEnded) {
+  if (!AList.HasLight && !AEnded) {
+    TRenderList light;
+    TGLRenderContextInfo rci(light, IdentityHmgMatrix);
+    rci.Scene = Scene;
+    if (Walk->FindLight(rci)) {
+      AList.HasLight = true;
+      std::copy(light.LightPosition, light.LightPosition + 3, AList.LightPosition);
+    }
+  }
+  LightKnown = true;
+  HasLight = AList.HasLight;
+  std::copy(AList.LightPosition, AList.LightPosition + 3, LightPosition);
+}
+
+bool TSceneRenderWalk::InProgress() const { return FState->InProgress; }
+
+void TSceneRenderWalk::Stop() {
+  TState& s = *FState;
+  s.Walk.reset();
+  s.Scene = nullptr;
+  s.Root = nullptr;
+  s.InProgress = false;
+  s.LightKnown = false;
+  s.HasLight = false;
 }

@@ -11,6 +11,9 @@
 // DoRender. The first visible light reached gives the list's light position. The list is
 // cleared first; its vectors keep their capacity, so a frame of the same size allocates no
 // records.
+#include <cstddef>
+#include <memory>
+
 #include "scene/RenderList.h"
 #include "scene/VectorGeometry.h"
 
@@ -32,3 +35,38 @@ void CollectSceneRenderList(TGLScene& AScene, TRenderList& AList);
 // Collects one object tree on its own, as a child of a parent whose model-view matrix is
 // AParentModelView: AObject's model-view matrix is its local matrix · AParentModelView.
 void CollectObjectRenderList(TGLBaseSceneObject& AObject, const TMatrix& AParentModelView, TRenderList& AList);
+
+// TSceneRenderWalk: what CollectSceneRenderList collects, taken a batch at a time, so that a
+// frame of any size is drawn from lists of a bounded length.
+//
+// Start compiles the scene's objects; each CollectNext clears the list and collects the next
+// records in drawing order until the list holds at least ABudget records or the walk is over.
+// A walk stops only between two steps of its program, so a batch may exceed ABudget by what one
+// step draws (a node of shapes only, the segments of lines, an object drawn through its
+// DoRender: they grow with the objects, not with what proxies draw). The batches together hold
+// exactly the records one CollectSceneRenderList collects, each kind in the same order; an
+// object tree the walk cannot compile is drawn through DoRender in one batch. Every batch
+// carries the frame's light: the first visible light of the whole walk.
+//
+// Between two calls the walk keeps pointers into the objects: once SceneContentRevision has
+// moved, Start it again (or Stop it) instead of going on.
+class TSceneRenderWalk {
+public:
+  TSceneRenderWalk();
+  ~TSceneRenderWalk();
+  TSceneRenderWalk(const TSceneRenderWalk&) = delete;
+  TSceneRenderWalk& operator=(const TSceneRenderWalk&) = delete;
+
+  // Starts a walk of AScene's objects in world space; a walk in progress is dropped.
+  void Start(TGLScene& AScene);
+  // Collects the next batch into AList; true when the walk is over with it (a list cleared
+  // and left empty when no walk is in progress).
+  bool CollectNext(TRenderList& AList, size_t ABudget);
+  bool InProgress() const;
+  // Drops the walk in progress without looking at the objects.
+  void Stop();
+
+private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "scene/Camera.h"
@@ -361,6 +362,100 @@ TEST(Traversal, ANewFrameReusesTheListsStorage) {
   EXPECT_EQ(Instances(list, TShapeKind::skCube).size(), 100u);
   EXPECT_EQ(Instances(list, TShapeKind::skCube).data(), data);
   EXPECT_EQ(Instances(list, TShapeKind::skCube)[99].M[3][0], 99.0f);
+}
+
+// A scene shaped like a fractal's buffers: level 0 holds a cube, a cone and lines; each later
+// level three proxies of the level below, placed apart. The scene shows the top level through a
+// proxy, then level 1 through an object drawn through its DoRender, and last a light, which so
+// comes after every shape.
+class SceneRenderWalk : public ::testing::TestWithParam<size_t> {
+protected:
+  void SetUp() override {
+    TGLDummyCube* level = Levels.emplace_back(new TGLDummyCube(nullptr)).get();
+    level->AddNewChild<TGLCube>()->SetPosition(0.2f, 0, 0);
+    level->AddNewChild<TGLCone>()->SetPosition(0, 0.3f, 0);
+    auto* lines = level->AddNewChild<TGLLines>();
+    for (int i = 0; i < 3; ++i) lines->AddNode(float(i), 1, 0);
+    for (int k = 1; k <= 4; ++k) {
+      TGLDummyCube* below = level;
+      level = Levels.emplace_back(new TGLDummyCube(nullptr)).get();
+      for (int i = 0; i < 3; ++i) {
+        auto* proxy = new TGLProxyObject(nullptr);
+        proxy->SetMasterObject(below);
+        proxy->SetMatrix(MatrixMultiply(ScaleMatrix(0.5f, 0.5f, 0.5f), TranslationMatrix(float(i), float(k), 0)));
+        level->AddChild(proxy);
+      }
+    }
+    auto* top = new TGLProxyObject(nullptr);
+    top->SetMasterObject(level);
+    Scene->Objects()->AddChild(top);
+    auto* probe = new TProbeProxy(nullptr);
+    probe->SetMasterObject(Levels[1].get());
+    probe->SetPosition(0, -2, 0);
+    Scene->Objects()->AddChild(probe);
+    Scene->Objects()->AddNewChild<TGLLightSource>()->SetPosition(2, 5, 1);
+    Scene->Objects()->SetPosition(0.1f, -0.2f, 0);
+  }
+
+  TOwnedPtr<TGLScene> Scene{new TGLScene(nullptr)};
+  std::vector<TOwnedPtr<TGLDummyCube>> Levels;
+};
+
+bool SameRecords(const TShapeInstances& A, const TShapeInstances& B) {
+  return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(TShapeInstance)) == 0;
+}
+
+// Batch after batch, the walk collects exactly what one collect does, each kind in its order,
+// every batch with the frame's light, and no batch much beyond the budget.
+TEST_P(SceneRenderWalk, BatchesTogetherHoldTheWholeListInOrder) {
+  const size_t budget = GetParam();
+  TRenderList whole;
+  CollectSceneRenderList(*Scene, whole);
+  ASSERT_EQ(whole.InstanceCount(), 4u * 81 + 4 * 3);  // a cube, a cone and two segments each
+  ASSERT_TRUE(whole.HasLight);
+
+  TSceneRenderWalk walk;
+  walk.Start(*Scene);
+  EXPECT_TRUE(walk.InProgress());
+  TRenderList batch, joined;
+  int batches = 0;
+  for (bool ended = false; !ended && batches < 1000; ++batches) {
+    ended = walk.CollectNext(batch, budget);
+    // Beyond the budget by at most what one object draws: the probe's 12 records.
+    EXPECT_LE(batch.InstanceCount(), budget + 12) << "batch " << batches;
+    if (!ended) {
+      EXPECT_GE(batch.InstanceCount(), budget) << "batch " << batches;
+    }
+    ASSERT_TRUE(batch.HasLight) << "batch " << batches;
+    EXPECT_EQ(std::memcmp(batch.LightPosition, whole.LightPosition, sizeof whole.LightPosition), 0);
+    for (int k = 0; k < ShapeKindCount; ++k)
+      joined.Instances[k].insert(joined.Instances[k].end(), batch.Instances[k].begin(), batch.Instances[k].end());
+  }
+  EXPECT_FALSE(walk.InProgress());
+  EXPECT_EQ(batches > 1, budget < whole.InstanceCount());
+  for (int k = 0; k < ShapeKindCount; ++k) EXPECT_TRUE(SameRecords(joined.Instances[k], whole.Instances[k])) << "kind " << k;
+  // Over, the walk collects nothing more.
+  EXPECT_TRUE(walk.CollectNext(batch, budget));
+  EXPECT_EQ(batch.InstanceCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, SceneRenderWalk, ::testing::Values(size_t{1}, size_t{7}, size_t{100}, size_t{1} << 20));
+
+// A change of the objects ends what a walk may read: started again, it collects the new scene.
+TEST_F(SceneRenderWalk, StartedAgainAfterAChangeCollectsTheNewScene) {
+  TSceneRenderWalk walk;
+  walk.Start(*Scene);
+  TRenderList batch;
+  ASSERT_FALSE(walk.CollectNext(batch, 10));
+  Levels[0]->DeleteChildren();  // the walk is not asked to go on
+  Levels[0]->AddNewChild<TGLCube>();
+  walk.Start(*Scene);
+  ASSERT_TRUE(walk.CollectNext(batch, 1000));
+  EXPECT_EQ(Instances(batch, TShapeKind::skCube).size(), 81u + 3);
+  EXPECT_EQ(Instances(batch, TShapeKind::skCone3).size(), 0u);
+  walk.Start(*Scene);
+  walk.Stop();
+  EXPECT_FALSE(walk.InProgress());
 }
 
 }  // namespace

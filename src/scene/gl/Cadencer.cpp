@@ -49,6 +49,8 @@ double TGLCadencer::CurrentTime() const {
 
 void TGLCadencer::Progress() {
   if (!FEnabled || FInProgress) return;
+  // A frame drawn in batches is waited for: a change now would start it again, and again.
+  if (FViewer && FViewer->FrameInProgress()) return;
   // The timer waits its full interval from this progress on, so while frames come it never fires.
   FTimer->start();
   const double now = CurrentTime();

@@ -7,8 +7,10 @@
 // progress (an animation) is drawn frame after frame; and, when no frame has come for 16 ms
 // (nothing changed, so the viewer drew nothing), from a timer. The clock itself never asks for
 // a frame: an unchanged scene is not drawn again, and a clock at rest only wakes for its timer.
-// Without a viewer the timer alone paces it. The clock's time stands still while it is
-// disabled, so the first progress after re-enabling does not count the pause.
+// While the viewer draws a frame in batches the clock waits: it reports again once the frame is
+// shown, so that an animation does not start the frame again on every tick. Without a viewer
+// the timer alone paces it. The clock's time stands still while it is disabled, so the first
+// progress after re-enabling does not count the pause.
 #include <QElapsedTimer>
 #include <memory>
 

@@ -2,16 +2,19 @@
 
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Format.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/Traversal.h"
 #include "scene/gl/ComponentWatch.h"
-#include "scene/gl/HeapTuning.h"
 #include "scene/gl/Renderer.h"
 
 namespace {
@@ -24,7 +27,6 @@ double Distance(const TVector& a, const TVector& b) {
 }  // namespace
 
 TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRenderer(std::make_unique<TGLRenderer>()) {
-  KeepHeapForFrames();
   QSurfaceFormat f = format();
   f.setVersion(3, 3);
   f.setProfile(QSurfaceFormat::CoreProfile);
@@ -37,6 +39,10 @@ TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRender
   FWatch = new TGLComponentWatch(nullptr);
   FWatch->OnFreed = [this](TComponent* c) { ComponentRemoved(c); };
   FWatch->OnChanged = [this] { update(); };
+  FBatchTimer = new QTimer(this);
+  FBatchTimer->setSingleShot(true);
+  FBatchTimer->setInterval(0);
+  connect(FBatchTimer, &QTimer::timeout, this, &TGLSceneViewer::DrawNextBatch);
   FMonitorClock.start();
 }
 
@@ -81,6 +87,7 @@ void TGLSceneViewer::ComponentRemoved(TComponent* AComponent) {
   }
   if (AComponent == FCamera) FCamera = nullptr;
   FListScene = nullptr;
+  StopFrame();
   update();
 }
 
@@ -104,7 +111,7 @@ TPerspective TGLSceneViewer::Perspective() const {
 }
 
 double TGLSceneViewer::FramesPerSecond() const {
-  const double seconds = FMonitorClock.nsecsElapsed() * 1e-9;
+  const double seconds = double(FMonitorClock.nsecsElapsed() - FMonitorStart) * 1e-9;
   return seconds > 0 ? FFrameCount / seconds : 0;
 }
 
@@ -112,7 +119,7 @@ std::string TGLSceneViewer::FramesPerSecondText() const { return Format("%.*f FP
 
 void TGLSceneViewer::ResetPerformanceMonitor() {
   FFrameCount = 0;
-  FMonitorClock.restart();
+  FMonitorStart = FMonitorClock.nsecsElapsed();
 }
 
 void TGLSceneViewer::initializeGL() {
@@ -123,9 +130,13 @@ void TGLSceneViewer::initializeGL() {
 }
 
 void TGLSceneViewer::ReleaseGL() {
+  StopFrame();
   if (!FRenderer || !FRenderer->IsInitialized() || !context()) return;
   makeCurrent();
   FRenderer->Release();
+  FTarget.reset();
+  FImage.reset();
+  FHasImage = FImageNew = false;
   doneCurrent();
 }
 
@@ -139,31 +150,156 @@ void TGLSceneViewer::UpdateIfContentChanged() {
   if (FListScene && FListContentRevision != SceneContentRevision()) update();
 }
 
-void TGLSceneViewer::CollectIfChanged(TGLScene* AScene) {
+void TGLSceneViewer::SetBatchBudget(size_t Value) {
+  FBatchBudget = std::max<size_t>(Value, 1);
+  FListScene = nullptr;  // walked again with it
+  StopFrame();
+  update();
+}
+
+TGLSceneViewer::TFrameView TGLSceneViewer::CurrentView() const {
+  return {FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix, FBackgroundColor,
+          size() * devicePixelRatio()};
+}
+
+bool TGLSceneViewer::SameView(const TFrameView& A, const TFrameView& B) {
+  return std::memcmp(&A.View, &B.View, sizeof(TMatrix)) == 0 &&
+         std::memcmp(&A.Projection, &B.Projection, sizeof(TMatrix)) == 0 && A.Background == B.Background &&
+         A.Size == B.Size;
+}
+
+void TGLSceneViewer::CollectIfNeeded(TGLScene* AScene) {
   if (!AScene) {
+    StopFrame();
     if (FListScene || FList.InstanceCount() > 0 || FList.HasLight) FList.Clear();
     FListScene = nullptr;
+    FListComplete = true;
     return;
   }
-  if (AScene == FListScene && FListContentRevision == SceneContentRevision()) return;
-  CollectSceneRenderList(*AScene, FList);
-  FListScene = AScene;
+  if (AScene != FListScene || FListContentRevision != SceneContentRevision()) {
+    BeginFrame(*AScene);
+    return;
+  }
+  if (FListComplete) return;
+  // A frame larger than a batch: drawn anew for a new view, started again for a new size.
+  const TFrameView view = CurrentView();
+  const bool stale = FrameInProgress() ? FFrameView.Size != view.Size : !(FHasImage && SameView(FImageView, view));
+  if (stale) BeginFrame(*AScene);
+}
+
+void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
+  StopFrame();
+  FListScene = &AScene;
   FListContentRevision = SceneContentRevision();
   ++FTraversals;
+  FWalk.Start(AScene);
+  FListComplete = FWalk.CollectNext(FList, FBatchBudget);
+  if (!FListComplete) StartBatchedFrame();
 }
 
 void TGLSceneViewer::paintGL() {
   QOpenGLFunctions* gl = context()->functions();
   if (FSamples < 0) gl->glGetIntegerv(GL_SAMPLES, &FSamples);
-  gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
-  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   TGLScene* scene = Scene();
   WatchScene(scene);  // the camera may have moved to another scene
-  CollectIfChanged(FCamera ? scene : nullptr);
+  CollectIfNeeded(FCamera ? scene : nullptr);
+  if (FListComplete) DrawAtOnce();
+  else PresentImage();
+}
+
+void TGLSceneViewer::DrawAtOnce() {
+  // The off-screen targets serve frames larger than a batch only.
+  FTarget.reset();
+  FImage.reset();
+  FHasImage = FImageNew = false;
+  QOpenGLFunctions* gl = context()->functions();
+  gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
+  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   FRenderer->Render(FList, FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
   FDrawCalls = FRenderer->DrawCallCount();
   ++FFrameCount;
+}
+
+// The target has the widget framebuffer's samples and formats, so that the frame's samples are
+// the ones a paint would draw, and the complete image is copied to the widget sample for sample.
+void TGLSceneViewer::StartBatchedFrame() {
+  FFrameView = CurrentView();
+  FFrameStart = FMonitorClock.nsecsElapsed();
+  FFrameDrawCalls = 0;
+  if (!FTarget || FTarget->size() != FFrameView.Size) {
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    format.setSamples(std::max(FSamples, 0));
+    FTarget = std::make_unique<QOpenGLFramebufferObject>(FFrameView.Size, format);
+  }
+  DrawBatchIntoTarget(true);
+  FBatchTimer->start();
+}
+
+void TGLSceneViewer::DrawBatchIntoTarget(bool First) {
+  QOpenGLFunctions* gl = context()->functions();
+  FTarget->bind();
+  gl->glViewport(0, 0, FFrameView.Size.width(), FFrameView.Size.height());
+  if (First) {
+    const QColor& c = FFrameView.Background;
+    gl->glClearColor(c.redF(), c.greenF(), c.blueF(), 1);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  FRenderer->Render(FList, FFrameView.View, FFrameView.Projection);
+  FFrameDrawCalls += FRenderer->DrawCallCount();
+  // The driver starts on the batch while the event loop runs.
+  gl->glFlush();
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+}
+
+void TGLSceneViewer::DrawNextBatch() {
+  if (!FrameInProgress()) return;
+  TGLScene* scene = FCamera ? Scene() : nullptr;
+  if (scene != FListScene || FListContentRevision != SceneContentRevision()) {
+    // The objects changed under the frame: the paint starts it again.
+    StopFrame();
+    update();
+    return;
+  }
+  const bool ended = FWalk.CollectNext(FList, FBatchBudget / FollowingBatchShare);
+  makeCurrent();
+  DrawBatchIntoTarget(false);
+  doneCurrent();
+  if (!ended) {
+    FBatchTimer->start();
+    return;
+  }
+  std::swap(FTarget, FImage);
+  FImageView = FFrameView;
+  FImageStart = FFrameStart;
+  FHasImage = FImageNew = true;
+  update();
+}
+
+void TGLSceneViewer::StopFrame() {
+  FWalk.Stop();
+  if (FBatchTimer) FBatchTimer->stop();
+}
+
+void TGLSceneViewer::PresentImage() {
+  auto* gl = context()->extraFunctions();
+  gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
+  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const QSize pixels = size() * devicePixelRatio();
+  // Sample for sample: the sizes must agree (after a resize the image waits for the new frame).
+  if (FHasImage && FImage->size() == pixels) {
+    const int w = pixels.width(), h = pixels.height();
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FImage->handle());
+    gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
+    gl->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+  }
+  if (!FImageNew) return;
+  FImageNew = false;
+  FDrawCalls = FFrameDrawCalls;
+  ++FFrameCount;
+  // The rate counts the whole time the frame took, also before the monitor was last reset.
+  FMonitorStart = std::min(FMonitorStart, FImageStart);
 }
 
 void TGLSceneViewer::mousePressEvent(QMouseEvent* Event) {

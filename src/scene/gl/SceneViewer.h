@@ -7,26 +7,40 @@
 // camera or a setting of the viewer is replaced, the widget is resized or exposed, or someone
 // calls update(). An unchanged view is not drawn again.
 //
-// The scene is collected in world space (CollectSceneRenderList) and the camera's view is
-// applied while drawing, so a paint after a change of the camera alone (an orbit, a zoom)
-// draws the instances collected before, without walking the scene or uploading them again. The
-// scene is walked again when SceneContentRevision has moved since it was last walked.
+// The scene is collected in world space (TSceneRenderWalk) and the camera's view is applied
+// while drawing. A frame is collected and drawn in batches of at most about BatchBudget()
+// records, so that the view's memory does not grow with the number of shapes a frame draws:
+//   - A frame that fits one batch is drawn at once, as the paint runs, and its instances stay
+//     with the renderer: a paint after a change of the camera alone (an orbit, a zoom) draws
+//     them again without walking the scene or uploading them.
+//   - A larger frame is drawn batch after batch into an off-screen target with the same
+//     samples, the event loop running between the batches, and shown once complete; until then
+//     the last complete image is shown. A change of the objects (a rebuild, a Step) or of the
+//     size starts the frame again; a change of the camera or the background is drawn by the
+//     frame that follows the one in progress. Such a frame is walked anew for every view.
+// The scene is walked again when SceneContentRevision has moved since it was last walked.
 //
 // The viewer counts the frames it draws: FramesPerSecond() is the rate since the last
-// ResetPerformanceMonitor(), 0 while nothing is drawn. Mouse presses, moves and releases are passed on through the signals
+// ResetPerformanceMonitor(), 0 while nothing is drawn; a frame drawn in batches counts once,
+// when it is shown, and with all the time it took, so that the rate of long frames is theirs. Mouse presses, moves and releases are passed on through the signals
 // below, with the shift state and the position in widget pixels; mouse tracking is on, so moves
 // without a button held are reported too.
 #include <QColor>
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
+#include <QSize>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "scene/RenderList.h"
+#include "scene/Traversal.h"
 #include "scene/gl/Projection.h"
 #include "scene/gl/ShiftState.h"
 
+class QOpenGLFramebufferObject;
+class QTimer;
 class TComponent;
 class TGLCamera;
 class TGLScene;
@@ -62,12 +76,27 @@ public:
   std::string FramesPerSecondText() const;
   void ResetPerformanceMonitor();
 
-  // Draw calls of the last frame, and the render list it drew (in world space).
+  // Draw calls of the last frame shown, and the render list last drawn (in world space): the
+  // whole frame, or its last batch when it did not fit one.
   int DrawCallCount() const { return FDrawCalls; }
   const TRenderList& LastRenderList() const { return FList; }
-  // Walks of the scene, and uploads of their instances, since the viewer was made.
+  // Walks of the scene (one per frame, however many batches), and uploads of their instances
+  // (one per batch), since the viewer was made.
   int TraversalCount() const { return FTraversals; }
   int UploadCount() const;
+
+  // Records of a frame drawn at once: 1 << 20 records are 52 MiB in the list and as much in the
+  // driver, and they hold a Menger sponge of depth 4 (160,000 cubes) or 8 Steps of the default
+  // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
+  // takes this many in its first batch, and an eighth of it in each batch after: about 80 ms of
+  // drawing on a software rasteriser, so that the window answers between them.
+  static constexpr size_t DefaultBatchBudget = size_t{1} << 20;
+  static constexpr size_t FollowingBatchShare = 8;
+  // The budget of the frames to come (at least 1); a frame in progress starts again with it.
+  size_t BatchBudget() const { return FBatchBudget; }
+  void SetBatchBudget(size_t Value);
+  // Whether a frame larger than one batch is being drawn.
+  bool FrameInProgress() const { return FWalk.InProgress(); }
 
   // Asks for a frame when an object changed since the scene was last walked without its scene
   // hearing of it (a buffer shown through proxies is in no scene). The frame clock calls it
@@ -91,9 +120,29 @@ protected:
   void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+  // What a frame is drawn for besides the objects.
+  struct TFrameView {
+    TMatrix View;
+    TMatrix Projection;
+    QColor Background;
+    QSize Size;  // in device pixels
+  };
+
   void ReleaseGL();
-  // Walks the scene again when its objects may have changed since the last walk.
-  void CollectIfChanged(TGLScene* AScene);
+  TFrameView CurrentView() const;
+  static bool SameView(const TFrameView& A, const TFrameView& B);
+  // Walks the scene again, from its first batch, when it has to be drawn anew for this paint.
+  void CollectIfNeeded(TGLScene* AScene);
+  void BeginFrame(TGLScene& AScene);
+  // Draws FList into the widget's framebuffer: a frame that fits one batch.
+  void DrawAtOnce();
+  // A frame in batches, with the context current.
+  void StartBatchedFrame();
+  void DrawBatchIntoTarget(bool First);
+  void DrawNextBatch();
+  void StopFrame();
+  // Shows the last complete image of a frame drawn in batches, on the background.
+  void PresentImage();
   void ComponentRemoved(TComponent* AComponent);
   // Follows the camera's scene: change handler and free notification.
   void WatchScene(TGLScene* AScene);
@@ -105,10 +154,22 @@ private:
   TRenderList FList;
   TGLScene* FListScene = nullptr;  // the scene FList was collected from, nullptr: none
   uint64_t FListContentRevision = 0;
+  bool FListComplete = true;  // FList holds the whole frame
+  TSceneRenderWalk FWalk;     // in progress while a frame is drawn in batches
+  size_t FBatchBudget = DefaultBatchBudget;
+  QTimer* FBatchTimer = nullptr;  // a child: the next batch, once the event loop has run
+  // The frame in progress is drawn into FTarget; FImage holds the last complete one.
+  std::unique_ptr<QOpenGLFramebufferObject> FTarget, FImage;
+  TFrameView FFrameView, FImageView;
+  bool FHasImage = false;
+  bool FImageNew = false;  // not shown yet
+  int FFrameDrawCalls = 0;
   int FTraversals = 0;
   QColor FBackgroundColor = Qt::white;
   int FFrameCount = 0;
   int FDrawCalls = 0;
   int FSamples = -1;
-  QElapsedTimer FMonitorClock;
+  QElapsedTimer FMonitorClock;  // runs from the viewer's making
+  qint64 FMonitorStart = 0;      // nanoseconds on FMonitorClock: the last reset
+  qint64 FFrameStart = 0, FImageStart = 0;  // when the frame in progress, and FImage's, began
 };

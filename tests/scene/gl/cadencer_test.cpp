@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "gl_test_support.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "scene/Shapes.h"
 #include "scene/gl/SceneViewer.h"
 
 namespace {
@@ -50,9 +53,18 @@ public:
     FViewer->update();
   }
 
+  // Moves an object of the scene, as an animation's rebuild does.
+  void MoveAnObject(TObject* Sender, double deltaTime, double newTime) {
+    FLog.Progress(Sender, deltaTime, newTime);
+    if (FViewer->FrameInProgress()) ++FProgressDuringAFrame;
+    FMoved->Translate(0, 0, 0.001f);
+  }
+
 protected:
 
   TProgressLog FLog;
+  TGLBaseSceneObject* FMoved = nullptr;
+  int FProgressDuringAFrame = 0;
   TGLCadencer* FCadencer = nullptr;
   TGLSceneViewer* FViewer = nullptr;
 };
@@ -111,6 +123,29 @@ TEST_F(CadencerTest, StandsStillWhileDisabled) {
   ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() > count; }));
   EXPECT_LT(FLog.Entries[count].Delta, 0.1);  // the 150 ms pause is not counted
   ExpectIncreasingTimes();
+}
+
+// While its viewer draws a frame in batches the clock reports nothing, so that a change made on
+// every progress (an animation) does not start the frame again for ever: frame after frame is
+// shown, with a progress between two.
+TEST_F(CadencerTest, WaitsForAFrameDrawnInBatches) {
+  TOwnedPtr<TGLScene> scene(new TGLScene(nullptr));
+  for (int i = 0; i < 200; ++i) scene->Objects()->AddNewChild<TGLCube>()->SetPosition(float(i % 20) * 0.1f, 0, 0);
+  auto* camera = scene->Cameras()->AddNewChild<TGLCamera>();
+  camera->SetPosition(0, 0, 5);
+  TGLSceneViewer viewer;
+  viewer.resize(64, 64);
+  viewer.SetBatchBudget(4);
+  viewer.SetCamera(camera);
+  FViewer = &viewer;
+  FMoved = scene->Objects()->Children(0);
+  FCadencer->SetOnProgress(TGLProgressEvent(this, &CadencerTest::MoveAnObject));
+  FCadencer->SetViewer(&viewer);
+  viewer.show();
+  ASSERT_TRUE(WaitFor([&] { return viewer.FrameCount() >= 3; }, 20000));
+  EXPECT_EQ(FProgressDuringAFrame, 0);
+  EXPECT_GE(FLog.Entries.size(), 2u);
+  FCadencer->SetViewer(nullptr);
 }
 
 // A viewer destroyed while bound is forgotten; the clock carries on by its timer.

@@ -86,3 +86,11 @@ inline bool WaitFor(const std::function<bool()>& Done, int Ms = 3000) {
   while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   return Done();
 }
+
+// The same, one pass of the event loop at a time: for a state that lasts a few passes only.
+inline bool WaitForEachPass(const std::function<bool()>& Done, int Ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return Done();
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <functional>
 
 #include "gl_test_support.h"
@@ -220,6 +221,89 @@ TEST_F(SceneViewerTest, PassesMouseEventsOn) {
   EXPECT_EQ(seen[0], std::make_tuple('p', TShiftState{ssRight, ssShift}, 10, 20));
   EXPECT_EQ(seen[1], std::make_tuple('m', TShiftState{ssRight, ssLeft, ssCtrl}, 15, 22));
   EXPECT_EQ(seen[2], std::make_tuple('r', TShiftState{}, 15, 22));
+}
+
+// The fixture's scene with 48 cubes around the tetrahedron, some in front of others and of it,
+// and a second viewer that draws it through the same camera in batches of 5 records.
+class BatchedFrameTest : public SceneViewerTest {
+protected:
+  void SetUp() override {
+    SceneViewerTest::SetUp();
+    for (int i = 0; i < 48; ++i) {
+      auto* cube = FScene->Objects()->AddNewChild<TGLCube>();
+      cube->SetMatrix(Placement(i));
+      cube->Material().FrontProperties().Diffuse().SetColor(float(i % 3) / 2, float(i % 5) / 4, 1, 1);
+    }
+    FBatched.SetBatchBudget(5);
+    FBatched.resize(200, 200);
+    FBatched.SetCamera(FCamera);
+    FBatched.show();
+  }
+  // Cube i: edge 0.3, turned by i radians about z, on a ring about the centre, nearer each time.
+  static TMatrix Placement(int i) {
+    const float c = 0.3f * float(std::cos(i)), s = 0.3f * float(std::sin(i));
+    TMatrix m = IdentityHmgMatrix;
+    m.M[0][0] = c, m.M[0][1] = s, m.M[1][0] = -s, m.M[1][1] = c, m.M[2][2] = 0.3f;
+    m.M[3][0] = float(0.6 * std::cos(i * 0.5)), m.M[3][1] = float(0.6 * std::sin(i * 0.5)), m.M[3][2] = -1 + 0.04f * float(i);
+    return m;
+  }
+  // The batched viewer has shown a complete frame.
+  bool Shown() const { return FBatched.FrameCount() > 0 && !FBatched.FrameInProgress(); }
+
+  TGLSceneViewer FBatched;
+};
+
+// Drawn in batches, with the event loop running between them, the frame is shown once and has
+// exactly the pixels of the frame drawn at once.
+TEST_F(BatchedFrameTest, DrawsTheSamePixelsAsOneBatch) {
+  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.FrameInProgress(); }));
+  bool ranDuringTheFrame = false;
+  QTimer::singleShot(0, &FBatched, [&] { ranDuringTheFrame = FBatched.FrameInProgress(); });
+  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.UploadCount() >= 3; }));
+  // The frame rate is the frame's: it began before this reset.
+  FBatched.ResetPerformanceMonitor();
+  QElapsedTimer sinceReset;
+  sinceReset.start();
+  ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+  const double perSecondSinceReset = 1e9 / double(sinceReset.nsecsElapsed());
+  EXPECT_TRUE(ranDuringTheFrame);
+  EXPECT_EQ(FBatched.FrameCount(), 1);
+  EXPECT_LT(FBatched.FramesPerSecond(), perSecondSinceReset);
+  EXPECT_GT(FBatched.UploadCount(), 5);  // one per batch
+  EXPECT_LE(FBatched.LastRenderList().InstanceCount(), 5u);
+  EXPECT_TRUE(FBatched.LastRenderList().HasLight);
+  FViewer.update();
+  ASSERT_TRUE(WaitFor([&] { return FViewer.LastRenderList().InstanceCount() == 49; }));
+  const QImage atOnce = FViewer.grabFramebuffer(), batched = FBatched.grabFramebuffer();
+  ASSERT_EQ(atOnce.size(), batched.size());
+  int differing = 0;
+  for (int y = 0; y < atOnce.height(); ++y)
+    for (int x = 0; x < atOnce.width(); ++x) differing += atOnce.pixel(x, y) != batched.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_FALSE(IsWhite(batched.pixel(batched.width() / 2, batched.height() / 2)));
+}
+
+// A change of the objects during the frame starts it again: the first image shown is the new
+// scene's. A change of the view waits for the frame in progress and is then walked anew.
+TEST_F(BatchedFrameTest, StartsAgainWhenTheObjectsChange) {
+  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.FrameInProgress(); }));
+  const int walks = FBatched.TraversalCount();
+  FCone->Translate(0, 5, 0);  // out of the view: the centre is white
+  for (int i = 0; i < 48; ++i) FScene->Objects()->Children(i + 3)->Translate(5, 0, 0);
+  ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+  EXPECT_GT(FBatched.TraversalCount(), walks);
+  EXPECT_EQ(FBatched.FrameCount(), 1);
+  QImage img = FBatched.grabFramebuffer();
+  EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2))) << std::hex << img.pixel(img.width() / 2, img.height() / 2);
+
+  FCone->Translate(0, -5, 0);
+  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() == 2 && !FBatched.FrameInProgress(); }));
+  const int frames = FBatched.FrameCount(), walked = FBatched.TraversalCount();
+  FCamera->MoveAroundTarget(0, 90);
+  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); }));
+  EXPECT_EQ(FBatched.TraversalCount(), walked + 1);  // the instances were not kept
+  img = FBatched.grabFramebuffer();
+  EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2))) << std::hex << img.pixel(img.width() / 2, img.height() / 2);
 }
 
 TEST(ShiftState, IncludesEveryNamedMember) {

@@ -1,0 +1,63 @@
+// The main window while its view draws a frame in many batches: the window keeps answering.
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+#include "main_form_fixture.h"
+#include "engine/VVariableFractal.h"
+#include "scene/gl/SceneViewer.h"
+#include "scene/gl/SimpleNavigation.h"
+
+namespace {
+
+// Runs the event loop until Done() holds or Ms milliseconds have passed; returns Done().
+bool WaitFor(const std::function<bool()>& Done, int Ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return Done();
+}
+
+// Closing the window while a frame is being drawn asks the quit question at once; answered No,
+// the window stays and the frame is completed and shown.
+TEST_F(MainFormTest, TheQuitQuestionComesWhileAFrameIsDrawn) {
+  TMainForm* form = Start();
+  form->Window()->show();
+  TGLSceneViewer* viewer = form->GLSceneViewer();
+  form->GLSimpleNavigation()->SetCaptionInterval(3600 * 1000);  // it would restart the frame count
+  viewer->SetBatchBudget(16);  // 6 Steps draw 20,480 shapes: some thousand batches
+  form->InitAction()->trigger();
+  for (int i = 0; i < 6; ++i) form->StepAction()->trigger();
+  ASSERT_EQ(form->CurrentFractal()->IterationCount(), 6);
+  ASSERT_TRUE(WaitFor([&] { return viewer->FrameInProgress(); }));
+
+  QElapsedTimer clock;
+  qint64 askedAfterMs = -1;
+  bool drawingWhenAsked = false;
+  QString question;
+  QTimer answer;
+  answer.setInterval(10);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || askedAfterMs >= 0) return;
+    askedAfterMs = clock.elapsed();
+    drawingWhenAsked = viewer->FrameInProgress();
+    question = box->windowTitle() + ": " + box->text();
+    box->button(QMessageBox::No)->click();
+  });
+  answer.start();
+  clock.start();
+  EXPECT_FALSE(form->Window()->close());
+  answer.stop();
+  EXPECT_EQ(question, "Confirmation: Quit application?");
+  EXPECT_GE(askedAfterMs, 0);
+  EXPECT_LT(askedAfterMs, 3000);
+  EXPECT_TRUE(drawingWhenAsked);
+  EXPECT_TRUE(form->Window()->isVisible());
+  const int frames = viewer->FrameCount();
+  EXPECT_TRUE(WaitFor([&] { return viewer->FrameCount() > frames; }, 60000));
+}
+
+}  // namespace
