@@ -62,9 +62,9 @@ TEST_F(ClassRegistry, RegisteringAgainKeepsOneEntryInRegistrationOrder) {
   int shapes = 0;
   int shapeIndex = -1, squareIndex = -1;
   const auto& all = RegisteredClasses();
-  for (int i = 0; i < static_cast<int>(all.size()); ++i) {
-    if (all[i] == TRegShape::StaticClass()) ++shapes, shapeIndex = i;
-    if (all[i] == TRegSquare::StaticClass()) squareIndex = i;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == TRegShape::StaticClass()) ++shapes, shapeIndex = static_cast<int>(i);
+    if (all[i] == TRegSquare::StaticClass()) squareIndex = static_cast<int>(i);
   }
   EXPECT_EQ(shapes, 1);
   EXPECT_LT(shapeIndex, squareIndex);

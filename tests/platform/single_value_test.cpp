@@ -37,6 +37,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleChange,
                                            TSingleCase{"NaNOld", NaN, 1.0f, false},
                                            TSingleCase{"NaNBoth", NaN, NaN, false},
                                            TSingleCase{"Infinity", 1.0f, Inf, true}),
-                         [](const ::testing::TestParamInfo<TSingleCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TSingleCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

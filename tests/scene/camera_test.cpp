@@ -91,7 +91,7 @@ TEST_P(CameraView, LooksFromThePositionAtTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraView, ::testing::ValuesIn(ViewCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Orbiting from (0, 0, 5) around a target at the origin.
 struct TOrbitCase {
@@ -125,7 +125,7 @@ TEST_P(CameraOrbit, MoveAroundTargetKeepsTheDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraOrbit, ::testing::ValuesIn(OrbitCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(CameraWithTarget, AdjustDistanceToTargetScalesTheOffset) {
   Target->SetPosition(1, 0, 0);

@@ -114,7 +114,7 @@ TEST_P(ProxyOptions, DecideWhatOfTheMasterIsDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProxyOptions, ::testing::ValuesIn(OptionsCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ProxyDefaults, AllThreeOptionsAndNoMaster) {
   TOwnedPtr<TGLProxyObject> proxy(new TGLProxyObject(nullptr));

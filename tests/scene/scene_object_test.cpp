@@ -156,7 +156,7 @@ TEST_P(Placement, PositionIsRow3OfTheMatrix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Placement, ::testing::ValuesIn(PlacementCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(SceneObjectPlacement, AbsoluteMatrixAppliesTheLocalMatrixFirst) {
   TOwnedPtr<TGLDummyCube> parent(new TGLDummyCube(nullptr));

@@ -87,7 +87,7 @@ TEST_P(SceneChangeCalls, OneCallPerChangeOutsideAnUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneChangeCalls, ::testing::ValuesIn(ChangeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(SceneChanges, ObjectsOutsideTheSceneAndRemovedHandlersAreNotHeard) {
   TOwnedPtr<TGLDummyCube> buffer(new TGLDummyCube(nullptr));

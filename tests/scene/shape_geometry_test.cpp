@@ -38,7 +38,7 @@ TEST_P(SolidMeshTest, FacesAreWoundOutwardWithUnitNormals) {
   ASSERT_EQ(M.FaceCount(), GetParam().Faces);
   ASSERT_EQ(M.VertexCount(), 3 * GetParam().Faces);
   EXPECT_EQ(Corners(M).size(), GetParam().Corners);
-  for (int f = 0; f < M.FaceCount(); ++f) {
+  for (size_t f = 0; f < M.FaceNormals.size(); ++f) {
     const TMeshPoint& a = M.Positions[3 * f];
     const TMeshPoint& b = M.Positions[3 * f + 1];
     const TMeshPoint& c = M.Positions[3 * f + 2];

@@ -27,7 +27,7 @@ void TGLCadencer::SetEnabled(bool Value) {
   if (Value) {
     FRunning.restart();
   } else {
-    FStoppedTime += FRunning.nsecsElapsed() * 1e-9;
+    FStoppedTime += static_cast<double>(FRunning.nsecsElapsed()) * 1e-9;
   }
   FEnabled = Value;
   UpdateTimer();
@@ -44,7 +44,7 @@ void TGLCadencer::SetViewer(TGLSceneViewer* Value) {
 }
 
 double TGLCadencer::CurrentTime() const {
-  return FStoppedTime + (FEnabled ? FRunning.nsecsElapsed() * 1e-9 : 0);
+  return FStoppedTime + (FEnabled ? static_cast<double>(FRunning.nsecsElapsed()) * 1e-9 : 0);
 }
 
 void TGLCadencer::Progress() {

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPixelCase{"Cube",
                    [](TRenderList& L) { L.Instances[1].push_back(PlacedInstance(1, 1, 1, -0.4f, 0, -3.5f, Green)); },
                    -0.4f, 0, IsGreenDominant}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A shape only occupies its own area: the tetrahedron's apex is above its base, nothing beside it.
 TEST_F(RendererTest, TetrahedronCoversItsOutlineOnly) {
@@ -134,7 +134,7 @@ TEST_F(RendererTest, ManyInstancesTakeOneDrawCallPerKind) {
   const int n = 100;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      const float x = -1.1f + 2.2f * (i + 0.5f) / n, y = -1.1f + 2.2f * (j + 0.5f) / n;
+      const float x = -1.1f + 2.2f * (float(i) + 0.5f) / float(n), y = -1.1f + 2.2f * (float(j) + 0.5f) / float(n);
       const int kind = (i + j) % 3;
       if (kind == 2)
         L.Instances[2].push_back(PlacedInstance(0.02f, 1, 1, x - 0.01f, y, -3, Blue));
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, RendererInsideTest,
                                            TInsideCase{"CornersMirrored", TDrawPath::dpPlacedCorners, -1},
                                            TInsideCase{"Instanced", TDrawPath::dpInstanced, 1},
                                            TInsideCase{"InstancedMirrored", TDrawPath::dpInstanced, -1}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A list drawn again is not uploaded again; a cleared or touched one is.
 TEST_F(RendererTest, UploadsAListOnlyWhenItChanged) {
@@ -243,8 +243,8 @@ TEST_P(RendererBatchTest, ListsDrawnOneAfterAnotherAllShow) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, RendererBatchTest,
                          ::testing::Values(TDrawPath::dpPlacedCorners, TDrawPath::dpInstanced),
-                         [](const auto& info) {
-                           return std::string(info.param == TDrawPath::dpInstanced ? "Instanced" : "Corners");
+                         [](const auto& Info) {
+                           return std::string(Info.param == TDrawPath::dpInstanced ? "Instanced" : "Corners");
                          });
 
 // A list that grows past its store and shrinks again is drawn whole each time, and nothing of

@@ -116,22 +116,22 @@ TEST_P(SceneViewerRedrawTest, RedrawsOnTheChange) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, SceneViewerRedrawTest,
     ::testing::Values(
-        TRedrawCase{"CameraOrbits", [](SceneViewerTest& t) { t.Camera()->MoveAroundTarget(10, 20); }, false},
-        TRedrawCase{"CameraZooms", [](SceneViewerTest& t) { t.Camera()->AdjustDistanceToTarget(1.5f); }, false},
-        TRedrawCase{"SceneScaleChanges", [](SceneViewerTest& t) { t.Camera()->SetSceneScale(3); }, false},
-        TRedrawCase{"ViewerResized", [](SceneViewerTest& t) { t.Viewer().resize(180, 160); }, false},
-        TRedrawCase{"BackgroundChanges", [](SceneViewerTest& t) { t.Viewer().SetBackgroundColor(Qt::gray); }, false},
-        TRedrawCase{"ObjectMoves", [](SceneViewerTest& t) { t.Cone()->Translate(0.1f, 0, 0); }, true},
+        TRedrawCase{"CameraOrbits", [](SceneViewerTest& Test) { Test.Camera()->MoveAroundTarget(10, 20); }, false},
+        TRedrawCase{"CameraZooms", [](SceneViewerTest& Test) { Test.Camera()->AdjustDistanceToTarget(1.5f); }, false},
+        TRedrawCase{"SceneScaleChanges", [](SceneViewerTest& Test) { Test.Camera()->SetSceneScale(3); }, false},
+        TRedrawCase{"ViewerResized", [](SceneViewerTest& Test) { Test.Viewer().resize(180, 160); }, false},
+        TRedrawCase{"BackgroundChanges", [](SceneViewerTest& Test) { Test.Viewer().SetBackgroundColor(Qt::gray); }, false},
+        TRedrawCase{"ObjectMoves", [](SceneViewerTest& Test) { Test.Cone()->Translate(0.1f, 0, 0); }, true},
         TRedrawCase{"SceneRebuilt",
-                    [](SceneViewerTest& t) {
-                      TGLScene* scene = t.Scene();
+                    [](SceneViewerTest& Test) {
+                      TGLScene* scene = Test.Scene();
                       scene->BeginUpdate();
-                      t.Cone()->Free();
+                      Test.Cone()->Free();
                       scene->Objects()->AddNewChild<TGLCube>();
                       scene->EndUpdate();
                     },
                     true}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 // An orbit draws the instances collected before, in their new place on the screen.
 TEST_F(SceneViewerTest, CameraOnlyFrameDrawsTheKeptInstancesFromTheNewView) {

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(ShiftStates, NavigationMatchTest,
                                            TMatchCase{"BothButtonsAndShift", {ssLeft, ssRight, ssShift}, true, false},
                                            TMatchCase{"RightAndCtrl", {ssRight, ssCtrl}, false, true},
                                            TMatchCase{"Middle", {ssMiddle}, false, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // An applying combination with ExitOnMatch stops the search; dragging up zooms in.
 TEST_F(SimpleNavigationTest, ExitOnMatchStopsTheSearch) {
