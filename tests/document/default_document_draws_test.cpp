@@ -60,7 +60,7 @@ TEST_P(FractalDraws, EachIterationTakesItsValuesInOrder) {
 INSTANTIATE_TEST_SUITE_P(DefaultDocument, FractalDraws,
                          ::testing::Values(TDrawCountCase{"MixedSierpinski", &TDefaultDocumentFractals::Mixed, 5, 2, 25},
                                            TDrawCountCase{"Sierpinski", &TDefaultDocumentFractals::Sierpinski, 1, 1, 5}),
-                         [](const ::testing::TestParamInfo<TDrawCountCase>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TDrawCountCase>& Info) { return std::string(Info.param.Name); });
 
 // The choices of a session of Init and Step requests over both fractals.
 std::vector<std::vector<TFunctionTree>> Session() {
