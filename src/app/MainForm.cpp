@@ -16,11 +16,11 @@
 #include <utility>
 
 #include "app/AboutForm.h"
+#include "app/SceneLayout.h"
 #include "document/DefaultDocument.h"
 #include "document/DocumentClasses.h"
 #include "document/DocumentFile.h"
 #include "platform/DataModule.h"
-#include "document/SceneLayout.h"
 #include "engine/ComponentReferencePropertyEditor.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
@@ -374,6 +374,7 @@ void TMainForm::FormCreate(TObject*) {
 
   RefreshVVFList();
 
+  // The settings' start values, written into the fields: no setter runs, nothing renders.
   FLambda = 1.0f;
   FAnimate = true;
   FBufferDistance = 1.0f;

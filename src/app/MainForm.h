@@ -11,7 +11,7 @@
 #include <QMainWindow>
 #include <string>
 
-#include "document/ViewSettings.h"
+#include "app/ViewSettings.h"
 #include "platform/Component.h"
 #include "scene/gl/ShiftState.h"
 
@@ -174,15 +174,17 @@ private:
   QTreeWidgetItem* FindFractalItem(const TComponent* AComponent) const;
   void SortList();
 
+  // FormCreate writes the settings' start values, before the controls are bound to them; until
+  // then the fields are zero. AnimationMode keeps its first value, amLast.
   int FLastMouseX = 0;
   int FLastMouseY = 0;
-  bool FAnimate = true;
+  bool FAnimate{};
   TAnimationMode FAnimationMode = amLast;
-  float FBufferDistance = 1.0f;
-  float FLambda = 1.0f;
+  float FBufferDistance{};
+  float FLambda{};
   std::string FOpenFileName;
-  float FStickyDistance = 1.0f;
-  TStickyMode FStickyMode = smNone;
+  float FStickyDistance{};
+  TStickyMode FStickyMode{};
   TVVariableFractal* FFVariableFractal = nullptr;
   TComponent* FDocumentRoot = nullptr;
   TObjectEditorForm* FObjectEditor = nullptr;

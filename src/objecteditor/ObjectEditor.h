@@ -148,7 +148,3 @@ private:
   QMenu* FInstancePopupMenu = nullptr;
   QAction* FRemoveMenuItem = nullptr;
 };
-
-// Names a component that has no name yet, after its class, with a number that continues the
-// numbering of the names its owner's components have (see UniqueName.h).
-void MakeUniqueName(TComponent* X);

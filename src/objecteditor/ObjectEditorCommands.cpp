@@ -2,6 +2,7 @@
 #include <QTreeWidget>
 
 #include "objecteditor/ObjectEditor.h"
+#include "objecteditor/UniqueName.h"
 #include "platform/Component.h"
 #include "platform/PropertyEditorHook.h"
 #include "widgets/ItemPointer.h"
