@@ -159,8 +159,10 @@ private:
   // The frame clock's handler: a failure while rendering goes to the exception handler, so the
   // clock keeps running.
   void CadencerProgress(TObject* Sender, double deltaTime, double newTime);
+  // Building the window (MainFormLayout.cpp): the components, the actions, the menus, then the
+  // window's own place. The controls of the window's left column are made from the top, the 3D
+  // view beside them.
   void CreateComponents();
-  // The controls of the window's left column, from the top, and the 3D view beside them.
   void CreateFractalList(QWidget* Client, TAnchorLayout* Anchors);
   void CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors);
   void CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors);
@@ -168,7 +170,8 @@ private:
   void CreateBufferDistanceControls(QWidget* Client, TAnchorLayout* Anchors);
   void CreateScene(QWidget* Client, TAnchorLayout* Anchors);
   void CreateCadencerAndNavigation();
-  void CreateActionsAndMenus();
+  void CreateActions();
+  void CreateMenus();
   void PlaceWindow();
   void LoadOrBuildDocument();
   QTreeWidgetItem* FindFractalItem(const TComponent* AComponent) const;

@@ -40,6 +40,9 @@ TPersistent* ItemObject(const QTreeWidgetItem* Item) {
   return ItemPointer<TPersistent>(Item);
 }
 
+// The tree and the panel below it keep their height and stretch with the window's width.
+constexpr unsigned StretchAcross = akLeft | akTop | akRight;
+
 QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
   const auto selected = View->selectedItems();
   return selected.isEmpty() ? nullptr : selected.first();
@@ -90,8 +93,17 @@ TObjectEditorForm::~TObjectEditorForm() {
 
 void TObjectEditorForm::CreateComponents() {
   auto* anchors = new TAnchorLayout(this);
-  const unsigned stretchAcross = akLeft | akTop | akRight;
+  CreateClassTree(anchors);
+  CreateInstanceList(anchors);
+  CreatePropertyGrid(anchors);
+  CreatePopupMenus();
+  // Tab order: the tree, the grid, the list; the tree has the focus.
+  setTabOrder(FClassTreeView, FTIPropertyGrid->Tree());
+  setTabOrder(FTIPropertyGrid->Tree(), FInstanceListView);
+  FClassTreeView->setFocus();
+}
 
+void TObjectEditorForm::CreateClassTree(TAnchorLayout* Anchors) {
   FClassTreeView = new QTreeWidget(this);
   FClassTreeView->setObjectName("ClassTreeView");
   FClassTreeView->setColumnCount(1);
@@ -104,13 +116,15 @@ void TObjectEditorForm::CreateComponents() {
   FClassTreeView->setContextMenuPolicy(Qt::DefaultContextMenu);
   FClassTreeView->viewport()->installEventFilter(this);
   // Its bottom edge follows the panel below it, which keeps its height.
-  anchors->Place(FClassTreeView, QRect(7, 7, 267, 178), stretchAcross);
+  Anchors->Place(FClassTreeView, QRect(7, 7, 267, 178), StretchAcross);
+}
 
+void TObjectEditorForm::CreateInstanceList(TAnchorLayout* Anchors) {
   FInstanceListViewPanel = new QWidget(this);
   FInstanceListViewPanel->setObjectName("InstanceListViewPanel");
   FInstanceListViewPanel->setContextMenuPolicy(Qt::CustomContextMenu);
   // Its bottom edge follows the grid's top, which stays in place.
-  anchors->Place(FInstanceListViewPanel, QRect(8, 192, 266, 169), stretchAcross);
+  Anchors->Place(FInstanceListViewPanel, QRect(8, 192, 266, 169), StretchAcross);
 
   auto* panelAnchors = new TAnchorLayout(FInstanceListViewPanel);
   FInstanceListView = new QTreeWidget(FInstanceListViewPanel);
@@ -130,11 +144,15 @@ void TObjectEditorForm::CreateComponents() {
   FInstanceListView->sortByColumn(0, Qt::AscendingOrder);
   FInstanceListView->setContextMenuPolicy(Qt::CustomContextMenu);
   panelAnchors->Place(FInstanceListView, QRect(0, 0, 267, 169), akAll);
+}
 
+void TObjectEditorForm::CreatePropertyGrid(TAnchorLayout* Anchors) {
   FTIPropertyGrid = new TTIPropertyGrid(this);
   FTIPropertyGrid->setObjectName("TIPropertyGrid");
-  anchors->Place(FTIPropertyGrid, QRect(7, 368, 267, 266), akAll);
+  Anchors->Place(FTIPropertyGrid, QRect(7, 368, 267, 266), akAll);
+}
 
+void TObjectEditorForm::CreatePopupMenus() {
   FNodePopupMenu = new QMenu(this);
   FNodePopupMenu->setObjectName("NodePopupMenu");
   FAddMenuItem = FNodePopupMenu->addAction("&Add Instance");
@@ -144,10 +162,6 @@ void TObjectEditorForm::CreateComponents() {
   FInstancePopupMenu->setObjectName("InstancePopupMenu");
   FRemoveMenuItem = FInstancePopupMenu->addAction("&Remove Instance");
   FRemoveMenuItem->setObjectName("RemoveMenuItem");
-
-  setTabOrder(FClassTreeView, FTIPropertyGrid->Tree());
-  setTabOrder(FTIPropertyGrid->Tree(), FInstanceListView);
-  FClassTreeView->setFocus();
 }
 
 void TObjectEditorForm::ConnectEvents() {

@@ -118,7 +118,13 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // The components, from the top: the class tree, the instance list on its panel, the property
+  // grid; then the popup menus of the tree and the list.
   void CreateComponents();
+  void CreateClassTree(TAnchorLayout* Anchors);
+  void CreateInstanceList(TAnchorLayout* Anchors);
+  void CreatePropertyGrid(TAnchorLayout* Anchors);
+  void CreatePopupMenus();
   void ConnectEvents();
   // Selects Item (nullptr: none) in the list without raising the list's OnSelectItem.
   void SetListSelection(QTreeWidgetItem* Item);
