@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "editor_test_support.h"
+#include "main_editor_fixture.h"
 #include "app/MainForm.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
