@@ -5,12 +5,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <functional>
 #include <utility>
 
+#include "app/DoubleClickFilter.h"
 #include "app/MainForm.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
@@ -58,24 +57,6 @@ TWidget* InBox(QGroupBox* Box, const char* Name, const QRect& Geometry, TArgs&&.
   return w;
 }
 
-// Calls a handler on every double click into a widget; the widget still handles the click.
-class TDoubleClickFilter : public QObject {
-public:
-  TDoubleClickFilter(QWidget* Watched, std::function<void()> Handler) : QObject(Watched), FHandler(std::move(Handler)) {
-    Watched->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
-      FHandler();
-    return QObject::eventFilter(Watched, Event);
-  }
-
-private:
-  std::function<void()> FHandler;
-};
-
 }  // namespace
 
 void TMainForm::CreateComponents() {
@@ -118,7 +99,9 @@ void TMainForm::CreateFractalList(QWidget* Client, TAnchorLayout* Anchors) {
   QObject::connect(FVVFListView->header(), &QHeaderView::sectionClicked, FVVFListView,
                    [this](int Column) { CallGuarded([&] { VVFListViewColumnClick(this, Column); }); });
   // A double click anywhere in the list, on an item or below the last one, is Edit.
-  new TDoubleClickFilter(FVVFListView->viewport(), [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
+  auto* doubleClicks = new TDoubleClickFilter(FVVFListView->viewport());
+  QObject::connect(doubleClicks, &TDoubleClickFilter::DoubleClicked, FVVFListView,
+                   [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
 }
 
 void TMainForm::CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors) {
