@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "document/SceneLayout.h"
+#include "app/SceneLayout.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"
 #include "engine/SceneBuffer.h"

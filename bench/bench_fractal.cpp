@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include "app/SceneLayout.h"
 #include "document/DefaultDocument.h"
-#include "document/SceneLayout.h"
 #include "engine/VVariableFractal.h"
 #include "platform/DataModule.h"
 #include "platform/Debug.h"

@@ -1,4 +1,4 @@
 // Quillmere: builds and explores V-variable fractals in 3D.
-int MainProgram();
+#include "app/MainProgram.h"
 
 int main() { return MainProgram(); }

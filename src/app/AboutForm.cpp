@@ -66,31 +66,34 @@ TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
   setModal(true);
   // Placed at its stored position, not centred.
   setGeometry(631, 495, 345, 205);
+  CreateComponents();
+}
 
+void TAboutForm::CreateComponents() {
   auto* anchors = new TAnchorLayout(this);
 
-  AboutMemo = new QPlainTextEdit(this);
-  AboutMemo->setObjectName("AboutMemo");
-  AboutMemo->setReadOnly(true);
-  AboutMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  AboutMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  AboutMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  AboutMemo->setPlainText(AboutLines().join('\n'));
-  anchors->Place(AboutMemo, QRect(8, 8, 327, 162), akAll);
+  FAboutMemo = new QPlainTextEdit(this);
+  FAboutMemo->setObjectName("AboutMemo");
+  FAboutMemo->setReadOnly(true);
+  FAboutMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FAboutMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  FAboutMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FAboutMemo->setPlainText(AboutLines().join('\n'));
+  anchors->Place(FAboutMemo, QRect(8, 8, 327, 162), akAll);
   // At its stored size the memo shows every line whole, without a scroll bar: its font is made
   // small enough where needed (the text area loses the document margin on each side, and the
   // cursor a pixel at the end of a line).
-  const int margin = static_cast<int>(std::ceil(AboutMemo->document()->documentMargin()));
-  const QRect text = AboutMemo->contentsRect();
-  FitFontToLines(AboutMemo, AboutLines(), QSize(text.width() - 2 * margin - 2, text.height() - 2 * margin - 1));
+  const int margin = static_cast<int>(std::ceil(FAboutMemo->document()->documentMargin()));
+  const QRect text = FAboutMemo->contentsRect();
+  FitFontToLines(FAboutMemo, AboutLines(), QSize(text.width() - 2 * margin - 2, text.height() - 2 * margin - 1));
 
-  OkButton = new QPushButton("Ok", this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setDefault(true);
-  anchors->Place(OkButton, QRect(144, 175, 75, 24), akLeft | akBottom);
-  connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+  FOkButton = new QPushButton("Ok", this);
+  FOkButton->setObjectName("OkButton");
+  FOkButton->setDefault(true);
+  anchors->Place(FOkButton, QRect(144, 175, 75, 24), akLeft | akBottom);
+  connect(FOkButton, &QPushButton::clicked, this, &QDialog::accept);
 
   // Tab order: the button first (it has the focus when the window opens), then the memo.
-  setTabOrder(OkButton, AboutMemo);
-  OkButton->setFocus();
+  setTabOrder(FOkButton, FAboutMemo);
+  FOkButton->setFocus();
 }

@@ -3,24 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
-#include <functional>
-#include <utility>
 
 #include "app/AboutForm.h"
+#include "app/SceneLayout.h"
 #include "document/DefaultDocument.h"
 #include "document/DocumentClasses.h"
 #include "document/DocumentFile.h"
 #include "platform/DataModule.h"
-#include "document/SceneLayout.h"
 #include "engine/ComponentReferencePropertyEditor.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
@@ -33,15 +25,9 @@
 #include "platform/PropertyEditorHook.h"
 #include "platform/ScopeGuard.h"
 #include "platform/SingleValue.h"
-#include "scene/Camera.h"
 #include "scene/ScenePropertyEditors.h"
 #include "scene/Scene.h"
-#include "scene/gl/Cadencer.h"
-#include "scene/gl/SceneViewer.h"
-#include "scene/gl/SimpleNavigation.h"
-#include "widgets/Anchors.h"
 #include "widgets/ExceptionHandler.h"
-#include "widgets/FitFont.h"
 #include "widgets/ItemPointer.h"
 #include "widgets/MessageDialog.h"
 #include "widgets/SuspendUpdates.h"
@@ -79,56 +65,6 @@ TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) {
   return ItemPointer<TVVariableFractal>(Item);
 }
 
-// The title bar's height inside a group box: children are placed relative to the box's client area.
-constexpr int GroupBoxClientTop = 18;
-
-
-// The controls below the list stay at their distance to the bottom edge, so the growing list
-// never covers them.
-constexpr unsigned BelowTheList = akLeft | akBottom;
-
-// A new widget with its object name.
-template <class TWidget, class... TArgs>
-TWidget* Named(const char* Name, TArgs&&... Args) {
-  auto* w = new TWidget(std::forward<TArgs>(Args)...);
-  w->setObjectName(Name);
-  return w;
-}
-
-// A group box of the client area, placed and anchored below the list.
-QGroupBox* BoxBelowTheList(const char* Name, const char* Caption, QWidget* Client, TAnchorLayout* Anchors,
-                           const QRect& Geometry) {
-  auto* box = Named<QGroupBox>(Name, Caption, Client);
-  Anchors->Place(box, Geometry, BelowTheList);
-  return box;
-}
-
-// A new widget in a group box; Geometry is relative to the box's client area.
-template <class TWidget, class... TArgs>
-TWidget* InBox(QGroupBox* Box, const char* Name, const QRect& Geometry, TArgs&&... Args) {
-  auto* w = Named<TWidget>(Name, std::forward<TArgs>(Args)..., Box);
-  w->setGeometry(Geometry.translated(0, GroupBoxClientTop));
-  return w;
-}
-
-// Calls a handler on every double click into a widget; the widget still handles the click.
-class TDoubleClickFilter : public QObject {
-public:
-  TDoubleClickFilter(QWidget* Watched, std::function<void()> Handler) : QObject(Watched), FHandler(std::move(Handler)) {
-    Watched->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
-      FHandler();
-    return QObject::eventFilter(Watched, Event);
-  }
-
-private:
-  std::function<void()> FHandler;
-};
-
 }  // namespace
 
 void TMainWindow::closeEvent(QCloseEvent* Event) {
@@ -141,7 +77,8 @@ void TMainWindow::closeEvent(QCloseEvent* Event) {
 TMainForm::TMainForm(TComponent* AOwner) : TComponent(AOwner) {
   SetName("MainForm");
   CreateComponents();
-  CreateActionsAndMenus();
+  CreateActions();
+  CreateMenus();
   PlaceWindow();
   FormCreate(this);
 }
@@ -156,179 +93,12 @@ void TMainForm::BeforeDestruction() {
   TComponent::BeforeDestruction();
 }
 
-void TMainForm::CreateComponents() {
-  FWindow = new TMainWindow(this);
-  FWindow->setObjectName("MainForm");
-  FWindow->setWindowTitle("Quillmere");
-  auto* client = new QWidget(FWindow);
-  client->resize(856, 478);
-  FWindow->setCentralWidget(client);
-  auto* anchors = new TAnchorLayout(client);
-  CreateFractalList(client, anchors);
-  CreateIterationControls(client, anchors);
-  CreateAnimationControls(client, anchors);
-  CreateStickyControls(client, anchors);
-  CreateBufferDistanceControls(client, anchors);
-  CreateScene(client, anchors);
-  CreateCadencerAndNavigation();
-}
-
-void TMainForm::CreateFractalList(QWidget* Client, TAnchorLayout* Anchors) {
-  FVVFListLabel = Named<QLabel>("VVFListLabel", "V-Variable Fractals/SuperIFSs", Client);
-  Anchors->Place(FVVFListLabel, QRect(8, 8, 194, 17));
-
-  FVVFListView = Named<QTreeWidget>("VVFListView", Client);
-  FVVFListView->setColumnCount(2);
-  FVVFListView->setHeaderLabels({"Name", "IFSs"});
-  FVVFListView->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-  FVVFListView->setColumnWidth(0, 150);
-  FVVFListView->setColumnWidth(1, 36);
-  FVVFListView->setRootIsDecorated(false);
-  FVVFListView->setItemsExpandable(false);
-  FVVFListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FVVFListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  FVVFListView->setSelectionMode(QAbstractItemView::SingleSelection);
-  FVVFListView->header()->setSectionsClickable(true);
-  FVVFListView->header()->setSortIndicatorShown(false);
-  Anchors->Place(FVVFListView, QRect(8, 29, 194, 201), akLeft | akTop | akBottom);
-  QObject::connect(FVVFListView, &QTreeWidget::itemSelectionChanged, FVVFListView,
-                   [this] { CallGuarded([this] { VVFListViewSelectItem(this); }); });
-  QObject::connect(FVVFListView->header(), &QHeaderView::sectionClicked, FVVFListView,
-                   [this](int Column) { CallGuarded([&] { VVFListViewColumnClick(this, Column); }); });
-  // A double click anywhere in the list, on an item or below the last one, is Edit.
-  new TDoubleClickFilter(FVVFListView->viewport(), [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
-}
-
-void TMainForm::CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FIterationGroupBox = BoxBelowTheList("IterationGroupBox", "Iteration Control", Client, Anchors, {8, 237, 194, 48});
-  FInitButton = InBox<QPushButton>(FIterationGroupBox, "InitButton", {6, 0, 48, 25});
-  FStepButton = InBox<QPushButton>(FIterationGroupBox, "StepButton", {61, 0, 48, 25});
-}
-
-void TMainForm::CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FAnimationGroupBox = BoxBelowTheList("AnimationGroupBox", "Animation Control", Client, Anchors, {8, 292, 194, 90});
-  FLambdaTrackBar = InBox<TTITrackBar>(FAnimationGroupBox, "LambdaTrackBar", {6, 2, 176, 33});
-  FAnimateCheckBox = InBox<TTICheckBox>(FAnimationGroupBox, "AnimateCheckBox", {6, 46, 90, 21}, "Animate");
-  FAniModeTIComboBox = InBox<TTIComboBox>(FAnimationGroupBox, "AniModeTIComboBox", {102, 42, 80, 21});
-}
-
-void TMainForm::CreateStickyControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FStikcyGroupBox = BoxBelowTheList("StikcyGroupBox", "Sticky Control", Client, Anchors, {8, 389, 194, 49});
-  FStickyModeLabel = InBox<QLabel>(FStikcyGroupBox, "StickyModeLabel", {6, 4, 32, 17}, "Mode");
-  // The label keeps a small gap to the combo box at x 38.
-  FitFontToWidth(FStickyModeLabel, {FStickyModeLabel->text()}, 32 - 3);
-  FStickyModeTIComboBox = InBox<TTIComboBox>(FStikcyGroupBox, "StickyModeTIComboBox", {38, 1, 73, 21});
-  FStickyDistTIFloatSpinEdit = InBox<TTIFloatSpinEdit>(FStikcyGroupBox, "StickyDistTIFloatSpinEdit", {124, 1, 58, 21});
-  FStickyDistTIFloatSpinEdit->setSingleStep(1.0);
-  FStickyDistTIFloatSpinEdit->setRange(0, 100.0);
-}
-
-void TMainForm::CreateBufferDistanceControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FBufDistLabel = Named<QLabel>("BufDistLabel", "Buffer Distance", Client);
-  FBufDistLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Anchors->Place(FBufDistLabel, QRect(16, 445, 118, 23), BelowTheList);
-  FBufDistTIFloatSpinEdit = Named<TTIFloatSpinEdit>("BufDistTIFloatSpinEdit", Client);
-  FBufDistTIFloatSpinEdit->setSingleStep(1.0);
-  FBufDistTIFloatSpinEdit->setRange(0, 100.0);
-  Anchors->Place(FBufDistTIFloatSpinEdit, QRect(136, 445, 56, 23), BelowTheList);
-}
-
-void TMainForm::CreateScene(QWidget* Client, TAnchorLayout* Anchors) {
-  FGLScene = new TGLScene(this);
-  FGLScene->SetName("GLScene");
-  FGLCamera = new TGLCamera(nullptr);
-  FGLCamera->SetName("GLCamera");
-  FGLScene->Cameras()->AddChild(FGLCamera);
-  FGLCamera->SetDepthOfView(100);
-  FGLCamera->SetFocalLength(50);
-  FGLCamera->SetPosition(0, 6, 8);
-
-  FGLSceneViewer = new TGLSceneViewer(Client);
-  FGLSceneViewer->setObjectName("GLSceneViewer");
-  FGLSceneViewer->SetBackgroundColor(Qt::white);
-  FGLSceneViewer->SetCamera(FGLCamera);
-  Anchors->Place(FGLSceneViewer, QRect(216, 0, 640, 480), akAll);
-  // A click into the view takes the keyboard focus, which ends the edit of a spin edit and
-  // applies its value.
-  FGLSceneViewer->setFocusPolicy(Qt::ClickFocus);
-}
-
-void TMainForm::CreateCadencerAndNavigation() {
-  FGLCadencer = new TGLCadencer(this);
-  FGLCadencer->SetName("GLCadencer");
-  FGLCadencer->SetViewer(FGLSceneViewer);
-  FGLCadencer->SetOnProgress({this, &TMainForm::CadencerProgress});
-
-  FGLSimpleNavigation = new TGLSimpleNavigation(this);
-  FGLSimpleNavigation->SetName("GLSimpleNavigation");
-  FGLSimpleNavigation->SetForm(FWindow);
-  FGLSimpleNavigation->SetGLSceneViewer(FGLSceneViewer);
-  FGLSimpleNavigation->SetFormCaption("Quillmere (FPS: %FPS)");
-  auto* combos = FGLSimpleNavigation->KeyCombinations();
-  auto* custom = combos->Add(TShiftState{}, false, snaCustom);
-  custom->SetOnCustomAction({this, &TMainForm::NavigationCustomAction});
-  combos->Add(TShiftState{ssLeft, ssRight}, true, snaZoom);
-  combos->Add(TShiftState{ssRight}, true, snaMoveAroundTarget);
-}
-
-void TMainForm::PlaceWindow() {
-  // The client area below the menu bar is 856 x 478; the menu bar's height is known only once
-  // its menus exist.
-  FWindow->setGeometry(369, 328, 856, 478 + FWindow->menuBar()->sizeHint().height());
-}
-
 void TMainForm::Show() {
   FWindow->show();
   // The main window, not the object editor shown before it, has the keyboard at start.
   FWindow->raise();
   FWindow->activateWindow();
   FVVFListView->setFocus();
-}
-
-void TMainForm::CreateActionsAndMenus() {
-  auto action = [this](const char* Name, const char* Caption, QKeySequence Shortcut, void (TMainForm::*Handler)(TObject*)) {
-    auto* a = new QAction(Caption, FWindow);
-    a->setObjectName(Name);
-    a->setShortcut(Shortcut);
-    a->setShortcutContext(Qt::WindowShortcut);
-    FWindow->addAction(a);
-    if (Handler)
-      QObject::connect(a, &QAction::triggered, FWindow, [this, Handler] { CallGuarded([&] { (this->*Handler)(this); }); });
-    return a;
-  };
-  FExitAction = action("ExitAction", "E&xit", QKeySequence(), &TMainForm::ExitActionExecute);
-  FSaveAction = action("SaveAction", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveActionExecute);
-  FInitAction = action("InitAction", "&Init", QKeySequence(Qt::Key_F9), &TMainForm::InitActionExecute);
-  FStepAction = action("StepAction", "&Step", QKeySequence(Qt::Key_F8), &TMainForm::StepActionExecute);
-  FEditAction = action("EditAction", "&Edit", QKeySequence(Qt::Key_F2), &TMainForm::EditActionExecute);
-  FAboutAction = action("AboutAction", "&About", QKeySequence(), nullptr);
-
-  FInitButton->setText(FInitAction->text());
-  FStepButton->setText(FStepAction->text());
-  QObject::connect(FInitButton, &QPushButton::clicked, FInitAction, &QAction::trigger);
-  QObject::connect(FStepButton, &QPushButton::clicked, FStepAction, &QAction::trigger);
-
-  QMenuBar* bar = FWindow->menuBar();
-  FFileMenuItem = bar->addMenu("&File");
-  FFileMenuItem->setObjectName("FileMenuItem");
-  FFileMenuItem->addAction(FSaveAction);
-  FFileMenuItem->addAction(FExitAction);
-  FFractalMenuItem = bar->addMenu("F&ractal");
-  FFractalMenuItem->setObjectName("FractalMenuItem");
-  FFractalMenuItem->addAction(FInitAction);
-  FFractalMenuItem->addAction(FStepAction);
-  FFractalMenuItem->addSeparator()->setObjectName("FractalSepMenuItem");
-  FFractalMenuItem->addAction(FEditAction);
-
-  // Help sits at the right end of the menu bar.
-  auto* helpBar = new QMenuBar(bar);
-  FHelpMenuItem = helpBar->addMenu("&Help");
-  FHelpMenuItem->setObjectName("HelpMenuItem");
-  FAboutMenuItem = FHelpMenuItem->addAction(FAboutAction->text());
-  FAboutMenuItem->setObjectName("AboutMenuItem");
-  QObject::connect(FAboutMenuItem, &QAction::triggered, FWindow,
-                   [this] { CallGuarded([this] { AboutMenuItemClick(this); }); });
-  bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 }
 
 void TMainForm::FormCreate(TObject*) {
@@ -374,6 +144,7 @@ void TMainForm::FormCreate(TObject*) {
 
   RefreshVVFList();
 
+  // The settings' start values, written into the fields: no setter runs, nothing renders.
   FLambda = 1.0f;
   FAnimate = true;
   FBufferDistance = 1.0f;

@@ -11,7 +11,7 @@
 #include <QMainWindow>
 #include <string>
 
-#include "document/ViewSettings.h"
+#include "app/ViewSettings.h"
 #include "platform/Component.h"
 #include "scene/gl/ShiftState.h"
 
@@ -159,8 +159,10 @@ private:
   // The frame clock's handler: a failure while rendering goes to the exception handler, so the
   // clock keeps running.
   void CadencerProgress(TObject* Sender, double deltaTime, double newTime);
+  // Building the window (MainFormLayout.cpp): the components, the actions, the menus, then the
+  // window's own place. The controls of the window's left column are made from the top, the 3D
+  // view beside them.
   void CreateComponents();
-  // The controls of the window's left column, from the top, and the 3D view beside them.
   void CreateFractalList(QWidget* Client, TAnchorLayout* Anchors);
   void CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors);
   void CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors);
@@ -168,21 +170,24 @@ private:
   void CreateBufferDistanceControls(QWidget* Client, TAnchorLayout* Anchors);
   void CreateScene(QWidget* Client, TAnchorLayout* Anchors);
   void CreateCadencerAndNavigation();
-  void CreateActionsAndMenus();
+  void CreateActions();
+  void CreateMenus();
   void PlaceWindow();
   void LoadOrBuildDocument();
   QTreeWidgetItem* FindFractalItem(const TComponent* AComponent) const;
   void SortList();
 
+  // FormCreate writes the settings' start values, before the controls are bound to them; until
+  // then the fields are zero. AnimationMode keeps its first value, amLast.
   int FLastMouseX = 0;
   int FLastMouseY = 0;
-  bool FAnimate = true;
+  bool FAnimate{};
   TAnimationMode FAnimationMode = amLast;
-  float FBufferDistance = 1.0f;
-  float FLambda = 1.0f;
+  float FBufferDistance{};
+  float FLambda{};
   std::string FOpenFileName;
-  float FStickyDistance = 1.0f;
-  TStickyMode FStickyMode = smNone;
+  float FStickyDistance{};
+  TStickyMode FStickyMode{};
   TVVariableFractal* FFVariableFractal = nullptr;
   TComponent* FDocumentRoot = nullptr;
   TObjectEditorForm* FObjectEditor = nullptr;

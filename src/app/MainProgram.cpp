@@ -1,4 +1,6 @@
 // The program entry: the application object, one main window, the message loop.
+#include "app/MainProgram.h"
+
 #include <QSurfaceFormat>
 
 #include "app/Application.h"

@@ -40,6 +40,9 @@ TPersistent* ItemObject(const QTreeWidgetItem* Item) {
   return ItemPointer<TPersistent>(Item);
 }
 
+// The tree and the panel below it keep their height and stretch with the window's width.
+constexpr unsigned StretchAcross = akLeft | akTop | akRight;
+
 QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
   const auto selected = View->selectedItems();
   return selected.isEmpty() ? nullptr : selected.first();
@@ -74,99 +77,110 @@ TObjectEditorForm::~TObjectEditorForm() {
   FSelection.Clear();
   // The components are freed here, while the editor is whole: views that report changes on
   // their way out find the editor ignoring them.
-  ClassTreeView->viewport()->removeEventFilter(this);
-  delete TIPropertyGrid;
-  delete InstanceListViewPanel;
-  delete ClassTreeView;
-  delete NodePopupMenu;
-  delete InstancePopupMenu;
-  TIPropertyGrid = nullptr;
-  InstanceListViewPanel = nullptr;
-  InstanceListView = nullptr;
-  ClassTreeView = nullptr;
-  NodePopupMenu = nullptr;
-  InstancePopupMenu = nullptr;
+  FClassTreeView->viewport()->removeEventFilter(this);
+  delete FTIPropertyGrid;
+  delete FInstanceListViewPanel;
+  delete FClassTreeView;
+  delete FNodePopupMenu;
+  delete FInstancePopupMenu;
+  FTIPropertyGrid = nullptr;
+  FInstanceListViewPanel = nullptr;
+  FInstanceListView = nullptr;
+  FClassTreeView = nullptr;
+  FNodePopupMenu = nullptr;
+  FInstancePopupMenu = nullptr;
 }
 
 void TObjectEditorForm::CreateComponents() {
   auto* anchors = new TAnchorLayout(this);
-  const unsigned stretchAcross = akLeft | akTop | akRight;
+  CreateClassTree(anchors);
+  CreateInstanceList(anchors);
+  CreatePropertyGrid(anchors);
+  CreatePopupMenus();
+  // Tab order: the tree, the grid, the list; the tree has the focus.
+  setTabOrder(FClassTreeView, FTIPropertyGrid->Tree());
+  setTabOrder(FTIPropertyGrid->Tree(), FInstanceListView);
+  FClassTreeView->setFocus();
+}
 
-  ClassTreeView = new QTreeWidget(this);
-  ClassTreeView->setObjectName("ClassTreeView");
-  ClassTreeView->setColumnCount(1);
-  ClassTreeView->setHeaderHidden(true);
-  ClassTreeView->setSortingEnabled(false);
-  ClassTreeView->setRootIsDecorated(true);
-  ClassTreeView->setItemsExpandable(true);
-  ClassTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ClassTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
-  ClassTreeView->setContextMenuPolicy(Qt::DefaultContextMenu);
-  ClassTreeView->viewport()->installEventFilter(this);
+void TObjectEditorForm::CreateClassTree(TAnchorLayout* Anchors) {
+  FClassTreeView = new QTreeWidget(this);
+  FClassTreeView->setObjectName("ClassTreeView");
+  FClassTreeView->setColumnCount(1);
+  FClassTreeView->setHeaderHidden(true);
+  FClassTreeView->setSortingEnabled(false);
+  FClassTreeView->setRootIsDecorated(true);
+  FClassTreeView->setItemsExpandable(true);
+  FClassTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FClassTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
+  FClassTreeView->setContextMenuPolicy(Qt::DefaultContextMenu);
+  FClassTreeView->viewport()->installEventFilter(this);
   // Its bottom edge follows the panel below it, which keeps its height.
-  anchors->Place(ClassTreeView, QRect(7, 7, 267, 178), stretchAcross);
+  Anchors->Place(FClassTreeView, QRect(7, 7, 267, 178), StretchAcross);
+}
 
-  InstanceListViewPanel = new QWidget(this);
-  InstanceListViewPanel->setObjectName("InstanceListViewPanel");
-  InstanceListViewPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+void TObjectEditorForm::CreateInstanceList(TAnchorLayout* Anchors) {
+  FInstanceListViewPanel = new QWidget(this);
+  FInstanceListViewPanel->setObjectName("InstanceListViewPanel");
+  FInstanceListViewPanel->setContextMenuPolicy(Qt::CustomContextMenu);
   // Its bottom edge follows the grid's top, which stays in place.
-  anchors->Place(InstanceListViewPanel, QRect(8, 192, 266, 169), stretchAcross);
+  Anchors->Place(FInstanceListViewPanel, QRect(8, 192, 266, 169), StretchAcross);
 
-  auto* panelAnchors = new TAnchorLayout(InstanceListViewPanel);
-  InstanceListView = new QTreeWidget(InstanceListViewPanel);
-  InstanceListView->setObjectName("InstanceListView");
-  InstanceListView->setColumnCount(2);
-  InstanceListView->setHeaderLabels({"Name", "Class"});
-  InstanceListView->setColumnWidth(0, 120);
-  InstanceListView->setColumnWidth(1, 100);
-  InstanceListView->setRootIsDecorated(false);
-  InstanceListView->setItemsExpandable(false);
-  InstanceListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  InstanceListView->setSelectionBehavior(QAbstractItemView::SelectRows);
-  InstanceListView->setSelectionMode(QAbstractItemView::SingleSelection);
-  InstanceListView->header()->setSectionsClickable(false);
-  InstanceListView->setSortingEnabled(true);
-  InstanceListView->header()->setSortIndicatorShown(false);
-  InstanceListView->sortByColumn(0, Qt::AscendingOrder);
-  InstanceListView->setContextMenuPolicy(Qt::CustomContextMenu);
-  panelAnchors->Place(InstanceListView, QRect(0, 0, 267, 169), akAll);
+  auto* panelAnchors = new TAnchorLayout(FInstanceListViewPanel);
+  FInstanceListView = new QTreeWidget(FInstanceListViewPanel);
+  FInstanceListView->setObjectName("InstanceListView");
+  FInstanceListView->setColumnCount(2);
+  FInstanceListView->setHeaderLabels({"Name", "Class"});
+  FInstanceListView->setColumnWidth(0, 120);
+  FInstanceListView->setColumnWidth(1, 100);
+  FInstanceListView->setRootIsDecorated(false);
+  FInstanceListView->setItemsExpandable(false);
+  FInstanceListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FInstanceListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FInstanceListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  FInstanceListView->header()->setSectionsClickable(false);
+  FInstanceListView->setSortingEnabled(true);
+  FInstanceListView->header()->setSortIndicatorShown(false);
+  FInstanceListView->sortByColumn(0, Qt::AscendingOrder);
+  FInstanceListView->setContextMenuPolicy(Qt::CustomContextMenu);
+  panelAnchors->Place(FInstanceListView, QRect(0, 0, 267, 169), akAll);
+}
 
-  TIPropertyGrid = new TTIPropertyGrid(this);
-  TIPropertyGrid->setObjectName("TIPropertyGrid");
-  anchors->Place(TIPropertyGrid, QRect(7, 368, 267, 266), akAll);
+void TObjectEditorForm::CreatePropertyGrid(TAnchorLayout* Anchors) {
+  FTIPropertyGrid = new TTIPropertyGrid(this);
+  FTIPropertyGrid->setObjectName("TIPropertyGrid");
+  Anchors->Place(FTIPropertyGrid, QRect(7, 368, 267, 266), akAll);
+}
 
-  NodePopupMenu = new QMenu(this);
-  NodePopupMenu->setObjectName("NodePopupMenu");
-  AddMenuItem = NodePopupMenu->addAction("&Add Instance");
-  AddMenuItem->setObjectName("AddMenuItem");
+void TObjectEditorForm::CreatePopupMenus() {
+  FNodePopupMenu = new QMenu(this);
+  FNodePopupMenu->setObjectName("NodePopupMenu");
+  FAddMenuItem = FNodePopupMenu->addAction("&Add Instance");
+  FAddMenuItem->setObjectName("AddMenuItem");
 
-  InstancePopupMenu = new QMenu(this);
-  InstancePopupMenu->setObjectName("InstancePopupMenu");
-  RemoveMenuItem = InstancePopupMenu->addAction("&Remove Instance");
-  RemoveMenuItem->setObjectName("RemoveMenuItem");
-
-  setTabOrder(ClassTreeView, TIPropertyGrid->Tree());
-  setTabOrder(TIPropertyGrid->Tree(), InstanceListView);
-  ClassTreeView->setFocus();
+  FInstancePopupMenu = new QMenu(this);
+  FInstancePopupMenu->setObjectName("InstancePopupMenu");
+  FRemoveMenuItem = FInstancePopupMenu->addAction("&Remove Instance");
+  FRemoveMenuItem->setObjectName("RemoveMenuItem");
 }
 
 void TObjectEditorForm::ConnectEvents() {
-  connect(ClassTreeView, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(FClassTreeView, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (FDestroying || FTreeLock > 0) return;
-    CallGuarded([this] { ClassTreeViewSelectionChanged(ClassTreeView); });
+    CallGuarded([this] { ClassTreeViewSelectionChanged(FClassTreeView); });
   });
-  connect(InstanceListView, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(FInstanceListView, &QTreeWidget::itemSelectionChanged, this, [this] {
     if (FDestroying || FListLock > 0) return;
-    QTreeWidgetItem* item = SelectedItem(InstanceListView);
-    CallGuarded([&] { InstanceListViewSelectItem(InstanceListView, item, item != nullptr); });
+    QTreeWidgetItem* item = SelectedItem(FInstanceListView);
+    CallGuarded([&] { InstanceListViewSelectItem(FInstanceListView, item, item != nullptr); });
   });
-  connect(InstanceListView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& Pos) { InstanceListContextMenu(InstanceListView->viewport(), Pos); });
-  connect(InstanceListViewPanel, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& Pos) { InstanceListContextMenu(InstanceListViewPanel, Pos); });
-  connect(AddMenuItem, &QAction::triggered, this, [this] { CallGuarded([this] { AddMenuItemClick(AddMenuItem); }); });
-  connect(RemoveMenuItem, &QAction::triggered, this,
-          [this] { CallGuarded([this] { RemoveMenuItemClick(RemoveMenuItem); }); });
+  connect(FInstanceListView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& Pos) { InstanceListContextMenu(FInstanceListView->viewport(), Pos); });
+  connect(FInstanceListViewPanel, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& Pos) { InstanceListContextMenu(FInstanceListViewPanel, Pos); });
+  connect(FAddMenuItem, &QAction::triggered, this, [this] { CallGuarded([this] { AddMenuItemClick(FAddMenuItem); }); });
+  connect(FRemoveMenuItem, &QAction::triggered, this,
+          [this] { CallGuarded([this] { RemoveMenuItemClick(FRemoveMenuItem); }); });
 }
 
 void TObjectEditorForm::FormCreate(QObject*) {}
@@ -222,7 +236,7 @@ void TObjectEditorForm::FormClose(QObject*, TCloseAction& CloseAction) { CloseAc
 // Class tree.
 
 void TObjectEditorForm::AddClasses(const std::vector<TClass>& Classes) {
-  const auto updates = SuspendUpdates(ClassTreeView);
+  const auto updates = SuspendUpdates(FClassTreeView);
   for (TClass c : Classes) AddClass(c);
 }
 
@@ -234,9 +248,9 @@ QTreeWidgetItem* TObjectEditorForm::FindClassNode(TClass AClass) const {
   QTreeWidgetItem* parent = nullptr;
   int index = 0;
   for (;;) {
-    const int count = parent ? parent->childCount() : ClassTreeView->topLevelItemCount();
+    const int count = parent ? parent->childCount() : FClassTreeView->topLevelItemCount();
     if (index >= count) break;
-    QTreeWidgetItem* node = parent ? parent->child(index) : ClassTreeView->topLevelItem(index);
+    QTreeWidgetItem* node = parent ? parent->child(index) : FClassTreeView->topLevelItem(index);
     if (AClass->InheritsFrom(NodeClass(node))) {
       result = node;
       parent = node;
@@ -252,8 +266,8 @@ void TObjectEditorForm::AddClass(TClass AClass) {
   if (!AClass) return;
   QTreeWidgetItem* parent = FindClassNode(AClass);
   if (parent && NodeClass(parent) == AClass) return;
-  const auto updates = SuspendUpdates(ClassTreeView);
-  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ClassTreeView);
+  const auto updates = SuspendUpdates(FClassTreeView);
+  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FClassTreeView);
   const QString caption = QString::fromStdString(AClass->ClassName());
   node->setText(0, caption);
   node->setToolTip(0, caption);
@@ -261,7 +275,7 @@ void TObjectEditorForm::AddClass(TClass AClass) {
   if (parent) parent->setExpanded(true);
 }
 
-TClass TObjectEditorForm::SelectedClass() const { return NodeClass(SelectedItem(ClassTreeView)); }
+TClass TObjectEditorForm::SelectedClass() const { return NodeClass(SelectedItem(FClassTreeView)); }
 
 void TObjectEditorForm::SelectClassNode(TClass AClass, bool AKeep) {
   if (!AClass) return;
@@ -273,10 +287,10 @@ void TObjectEditorForm::SelectClassNode(TClass AClass, bool AKeep) {
   if (!node) return;
   {
     const auto lock = ScopedCount(FTreeLock);
-    ClassTreeView->setCurrentItem(node);
-    ClassTreeView->scrollToItem(node);
+    FClassTreeView->setCurrentItem(node);
+    FClassTreeView->scrollToItem(node);
   }
-  ClassTreeViewSelectionChanged(ClassTreeView);
+  ClassTreeViewSelectionChanged(FClassTreeView);
 }
 
 void TObjectEditorForm::ClassTreeViewSelectionChanged(QObject*) {
@@ -284,7 +298,7 @@ void TObjectEditorForm::ClassTreeViewSelectionChanged(QObject*) {
 }
 
 bool TObjectEditorForm::eventFilter(QObject* Watched, QEvent* Event) {
-  if (!FDestroying && Watched == ClassTreeView->viewport()) {
+  if (!FDestroying && Watched == FClassTreeView->viewport()) {
     if (Event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(Event);
       if (mouse->button() == Qt::RightButton) {
@@ -295,8 +309,8 @@ bool TObjectEditorForm::eventFilter(QObject* Watched, QEvent* Event) {
       auto* menu = static_cast<QContextMenuEvent*>(Event);
       QPoint pos = menu->pos();
       if (menu->reason() != QContextMenuEvent::Mouse) {
-        QTreeWidgetItem* current = SelectedItem(ClassTreeView);
-        pos = current ? ClassTreeView->visualItemRect(current).center() : QPoint(-1, -1);
+        QTreeWidgetItem* current = SelectedItem(FClassTreeView);
+        pos = current ? FClassTreeView->visualItemRect(current).center() : QPoint(-1, -1);
       }
       ClassTreeContextMenu(pos);
       return true;
@@ -307,31 +321,31 @@ bool TObjectEditorForm::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TObjectEditorForm::ClassTreeRightClick(const QPoint& Pos) {
   // A right click selects what lies under the pointer: on an empty area no node at all.
-  QTreeWidgetItem* node = ClassTreeView->itemAt(Pos);
+  QTreeWidgetItem* node = FClassTreeView->itemAt(Pos);
   {
     const auto lock = ScopedCount(FTreeLock);
     if (node) {
-      ClassTreeView->setCurrentItem(node);
+      FClassTreeView->setCurrentItem(node);
     } else {
-      ClassTreeView->clearSelection();
-      ClassTreeView->setCurrentItem(nullptr);
+      FClassTreeView->clearSelection();
+      FClassTreeView->setCurrentItem(nullptr);
     }
   }
-  CallGuarded([this] { ClassTreeViewSelectionChanged(ClassTreeView); });
+  CallGuarded([this] { ClassTreeViewSelectionChanged(FClassTreeView); });
 }
 
 void TObjectEditorForm::ClassTreeContextMenu(const QPoint& Pos) {
   bool handled = false;
-  if (!CallGuarded([&] { ClassTreeViewContextPopup(ClassTreeView, Pos, handled); })) return;
+  if (!CallGuarded([&] { ClassTreeViewContextPopup(FClassTreeView, Pos, handled); })) return;
   if (handled || !FClassTreePopupMenu) return;
-  FClassTreePopupMenu->popup(ClassTreeView->viewport()->mapToGlobal(Pos));
+  FClassTreePopupMenu->popup(FClassTreeView->viewport()->mapToGlobal(Pos));
 }
 
 void TObjectEditorForm::ClassTreeViewContextPopup(QObject*, const QPoint& MousePos, bool&) {
-  QTreeWidgetItem* node = ClassTreeView->itemAt(MousePos);
+  QTreeWidgetItem* node = FClassTreeView->itemAt(MousePos);
   if (node) {
-    AddMenuItem->setEnabled(node->childCount() == 0);
-    FClassTreePopupMenu = NodePopupMenu;
+    FAddMenuItem->setEnabled(node->childCount() == 0);
+    FClassTreePopupMenu = FNodePopupMenu;
   } else {
     FClassTreePopupMenu = nullptr;
   }
@@ -339,12 +353,12 @@ void TObjectEditorForm::ClassTreeViewContextPopup(QObject*, const QPoint& MouseP
 
 // Instance list.
 
-TPersistent* TObjectEditorForm::SelectedInstance() const { return ItemObject(SelectedItem(InstanceListView)); }
+TPersistent* TObjectEditorForm::SelectedInstance() const { return ItemObject(SelectedItem(FInstanceListView)); }
 
 QTreeWidgetItem* TObjectEditorForm::FindInstanceItem(const TPersistent* AObject) const {
   if (!AObject) return nullptr;
-  for (int i = 0; i < InstanceListView->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = InstanceListView->topLevelItem(i);
+  for (int i = 0; i < FInstanceListView->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = FInstanceListView->topLevelItem(i);
     if (ItemObject(item) == AObject) return item;
   }
   return nullptr;
@@ -353,11 +367,11 @@ QTreeWidgetItem* TObjectEditorForm::FindInstanceItem(const TPersistent* AObject)
 void TObjectEditorForm::SetListSelection(QTreeWidgetItem* Item) {
   const auto lock = ScopedCount(FListLock);
   if (Item) {
-    InstanceListView->setCurrentItem(Item);
-    InstanceListView->scrollToItem(Item);
+    FInstanceListView->setCurrentItem(Item);
+    FInstanceListView->scrollToItem(Item);
   } else {
-    InstanceListView->clearSelection();
-    InstanceListView->setCurrentItem(nullptr);
+    FInstanceListView->clearSelection();
+    FInstanceListView->setCurrentItem(nullptr);
   }
 }
 
@@ -370,8 +384,8 @@ void TObjectEditorForm::SelectInstanceItem(TPersistent* AObject) {
 void TObjectEditorForm::RefreshInstances() {
   {
     const auto lock = ScopedCount(FListLock);
-    const auto updates = SuspendUpdates(InstanceListView);
-    InstanceListView->clear();
+    const auto updates = SuspendUpdates(FInstanceListView);
+    FInstanceListView->clear();
     TClass c = SelectedClass();
     FShownClass = c;
     auto* root = dynamic_cast<TComponent*>(FRoot);
@@ -382,7 +396,7 @@ void TObjectEditorForm::RefreshInstances() {
         item->setText(0, QString::fromStdString(component->Name()));
         item->setText(1, QString::fromStdString(component->ClassName()));
         SetItemPointer<TPersistent>(item, component);
-        InstanceListView->addTopLevelItem(item);
+        FInstanceListView->addTopLevelItem(item);
       }
     }
   }
@@ -396,7 +410,7 @@ void TObjectEditorForm::InstanceListViewSelectItem(QObject*, QTreeWidgetItem*, b
 }
 
 void TObjectEditorForm::InstanceListContextMenu(QWidget* Source, const QPoint& Pos) {
-  InstancePopupMenu->popup(Source->mapToGlobal(Pos));
+  FInstancePopupMenu->popup(Source->mapToGlobal(Pos));
 }
 
 // Selection and root.
@@ -413,7 +427,7 @@ void TObjectEditorForm::RefreshSelection() {
   SelectInstanceItem(p);
   SelectClassNode(p->ClassType(), true);
   DebugLn(Format("TIPropertyGrid.Selection := %s", {p->GetNamePath()}));
-  TIPropertyGrid->SetSelection(FSelection);
+  FTIPropertyGrid->SetSelection(FSelection);
 }
 
 void TObjectEditorForm::SetRoot(TPersistent* Value) {
@@ -442,7 +456,7 @@ void TObjectEditorForm::SetPropertyEditorHook(TPropertyEditorHook* Value) {
   } else {
     SetRoot(nullptr);
   }
-  TIPropertyGrid->SetPropertyEditorHook(Value);
+  FTIPropertyGrid->SetPropertyEditorHook(Value);
 }
 
 void TObjectEditorForm::PropHookGetSelection(TPersistentSelectionList& ASelection) {
@@ -453,12 +467,12 @@ void TObjectEditorForm::PropHookSetSelection(const TPersistentSelectionList& ASe
 
 void TObjectEditorForm::PropHookRefreshPropertyValues() {
   DebugLn("TIPropertyGrid.RefreshPropertyValues");
-  TIPropertyGrid->RefreshPropertyValues();
+  FTIPropertyGrid->RefreshPropertyValues();
 }
 
 void TObjectEditorForm::PropHookChangeLookupRoot() {
   DebugLn("TIPropertyGrid.PropHookChangeLookupRoot");
-  TIPropertyGrid->PropEditLookupRootChange();
+  FTIPropertyGrid->PropEditLookupRootChange();
   if (FPropertyEditorHook) SetRoot(FPropertyEditorHook->LookupRoot());
 }
 
@@ -483,5 +497,5 @@ void TObjectEditorForm::PropHookComponentRenamed(TComponent* AComponent) {
   if (!item) return;
   const auto lock = ScopedCount(FListLock);
   item->setText(0, QString::fromStdString(AComponent->Name()));
-  InstanceListView->scrollToItem(item);
+  FInstanceListView->scrollToItem(item);
 }

@@ -7,6 +7,8 @@
 // addition, deletion and renaming. Selections made from code in the instance list are not
 // passed on to the hook (only a user's choice is); selections made from code in the class tree
 // refill the instance list just as a user's choice does.
+//
+// Its components are reached through accessors named after them.
 #include <QWidget>
 #include <vector>
 
@@ -101,22 +103,28 @@ public:
   void AddMenuItemClick(QObject* Sender);
   void RemoveMenuItemClick(QObject* Sender);
 
-  // The window's components.
-  QTreeWidget* ClassTreeView = nullptr;
-  QTreeWidget* InstanceListView = nullptr;
-  QWidget* InstanceListViewPanel = nullptr;
-  TTIPropertyGrid* TIPropertyGrid = nullptr;
-  QMenu* NodePopupMenu = nullptr;
-  QAction* AddMenuItem = nullptr;
-  QMenu* InstancePopupMenu = nullptr;
-  QAction* RemoveMenuItem = nullptr;
+  // The window's components, by their names (the window owns them).
+  QTreeWidget* ClassTreeView() const { return FClassTreeView; }
+  QTreeWidget* InstanceListView() const { return FInstanceListView; }
+  QWidget* InstanceListViewPanel() const { return FInstanceListViewPanel; }
+  TTIPropertyGrid* TIPropertyGrid() const { return FTIPropertyGrid; }
+  QMenu* NodePopupMenu() const { return FNodePopupMenu; }
+  QAction* AddMenuItem() const { return FAddMenuItem; }
+  QMenu* InstancePopupMenu() const { return FInstancePopupMenu; }
+  QAction* RemoveMenuItem() const { return FRemoveMenuItem; }
 
 protected:
   void closeEvent(QCloseEvent* Event) override;
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // The components, from the top: the class tree, the instance list on its panel, the property
+  // grid; then the popup menus of the tree and the list.
   void CreateComponents();
+  void CreateClassTree(TAnchorLayout* Anchors);
+  void CreateInstanceList(TAnchorLayout* Anchors);
+  void CreatePropertyGrid(TAnchorLayout* Anchors);
+  void CreatePopupMenus();
   void ConnectEvents();
   // Selects Item (nullptr: none) in the list without raising the list's OnSelectItem.
   void SetListSelection(QTreeWidgetItem* Item);
@@ -135,8 +143,14 @@ private:
   // ClassTreeViewSelectionChanged itself.
   int FTreeLock = 0;
   bool FDestroying = false;
-};
 
-// Names a component that has no name yet, after its class, with a number that continues the
-// numbering of the names its owner's components have (see UniqueName.h).
-void MakeUniqueName(TComponent* X);
+  // The window's components.
+  QTreeWidget* FClassTreeView = nullptr;
+  QTreeWidget* FInstanceListView = nullptr;
+  QWidget* FInstanceListViewPanel = nullptr;
+  TTIPropertyGrid* FTIPropertyGrid = nullptr;
+  QMenu* FNodePopupMenu = nullptr;
+  QAction* FAddMenuItem = nullptr;
+  QMenu* FInstancePopupMenu = nullptr;
+  QAction* FRemoveMenuItem = nullptr;
+};

@@ -2,6 +2,7 @@
 #include <QTreeWidget>
 
 #include "objecteditor/ObjectEditor.h"
+#include "objecteditor/UniqueName.h"
 #include "platform/Component.h"
 #include "platform/PropertyEditorHook.h"
 #include "widgets/ItemPointer.h"
@@ -19,19 +20,19 @@ void TObjectEditorForm::AddMenuItemClick(QObject*) {
 }
 
 void TObjectEditorForm::RemoveMenuItemClick(QObject*) {
-  const auto selected = InstanceListView->selectedItems();
+  const auto selected = FInstanceListView->selectedItems();
   if (selected.isEmpty()) return;
   QTreeWidgetItem* item = selected.first();
   TPersistent* object = ItemPointer<TPersistent>(item);
-  int row = InstanceListView->indexOfTopLevelItem(item);
+  int row = FInstanceListView->indexOfTopLevelItem(item);
   if (object && FPropertyEditorHook) {
     FPropertyEditorHook->PersistentDeleting(object);
     FPropertyEditorHook->DeletePersistent(object);
   }
   // The object that now stands in the removed one's row (the new last one after the last).
   TPersistentSelectionList next;
-  const int count = InstanceListView->topLevelItemCount();
+  const int count = FInstanceListView->topLevelItemCount();
   if (row >= count) row = count - 1;
-  if (row >= 0) next.Add(ItemPointer<TPersistent>(InstanceListView->topLevelItem(row)));
+  if (row >= 0) next.Add(ItemPointer<TPersistent>(FInstanceListView->topLevelItem(row)));
   SetSelection(next);
 }

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <string_view>
 
-#include "objecteditor/ObjectEditor.h"
 #include "platform/Component.h"
 #include "platform/Strings.h"
 

@@ -29,3 +29,7 @@ int64_t NextNameNumber(const TComponent* AOwner, const std::string& Base);
 // Base followed by the first number from NextNameNumber on that no component of AOwner has as
 // its name (letter case ignored).
 std::string UniqueComponentName(const TComponent* AOwner, const std::string& Base);
+// Names a component that has no name yet, after its class, with a number that continues the
+// numbering of the names its owner's components have (the rule above). Nothing for nullptr or
+// a component with a name.
+void MakeUniqueName(TComponent* X);

@@ -160,7 +160,7 @@ TEST_F(MainFormTest, AboutWindowIsShownModallyAndKept) {
     bool wasModal = false;
     QTimer::singleShot(50, [&] {
       wasModal = QApplication::activeModalWidget() == about;
-      about->OkButton->click();
+      about->OkButton()->click();
     });
     form->AboutMenuItem()->trigger();
     EXPECT_TRUE(wasModal);
@@ -168,8 +168,8 @@ TEST_F(MainFormTest, AboutWindowIsShownModallyAndKept) {
     EXPECT_EQ(form->AboutForm(), about);
   }
   EXPECT_EQ(about->windowTitle(), "About");
-  EXPECT_EQ(about->AboutMemo->toPlainText().split('\n').size(), 11);
-  EXPECT_TRUE(about->AboutMemo->isReadOnly());
+  EXPECT_EQ(about->AboutMemo()->toPlainText().split('\n').size(), 11);
+  EXPECT_TRUE(about->AboutMemo()->isReadOnly());
 }
 
 TEST_F(MainFormTest, AboutTextFitsItsStoredSizeLineByLine) {
@@ -177,7 +177,7 @@ TEST_F(MainFormTest, AboutTextFitsItsStoredSizeLineByLine) {
   TAboutForm* about = form->AboutForm();
   bool shown = false;
   QTimer::singleShot(50, [&] {
-    QPlainTextEdit* memo = about->AboutMemo;
+    QPlainTextEdit* memo = about->AboutMemo();
     shown = memo->isVisible();
     EXPECT_EQ(about->size(), QSize(345, 205));
     EXPECT_FALSE(memo->verticalScrollBar()->isVisible());
@@ -187,7 +187,7 @@ TEST_F(MainFormTest, AboutTextFitsItsStoredSizeLineByLine) {
     EXPECT_EQ(text->blockCount(), 11);
     for (QTextBlock b = text->begin(); b.isValid(); b = b.next())
       EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
-    about->OkButton->click();
+    about->OkButton()->click();
   });
   form->AboutMenuItem()->trigger();
   EXPECT_TRUE(shown);

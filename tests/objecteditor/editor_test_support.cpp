@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -13,7 +12,6 @@
 
 #include "document/DefaultDocument.h"
 #include "document/DocumentClasses.h"
-#include "app/MainForm.h"
 #include "engine/ComponentReferencePropertyEditor.h"
 #include "engine/ComponentReferences.h"
 #include "objecteditor/ObjectEditor.h"
@@ -41,19 +39,19 @@ void RegisterProgramPropertyEditors() {
 // Driver: class tree.
 
 QTreeWidgetItem* TEditorDriver::Node(const std::string& ClassName) const {
-  for (QTreeWidgetItemIterator it(Editor->ClassTreeView); *it; ++it)
+  for (QTreeWidgetItemIterator it(Editor->ClassTreeView()); *it; ++it)
     if ((*it)->text(0).toStdString() == ClassName) return *it;
   return nullptr;
 }
 
 std::string TEditorDriver::SelectedNode() const {
-  const auto s = Editor->ClassTreeView->selectedItems();
+  const auto s = Editor->ClassTreeView()->selectedItems();
   return s.isEmpty() ? std::string() : s.first()->text(0).toStdString();
 }
 
 std::vector<std::string> TEditorDriver::TreeLines() const {
   std::vector<std::string> lines;
-  for (QTreeWidgetItemIterator it(Editor->ClassTreeView); *it; ++it) {
+  for (QTreeWidgetItemIterator it(Editor->ClassTreeView()); *it; ++it) {
     int depth = 0;
     for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
     lines.push_back(std::string(2 * depth, ' ') + (*it)->text(0).toStdString());
@@ -74,12 +72,12 @@ void TEditorDriver::RightClick(QWidget* W, const QPoint& Pos) {
 void TEditorDriver::ClickNode(const std::string& ClassName) {
   QTreeWidgetItem* node = Node(ClassName);
   if (!node) throw std::runtime_error("no node " + ClassName);
-  Editor->ClassTreeView->scrollToItem(node);
-  Click(Editor->ClassTreeView->viewport(), Editor->ClassTreeView->visualItemRect(node).center());
+  Editor->ClassTreeView()->scrollToItem(node);
+  Click(Editor->ClassTreeView()->viewport(), Editor->ClassTreeView()->visualItemRect(node).center());
 }
 
 void TEditorDriver::RightClickNode(const std::string& ClassName) {
-  QTreeWidget* tree = Editor->ClassTreeView;
+  QTreeWidget* tree = Editor->ClassTreeView();
   QPoint pos;
   if (ClassName.empty()) {
     // Below the last node.
@@ -98,42 +96,42 @@ void TEditorDriver::RightClickNode(const std::string& ClassName) {
 
 std::vector<std::string> TEditorDriver::Captions() const {
   std::vector<std::string> r;
-  for (int i = 0; i < Editor->InstanceListView->topLevelItemCount(); ++i)
-    r.push_back(Editor->InstanceListView->topLevelItem(i)->text(0).toStdString());
+  for (int i = 0; i < Editor->InstanceListView()->topLevelItemCount(); ++i)
+    r.push_back(Editor->InstanceListView()->topLevelItem(i)->text(0).toStdString());
   return r;
 }
 
 std::vector<std::string> TEditorDriver::Classes() const {
   std::vector<std::string> r;
-  for (int i = 0; i < Editor->InstanceListView->topLevelItemCount(); ++i)
-    r.push_back(Editor->InstanceListView->topLevelItem(i)->text(1).toStdString());
+  for (int i = 0; i < Editor->InstanceListView()->topLevelItemCount(); ++i)
+    r.push_back(Editor->InstanceListView()->topLevelItem(i)->text(1).toStdString());
   return r;
 }
 
 std::string TEditorDriver::SelectedCaption() const {
-  const auto s = Editor->InstanceListView->selectedItems();
+  const auto s = Editor->InstanceListView()->selectedItems();
   return s.isEmpty() ? std::string() : s.first()->text(0).toStdString();
 }
 
 QTreeWidgetItem* TEditorDriver::Item(const std::string& Caption) const {
-  for (int i = 0; i < Editor->InstanceListView->topLevelItemCount(); ++i)
-    if (Editor->InstanceListView->topLevelItem(i)->text(0).toStdString() == Caption)
-      return Editor->InstanceListView->topLevelItem(i);
+  for (int i = 0; i < Editor->InstanceListView()->topLevelItemCount(); ++i)
+    if (Editor->InstanceListView()->topLevelItem(i)->text(0).toStdString() == Caption)
+      return Editor->InstanceListView()->topLevelItem(i);
   return nullptr;
 }
 
 void TEditorDriver::ClickItem(const std::string& Caption) {
   QTreeWidgetItem* item = Item(Caption);
   if (!item) throw std::runtime_error("no item " + Caption);
-  Editor->InstanceListView->scrollToItem(item);
-  Click(Editor->InstanceListView->viewport(), Editor->InstanceListView->visualItemRect(item).center());
+  Editor->InstanceListView()->scrollToItem(item);
+  Click(Editor->InstanceListView()->viewport(), Editor->InstanceListView()->visualItemRect(item).center());
 }
 
 void TEditorDriver::RightClickItem(const std::string& Caption) {
   QTreeWidgetItem* item = Item(Caption);
   if (!item) throw std::runtime_error("no item " + Caption);
-  Editor->InstanceListView->scrollToItem(item);
-  RightClick(Editor->InstanceListView->viewport(), Editor->InstanceListView->visualItemRect(item).center());
+  Editor->InstanceListView()->scrollToItem(item);
+  RightClick(Editor->InstanceListView()->viewport(), Editor->InstanceListView()->visualItemRect(item).center());
 }
 
 // Driver: menus.
@@ -173,15 +171,15 @@ bool TEditorDriver::RemoveInstance(const std::string& Caption) {
 // Driver: property grid.
 
 std::string TEditorDriver::GridValue(const std::string& Path) const {
-  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(Path);
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(Path);
   return row ? row->text(1).toStdString() : "<no row " + Path + ">";
 }
 
-bool TEditorDriver::GridHasRow(const std::string& Path) const { return Editor->TIPropertyGrid->FindRow(Path) != nullptr; }
+bool TEditorDriver::GridHasRow(const std::string& Path) const { return Editor->TIPropertyGrid()->FindRow(Path) != nullptr; }
 
 QWidget* TEditorDriver::OpenGridEditor(const std::string& Path) {
-  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
-  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(Path);
+  QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(Path);
   if (!row) return nullptr;
   for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
   tree->scrollToItem(row);
@@ -226,14 +224,14 @@ std::vector<std::string> TEditorDriver::GridChoices(const std::string& Path) {
 
 std::vector<std::string> TEditorDriver::GridRows() const {
   std::vector<std::string> r;
-  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
+  QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
   for (int i = 0; i < tree->topLevelItemCount(); ++i) r.push_back(tree->topLevelItem(i)->text(0).toStdString());
   return r;
 }
 
 bool TEditorDriver::GridMenu(const std::string& Path, const QString& Caption) {
-  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
-  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(Path);
+  QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(Path);
   if (!row) return false;
   for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
   tree->scrollToItem(row);
@@ -274,37 +272,3 @@ void EditorTest::TearDown() {
 }
 
 TComponent* EditorTest::Find(const std::string& Name) const { return Root->FindComponent(Name); }
-
-void MainEditorTest::SetUp() {
-  FDir = std::make_unique<TTempDirectory>();
-  FErrors = std::make_unique<TErrorCapture>();
-  Form = new TMainForm(nullptr);
-  Editor = Form->ObjectEditor();
-  D.Editor = Editor;
-  Form->Window()->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form->Window()));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
-}
-
-void MainEditorTest::TearDown() {
-  TEditorDriver::CloseMenus();
-  if (Form) Form->Free();
-  Form = nullptr;
-  FErrors.reset();
-  FDir.reset();
-}
-
-TComponent* MainEditorTest::Find(const std::string& Name) const { return Form->DocumentRoot()->FindComponent(Name); }
-
-void MainEditorTest::PressF2() {
-  QApplication::setActiveWindow(Form->Window());
-  QTest::keyClick(Form->VVFListView(), Qt::Key_F2);
-  QApplication::processEvents();
-}
-
-std::vector<std::string> MainEditorTest::FractalList() const {
-  std::vector<std::string> r;
-  for (int i = 0; i < Form->VVFListView()->topLevelItemCount(); ++i)
-    r.push_back(Form->VVFListView()->topLevelItem(i)->text(0).toStdString());
-  return r;
-}

@@ -1,7 +1,7 @@
 #pragma once
-// Fixtures of the object editor tests: the editor on the default document with a hook of its
-// own, or inside a main window started in a fresh current directory; and a driver that works
-// the editor's windows as a user does (clicks, right clicks, menus, typing into the grid).
+// The fixture of the object editor tests: the editor on the default document with a hook of its
+// own; and a driver that works the editor's windows as a user does (clicks, right clicks, menus,
+// typing into the grid), which the tests of the main window's editor use as well.
 #include <gtest/gtest.h>
 
 #include <QPoint>
@@ -12,7 +12,6 @@
 
 #include "platform/Debug.h"
 #include "platform/PropEditRegistry.h"
-#include "support/temp_directory.h"
 #include "widgets/ExceptionHandler.h"
 
 class QMenu;
@@ -20,7 +19,6 @@ class QTreeWidgetItem;
 class QWidget;
 class TComponent;
 class TDataModule;
-class TMainForm;
 class TObjectEditorForm;
 class TPropertyEditorHook;
 
@@ -99,23 +97,6 @@ protected:
   std::unique_ptr<TErrorCapture> FErrors;
   TDataModule* Root = nullptr;
   TPropertyEditorHook* Hook = nullptr;
-  TObjectEditorForm* Editor = nullptr;
-  TEditorDriver D;
-};
-
-// The editor of a main window started in an empty current directory.
-class MainEditorTest : public ::testing::Test {
-protected:
-  void SetUp() override;
-  void TearDown() override;
-  TComponent* Find(const std::string& Name) const;
-  // F2 in the main window.
-  void PressF2();
-  std::vector<std::string> FractalList() const;
-
-  std::unique_ptr<TTempDirectory> FDir;
-  std::unique_ptr<TErrorCapture> FErrors;
-  TMainForm* Form = nullptr;
   TObjectEditorForm* Editor = nullptr;
   TEditorDriver D;
 };

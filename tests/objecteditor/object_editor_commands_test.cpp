@@ -81,13 +81,13 @@ TEST_F(EditorTest, AddInstanceWithoutHookOrWithoutComponentRootMakesNothing) {
   const int before = Root->ComponentCount();
   Editor->SetPropertyEditorHook(nullptr);
   D.ClickNode("TIIDUniformSelector");
-  Editor->AddMenuItemClick(Editor->AddMenuItem);
+  Editor->AddMenuItemClick(Editor->AddMenuItem());
   EXPECT_EQ(Root->ComponentCount(), before);
   Editor->SetPropertyEditorHook(Hook);
 
   // Nothing selected in the tree.
-  Editor->ClassTreeView->clearSelection();
-  Editor->AddMenuItemClick(Editor->AddMenuItem);
+  Editor->ClassTreeView()->clearSelection();
+  Editor->AddMenuItemClick(Editor->AddMenuItem());
   EXPECT_EQ(Root->ComponentCount(), before);
 }
 
@@ -124,7 +124,7 @@ TEST_F(EditorTest, RemovingTheOnlyListedObjectLeavesTheListAndTheGridEmpty) {
   EXPECT_EQ(Find("CompoundTransformation1"), nullptr);
   EXPECT_TRUE(D.Captions().empty());
   EXPECT_TRUE(Editor->Selection().IsEmpty());
-  EXPECT_EQ(Editor->TIPropertyGrid->Tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(Editor->TIPropertyGrid()->Tree()->topLevelItemCount(), 0);
   EXPECT_TRUE(debug.Lines().empty());
   EXPECT_TRUE(FErrors->Errors.empty());
 }
@@ -146,7 +146,7 @@ TEST_F(EditorTest, RemovingAnIFSThatAFractalReferencesEmptiesTheFractalsItem) {
 TEST_F(EditorTest, RemoveWithoutSelectedItemDoesNothing) {
   D.ClickNode("TIFS");
   const int before = Root->ComponentCount();
-  Editor->RemoveMenuItemClick(Editor->RemoveMenuItem);
+  Editor->RemoveMenuItemClick(Editor->RemoveMenuItem());
   EXPECT_EQ(Root->ComponentCount(), before);
 }
 
@@ -159,7 +159,7 @@ TEST_F(EditorTest, ADeletionReportedByOthersDropsTheItemWithoutSelectingAnother)
   EXPECT_EQ(D.SelectedCaption(), "");
   Hook->DeletePersistent(half);
   EXPECT_EQ(half, nullptr);
-  EXPECT_EQ(Editor->TIPropertyGrid->Tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(Editor->TIPropertyGrid()->Tree()->topLevelItemCount(), 0);
 }
 
 // Reports added objects by refusing them, as a failing subscriber would.

@@ -63,9 +63,9 @@ TEST_F(EditorGridTest, ShowsEveryPublishedPropertyInDeclarationOrderButTag) {
 TEST_F(EditorGridTest, CoordinatesShowTheirComponentsInTheValueAndAsSubProperties) {
   Show("TPointContraction", "ContractTopToHalf");
   const TGLCoordinates3* p = Contraction("ContractTopToHalf")->Point();
-  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow("Point");
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow("Point");
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(Editor->TIPropertyGrid->EditorOf(row)->ClassName(), "TGLCoordinatesProperty");
+  EXPECT_EQ(Editor->TIPropertyGrid()->EditorOf(row)->ClassName(), "TGLCoordinatesProperty");
   EXPECT_EQ(row->childCount(), 3);
   EXPECT_EQ(D.GridValue("Point.X"), SingleToPropText(p->X()));
   EXPECT_EQ(D.GridValue("Point"),
@@ -145,7 +145,7 @@ TEST_F(EditorGridTest, ReferencesOfferTheComponentsOfTheirClassOnly) {
 
 TEST_F(EditorGridTest, TheNameColumnFitsTheLongestName) {
   Show("TVVariableFractal", "MixedSierpinski");
-  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
+  QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
   // Every name with the indentation of its level, sub-properties included.
   int needed = 0;
   std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* Parent, int Level) {
@@ -166,8 +166,8 @@ class EditorGridChoicesTest : public EditorGridTest, public ::testing::WithParam
 
 TEST_P(EditorGridChoicesTest, OneClickOpensTheChoices) {
   Show("TVVariableFractal", "MixedSierpinski");
-  QTreeWidget* tree = Editor->TIPropertyGrid->Tree();
-  QTreeWidgetItem* row = Editor->TIPropertyGrid->FindRow(GetParam());
+  QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(GetParam());
   ASSERT_NE(row, nullptr);
   for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
   const QModelIndex value = tree->indexFromItem(row, 1);

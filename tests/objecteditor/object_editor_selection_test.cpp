@@ -32,7 +32,7 @@ TEST_F(EditorTest, StartsWithNoNodeSelectedAnEmptyListAndAnEmptyGrid) {
   EXPECT_TRUE(D.Captions().empty());
   EXPECT_EQ(Editor->GetShownClass(), nullptr);
   EXPECT_TRUE(Editor->Selection().IsEmpty());
-  EXPECT_EQ(Editor->TIPropertyGrid->Tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(Editor->TIPropertyGrid()->Tree()->topLevelItemCount(), 0);
   EXPECT_EQ(Editor->Root(), Root);
   EXPECT_EQ(Hook->HandlerCount(static_cast<const void*>(Editor)), 7);
 }
@@ -72,7 +72,7 @@ TEST_F(EditorTest, ChoosingAnItemSelectsItsObjectThroughTheHook) {
   ASSERT_EQ(Editor->Selection().Count(), 1);
   EXPECT_EQ(Editor->Selection().First(), ifs);
   EXPECT_EQ(Editor->SelectedInstance(), ifs);
-  EXPECT_EQ(Editor->TIPropertyGrid->Selection().First(), ifs);
+  EXPECT_EQ(Editor->TIPropertyGrid()->Selection().First(), ifs);
   EXPECT_EQ(D.GridValue("Name"), "SierpinskiContractToThird");
   EXPECT_EQ(debug.CountOf("TIPropertyGrid.Selection := SierpinskiContractToThird"), 1);
   // The hook reports the editor's selection to whoever asks.
@@ -89,7 +89,7 @@ TEST_F(EditorTest, ChoosingAnItemSelectsItsObjectThroughTheHook) {
 TEST_F(EditorTest, TheKeyboardMovesTheSelectionToo) {
   D.ClickNode("TVVariableFractal");
   D.ClickItem("MixedSierpinski");
-  QTest::keyClick(Editor->InstanceListView, Qt::Key_Down);
+  QTest::keyClick(Editor->InstanceListView(), Qt::Key_Down);
   EXPECT_EQ(Editor->Selection().First(), Find("Sierpinski"));
   EXPECT_EQ(D.GridValue("Name"), "Sierpinski");
 }
@@ -103,7 +103,7 @@ TEST_F(EditorTest, TheSelectedClassNodeStaysWhenItCoversTheSelectedObject) {
   EXPECT_EQ(D.SelectedNode(), "TTransformation");
   EXPECT_EQ(D.SelectedCaption(), "Spin");
   EXPECT_EQ(D.Item("Spin")->text(1), "TRotation");
-  EXPECT_EQ(Editor->TIPropertyGrid->Selection().First(), rotation);
+  EXPECT_EQ(Editor->TIPropertyGrid()->Selection().First(), rotation);
 }
 
 TEST_F(EditorTest, ASelectionOutsideTheShownClassSelectsItsNode) {
@@ -119,7 +119,7 @@ TEST_F(EditorTest, ANodeThatDoesNotCoverTheSelectionListsWithoutSelectedItemWhil
   D.ClickNode("TIFS");
   EXPECT_EQ(D.SelectedCaption(), "");
   EXPECT_EQ(Editor->SelectedInstance(), nullptr);
-  EXPECT_EQ(Editor->TIPropertyGrid->Selection().First(), Find("MixedSierpinski"));
+  EXPECT_EQ(Editor->TIPropertyGrid()->Selection().First(), Find("MixedSierpinski"));
   EXPECT_EQ(D.GridValue("Name"), "MixedSierpinski");
   // Back on the fractals, the selected one is selected in the list again.
   D.ClickNode("TVVariableFractal");
@@ -133,9 +133,9 @@ TEST_F(EditorTest, AnAddedReportOutsideTheShownClassOrWithoutShownClassLeavesThe
   EXPECT_TRUE(D.Captions().empty());
 
   D.ClickNode("TVVariableFractal");
-  MarkItems(Editor->InstanceListView);
+  MarkItems(Editor->InstanceListView());
   Hook->PersistentAdded(ifs, false);
-  EXPECT_TRUE(ItemsMarked(Editor->InstanceListView));
+  EXPECT_TRUE(ItemsMarked(Editor->InstanceListView()));
   EXPECT_EQ(D.Captions(), (Lines{"MixedSierpinski", "Sierpinski"}));
 
   D.ClickNode("TIFS");
@@ -157,18 +157,18 @@ TEST_F(EditorTest, RenamesReportedThroughTheHookRelabelTheListedItemOnly) {
 
 TEST_F(EditorTest, SettingTheSameHookDoesNothingAndNilLeavesTheHook) {
   D.ClickNode("TIFS");
-  MarkItems(Editor->InstanceListView);
+  MarkItems(Editor->InstanceListView());
   TDebugCapture debug;
   Editor->SetPropertyEditorHook(Hook);
   EXPECT_EQ(Hook->HandlerCount(static_cast<const void*>(Editor)), 7);
-  EXPECT_TRUE(ItemsMarked(Editor->InstanceListView));
+  EXPECT_TRUE(ItemsMarked(Editor->InstanceListView()));
   EXPECT_TRUE(debug.Lines().empty());
 
   Editor->SetPropertyEditorHook(nullptr);
   EXPECT_EQ(Hook->HandlerCount(static_cast<const void*>(Editor)), 0);
   EXPECT_TRUE(D.Captions().empty());
   EXPECT_EQ(Editor->Root(), nullptr);
-  EXPECT_EQ(Editor->TIPropertyGrid->PropertyEditorHook(), nullptr);
+  EXPECT_EQ(Editor->TIPropertyGrid()->PropertyEditorHook(), nullptr);
   // Without a hook the list stays empty, whatever the root.
   Editor->SetRoot(Root);
   EXPECT_TRUE(D.Captions().empty());

@@ -68,32 +68,32 @@ TEST(ObjectEditorWindow, StartsAsTheStoredToolWindow) {
   EXPECT_TRUE(editor.windowFlags().testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(editor.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_FALSE(editor.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-  EXPECT_EQ(editor.ClassTreeView->geometry(), QRect(7, 7, 267, 178));
-  EXPECT_EQ(editor.InstanceListViewPanel->geometry(), QRect(8, 192, 266, 169));
-  EXPECT_EQ(editor.InstanceListView->geometry(), QRect(0, 0, 267, 169));
-  EXPECT_EQ(editor.InstanceListView->columnWidth(0), 120);
-  EXPECT_EQ(editor.InstanceListView->columnWidth(1), 100);
-  EXPECT_EQ(editor.InstanceListView->headerItem()->text(0), "Name");
-  EXPECT_EQ(editor.InstanceListView->headerItem()->text(1), "Class");
-  EXPECT_EQ(editor.AddMenuItem->text(), "&Add Instance");
-  EXPECT_EQ(editor.RemoveMenuItem->text(), "&Remove Instance");
+  EXPECT_EQ(editor.ClassTreeView()->geometry(), QRect(7, 7, 267, 178));
+  EXPECT_EQ(editor.InstanceListViewPanel()->geometry(), QRect(8, 192, 266, 169));
+  EXPECT_EQ(editor.InstanceListView()->geometry(), QRect(0, 0, 267, 169));
+  EXPECT_EQ(editor.InstanceListView()->columnWidth(0), 120);
+  EXPECT_EQ(editor.InstanceListView()->columnWidth(1), 100);
+  EXPECT_EQ(editor.InstanceListView()->headerItem()->text(0), "Name");
+  EXPECT_EQ(editor.InstanceListView()->headerItem()->text(1), "Class");
+  EXPECT_EQ(editor.AddMenuItem()->text(), "&Add Instance");
+  EXPECT_EQ(editor.RemoveMenuItem()->text(), "&Remove Instance");
 
   // Resizing stretches the three parts across; only the grid grows downwards.
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   editor.resize(380, 740);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.TIPropertyGrid->height() == 366; }));
-  EXPECT_EQ(editor.ClassTreeView->geometry(), QRect(7, 7, 367, 178));
-  EXPECT_EQ(editor.InstanceListViewPanel->geometry(), QRect(8, 192, 366, 169));
-  EXPECT_EQ(editor.InstanceListView->geometry(), QRect(0, 0, 367, 169));
-  EXPECT_EQ(editor.TIPropertyGrid->geometry(), QRect(7, 368, 367, 366));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.TIPropertyGrid()->height() == 366; }));
+  EXPECT_EQ(editor.ClassTreeView()->geometry(), QRect(7, 7, 367, 178));
+  EXPECT_EQ(editor.InstanceListViewPanel()->geometry(), QRect(8, 192, 366, 169));
+  EXPECT_EQ(editor.InstanceListView()->geometry(), QRect(0, 0, 367, 169));
+  EXPECT_EQ(editor.TIPropertyGrid()->geometry(), QRect(7, 368, 367, 366));
 }
 
 TEST_F(EditorTest, ARightClickOnAnEmptyAreaSelectsNoNodeAndOpensNoMenu) {
   D.ClickNode("TIFS");
   ASSERT_EQ(D.Captions().size(), 2u);
   // The nodes fill the tree until one is collapsed.
-  Editor->ClassTreeView->collapseItem(D.Node("TTransformation"));
+  Editor->ClassTreeView()->collapseItem(D.Node("TTransformation"));
   D.RightClickNode("");
   EXPECT_EQ(TEditorDriver::OpenMenu(), nullptr);
   EXPECT_EQ(D.SelectedNode(), "");
@@ -120,8 +120,8 @@ TEST_F(EditorTest, TheNodeMenuOffersAddInstanceOnlyOnNodesWithoutChildren) {
   for (const TCase& c : cases) {
     D.RightClickNode(c.Node);
     QMenu* menu = TEditorDriver::OpenMenu();
-    ASSERT_EQ(menu, Editor->NodePopupMenu) << c.Node;
-    EXPECT_EQ(Editor->AddMenuItem->isEnabled(), c.Enabled) << c.Node;
+    ASSERT_EQ(menu, Editor->NodePopupMenu()) << c.Node;
+    EXPECT_EQ(Editor->AddMenuItem()->isEnabled(), c.Enabled) << c.Node;
     // The right click selected the node, so the list shows its class.
     EXPECT_EQ(D.SelectedNode(), c.Node);
     EXPECT_EQ(D.Captions(), c.Captions) << c.Node;

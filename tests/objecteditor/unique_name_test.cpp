@@ -10,7 +10,6 @@
 #include "engine/IFS.h"
 #include "engine/SceneBuffer.h"
 #include "engine/VVariableFractal.h"
-#include "objecteditor/ObjectEditor.h"
 #include "objecteditor/UniqueName.h"
 #include "platform/DataModule.h"
 

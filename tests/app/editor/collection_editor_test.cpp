@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "editor_test_support.h"
+#include "main_editor_fixture.h"
 #include "app/MainForm.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
@@ -31,7 +31,7 @@ protected:
     PressF2();
     ASSERT_EQ(D.GridValue("IFSs"), "(TComponentReferences)");
   }
-  TTIPropertyGrid* Grid() const { return Editor->TIPropertyGrid; }
+  TTIPropertyGrid* Grid() const { return Editor->TIPropertyGrid(); }
   TVVariableFractal* Mixed() const { return static_cast<TVVariableFractal*>(Find("MixedSierpinski")); }
 
   // Clicks the "..." button of a row and gives the window that opens.

@@ -1,4 +1,4 @@
-#include "document/SceneLayout.h"
+#include "app/SceneLayout.h"
 
 #include "engine/Buffer.h"
 #include "engine/LimitProxy.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The scene a fractal is shown in: a light, one proxy per current buffer (and, in the sticky
 // modes, one per earlier state of each buffer), and the camera's target in the middle of the row.
-#include "document/ViewSettings.h"
+#include "app/ViewSettings.h"
 
 class TGLCamera;
 class TGLScene;

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "editor_test_support.h"
+#include "main_editor_fixture.h"
 #include "app/MainForm.h"
 #include "engine/IFS.h"
 #include "engine/VVariableFractal.h"
@@ -26,7 +26,7 @@ TEST_F(MainEditorTest, TheEditorIsShownEmptyAtStartWithTheClassesAndTheHook) {
   EXPECT_EQ(D.SelectedNode(), "");
   EXPECT_TRUE(D.Captions().empty());
   EXPECT_TRUE(Editor->Selection().IsEmpty());
-  EXPECT_EQ(Editor->TIPropertyGrid->Tree()->topLevelItemCount(), 0);
+  EXPECT_EQ(Editor->TIPropertyGrid()->Tree()->topLevelItemCount(), 0);
 }
 
 TEST_F(MainEditorTest, F2SelectsTheCurrentFractalOnceAndThenOnlyBringsTheEditorUp) {
@@ -35,7 +35,7 @@ TEST_F(MainEditorTest, F2SelectsTheCurrentFractalOnceAndThenOnlyBringsTheEditorU
   EXPECT_EQ(D.SelectedNode(), "TVVariableFractal");
   EXPECT_EQ(D.Captions(), (Lines{"MixedSierpinski", "Sierpinski"}));
   EXPECT_EQ(D.SelectedCaption(), "MixedSierpinski");
-  EXPECT_EQ(Editor->TIPropertyGrid->Selection().First(), Find("MixedSierpinski"));
+  EXPECT_EQ(Editor->TIPropertyGrid()->Selection().First(), Find("MixedSierpinski"));
   EXPECT_EQ(D.GridValue("Name"), "MixedSierpinski");
   EXPECT_EQ(debug.CountOf(SelectionLine), 1);
 

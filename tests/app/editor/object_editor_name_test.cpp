@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor_test_support.h"
+#include "main_editor_fixture.h"
 #include "app/MainForm.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"

@@ -1,4 +1,4 @@
-#include "document/ViewSettings.h"
+#include "app/ViewSettings.h"
 
 const TTypeInfo* LambdaIntTypeInfo() {
   static const auto info = MakeSubrangeTypeInfo("TLambdaInt", 0, 20);
