@@ -111,7 +111,7 @@ TEST_F(MainFormTest, InitShowsTheInitialBuffersInARowAndResetsTheCamera) {
   EXPECT_EQ(content[0].X, 2);
   EXPECT_EQ(content[0].Y, 5);
   EXPECT_EQ(content[0].Z, 1);
-  for (int i = 0; i < 5; ++i) {
+  for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(content[1 + i].Kind, "proxy");
     EXPECT_EQ(content[1 + i].X, static_cast<float>(i));
   }
@@ -142,7 +142,7 @@ TEST_F(MainFormTest, StickyLayoutsPlaceEveryEarlierState) {
     const float zs[4] = {0, 3, 2, 1};
     for (float z : zs) {
       ASSERT_EQ(moved[k].Kind, "proxy");
-      EXPECT_EQ(moved[k].X, 2.0f * i);
+      EXPECT_EQ(moved[k].X, 2.0f * static_cast<float>(i));
       EXPECT_EQ(moved[k].Y, 0);
       EXPECT_EQ(moved[k].Z, z);
       ++k;

@@ -52,7 +52,7 @@ std::string TEditorDriver::SelectedNode() const {
 std::vector<std::string> TEditorDriver::TreeLines() const {
   std::vector<std::string> lines;
   for (QTreeWidgetItemIterator it(Editor->ClassTreeView()); *it; ++it) {
-    int depth = 0;
+    size_t depth = 0;
     for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
     lines.push_back(std::string(2 * depth, ' ') + (*it)->text(0).toStdString());
   }

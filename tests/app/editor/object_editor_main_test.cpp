@@ -119,7 +119,9 @@ TEST_P(RemovedCurrentFractalTest, LeavesNoSelectedRowAndTheNextRowCanBeChosen) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
     QApplication::processEvents();
   };
-  if (GetParam()) ASSERT_NO_FATAL_FAILURE(clickRow("MixedSierpinski"));
+  if (GetParam()) {
+    ASSERT_NO_FATAL_FAILURE(clickRow("MixedSierpinski"));
+  }
   PressF2();
   ASSERT_TRUE(D.RemoveInstance("MixedSierpinski"));
   EXPECT_EQ(Form->CurrentFractal(), nullptr);
