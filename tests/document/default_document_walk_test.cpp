@@ -71,7 +71,7 @@ const TWalkCase WalkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WalkAgainstPlain, ::testing::ValuesIn(WalkCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A proxy that measures its axes is drawn through its DoRender: what it cuts off is cut off in
 // the walk as well.

@@ -90,10 +90,11 @@ private:
     size_t First, Count;
   };
 
-  uint32_t Below(uint32_t N) { return FRandom() % N; }
+  uint32_t Next() { return static_cast<uint32_t>(FRandom()); }
+  uint32_t Below(uint32_t N) { return Next() % N; }
   bool Chance(uint32_t APercent) { return Below(100) < APercent; }
   float Uniform(float ALow, float AHigh) {
-    return ALow + (AHigh - ALow) * static_cast<float>(FRandom() >> 8) / static_cast<float>(1u << 24);
+    return ALow + (AHigh - ALow) * static_cast<float>(Next() >> 8) / static_cast<float>(1u << 24);
   }
 
   // The identity, or a product of a scale (mirrored at times), a rotation, a shear and a
@@ -140,18 +141,9 @@ private:
   }
 
   void AddMaster(int ALevel) {
-    TGLBaseSceneObject* master = nullptr;
-    switch (Below(4)) {
-      case 0:
-        master = NewCube();
-        break;
-      case 1:
-        master = NewCone();
-        break;
-      default:
-        master = new TGLDummyCube(nullptr);
-        break;
-    }
+    // A dummy cube mostly, at times a shape with content of its own.
+    const uint32_t kind = Below(4);
+    TGLBaseSceneObject* master = kind == 0 ? NewCube() : kind == 1 ? NewCone() : new TGLDummyCube(nullptr);
     master->SetMatrix(RandomMatrix());
     master->SetVisible(!Chance(25));  // a proxy shows a hidden master all the same
     AddContent(*master, ALevel, 0, FCase.DoRenderInMasters);
@@ -291,6 +283,6 @@ const TTreeCase TreeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WalkOnRandomTree, ::testing::ValuesIn(TreeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
