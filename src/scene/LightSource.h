@@ -1,7 +1,8 @@
 #pragma once
 // TGLLightSource: a light at the object's position, with the scene pack's default settings
 // (a white point light that shines in all directions). The traversal hands the renderer the
-// eye-space position of the first visible light it reaches.
+// position, in the render list's space, of the first visible light it reaches; a walk taken in
+// batches gives every batch the first light of the whole walk.
 #include "scene/SceneObject.h"
 
 class TGLLightSource : public TGLBaseSceneObject {

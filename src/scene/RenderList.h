@@ -1,12 +1,14 @@
 #pragma once
-// What one traversal of a scene collects for the renderer: every shape instance it reached,
-// grouped by shape kind, with its eye-space placement and colour, and the light.
+// What a traversal of a scene collects for the renderer: every shape instance it reached,
+// grouped by shape kind, with its placement and colour, and the light; or, for a walk taken a
+// batch at a time (TSceneRenderWalk), one batch of those instances with the frame's light.
 //
 // The traversal (no OpenGL) fills it; the OpenGL renderer draws it. Instances hold the affine
 // part of the row-vector matrix (rows 0..3, columns 0..2; column 3 is (0, 0, 0, 1)) that maps
 // the kind's unit shape into the space the list was collected in: eye space when collected
 // through a camera's view, world space when collected for a viewer, which then applies the
-// camera's view while drawing, so that a list collected once serves every camera position.
+// camera's view while drawing, so that a list holding a whole frame serves every camera
+// position.
 //
 // Revision tells lists apart for whoever keeps a copy of one (the renderer keeps the uploaded
 // instances): every list gets a revision of its own when made and a new one when cleared.
@@ -72,7 +74,7 @@ struct TRenderList {
   uint64_t Revision = NewRenderListRevision();
 
   void Clear() {
-    for (auto& v : Instances) v.clear();  // keeps the capacity for the next frame
+    for (auto& v : Instances) v.clear();  // keeps the capacity for the next frame or batch
     HasLight = false;
     Touch();
   }

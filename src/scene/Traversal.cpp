@@ -30,8 +30,8 @@ namespace {
 //
 // While it runs, records are written through a cursor into room the walk adds at the end of each
 // of the list's vectors, a bounded piece at a time (a new element is left uninitialised); the
-// vectors get their true lengths back before an object draws through its DoRender and when the
-// walk stops or ends.
+// vectors get their true lengths back before lines append their segments or an object draws
+// through its DoRender, and when the walk stops or ends.
 class TProgramWalk {
 public:
   TProgramWalk(const TWalkProgram& AProgram, const TAffineRows& AModelView) : FProgram(AProgram) {

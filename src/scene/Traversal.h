@@ -1,6 +1,7 @@
 #pragma once
-// The scene traversal: walks a scene's object tree as seen by a camera and collects every
-// shape it reaches, with its eye-space placement and colour, into a render list.
+// The scene traversal: walks a scene's object tree, as seen by a camera or in world space, and
+// collects every shape it reaches, with its placement and colour, into a render list: all of
+// them at once, or a batch of bounded length at a time (TSceneRenderWalk).
 //
 // Each visible object is drawn as its DoRender(rci, true, true) draws with rci.ModelViewMatrix()
 // = its local matrix · every ancestor's · the camera's view matrix (row vectors), the matrix its

@@ -1,6 +1,7 @@
 #include "scene/WalkProgram.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "scene/Proxy.h"
 #include "scene/Shapes.h"
@@ -10,7 +11,7 @@ namespace {
 // Marks a master whose node is being compiled: meeting it again is a cycle.
 constexpr uint32_t InProgress = std::numeric_limits<uint32_t>::max();
 
-uint64_t GLastStamp = 0;  // one thread: the GUI thread
+uint64_t GLastStamp = 0;  // the last compile's mark; one thread: the GUI thread
 
 TWalkShape WalkShape(const TScaledShape& AShape) {
   using qm_affine::Splat;
@@ -111,6 +112,8 @@ bool TWalkProgram::AddProxy(TGLProxyObject& AProxy, bool renderChildren) {
 // The node of AMaster drawn as by DoRender(rci, true, renderChildren) under M; false for a
 // cycle or a failed compile.
 bool TWalkProgram::MasterNode(TGLBaseSceneObject& AMaster, bool renderChildren, uint32_t& ANode) {
+  static_assert(std::is_same_v<decltype(FStamp), std::remove_extent_t<decltype(AMaster.FWalkStamps)>>,
+                "a compile's mark has the width of the marks it leaves");
   uint64_t& stamp = AMaster.FWalkStamps[renderChildren];
   uint32_t& node = AMaster.FWalkNodes[renderChildren];
   if (stamp == FStamp) {

@@ -86,6 +86,9 @@ private:
 
   // The steps of the nodes being compiled, innermost last; a finished node moves its own to Steps.
   std::vector<TWalkStep> FPending;
-  // This compile's mark in the masters it has met.
-  uint32_t FStamp = 0;
+  // This compile's mark in the masters it has met (TGLBaseSceneObject::FWalkStamps): the count
+  // of compiles so far, of the marks' width. A 64-bit count does not wrap while a program runs,
+  // so a mark left by an earlier compile never equals a later compile's; no compile marks 0,
+  // the mark of an object no compile has met.
+  uint64_t FStamp = 0;
 };

@@ -1,44 +1,21 @@
-// The traversal's walk against the plain one (every object's DoRender drawing its children
+// The traversal's walks against the plain one (every object's DoRender drawing its children
 // through RenderChildren) on the default document's fractals: the same records, bit for bit.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "default_document_fractals.h"
 #include "engine/LimitProxy.h"
 #include "engine/Random.h"
 #include "platform/Debug.h"
-#include "scene/AffineMath.h"
 #include "scene/Camera.h"
 #include "scene/LightSource.h"
-#include "scene/RenderContext.h"
 #include "scene/Scene.h"
 #include "scene/SceneObjects.h"
 #include "scene/Traversal.h"
+#include "scene/walk_comparison.h"
 
 namespace {
-
-// What the plain walk collects of AObject under AParentModelView.
-TRenderList PlainWalk(TGLBaseSceneObject& AObject, const TMatrix& AParentModelView) {
-  TRenderList list;
-  TMatrix modelView;
-  AffineMultiply(AObject.Matrix(), AParentModelView, modelView);
-  TGLRenderContextInfo rci(list, modelView);
-  AObject.DoRender(rci, true, true);
-  return list;
-}
-
-void ExpectSameRecords(const TRenderList& AWalked, const TRenderList& APlain, const std::string& AWhat) {
-  for (int k = 0; k < ShapeKindCount; ++k) {
-    const TShapeInstances& w = AWalked.Instances[k];
-    const TShapeInstances& p = APlain.Instances[k];
-    ASSERT_EQ(w.size(), p.size()) << AWhat << " kind " << k;
-    if (w.empty()) continue;
-    EXPECT_EQ(std::memcmp(w.data(), p.data(), w.size() * sizeof(TShapeInstance)), 0) << AWhat << " kind " << k;
-  }
-  EXPECT_EQ(AWalked.HasLight, APlain.HasLight) << AWhat;
-}
 
 struct TWalkCase {
   const char* Name;
@@ -55,7 +32,8 @@ public:
 };
 
 // The scene as the main window lays it out: a light, one proxy per current buffer placed side
-// by side and tilted, seen by a camera; collected in eye space and in world space.
+// by side and tilted, seen by a camera; collected in eye space, and in world space at once and
+// in batches.
 TEST_P(WalkAgainstPlain, CollectsTheSameRecords) {
   const TWalkCase& t = GetParam();
   TVVariableFractal* f = t.Mixed ? Doc.Mixed : Doc.Sierpinski;
@@ -80,12 +58,10 @@ TEST_P(WalkAgainstPlain, CollectsTheSameRecords) {
   camera->SetPosition(2, 6, 8);
   camera->SetTargetObject(scene->Objects());
 
-  TRenderList eye, world;
-  CollectRenderList(*scene, *camera, eye);
+  TRenderList world;
   CollectSceneRenderList(*scene, world);
   ASSERT_GT(world.InstanceCount(), 0u);
-  ExpectSameRecords(eye, PlainWalk(*scene->Objects(), camera->ViewMatrix()), "eye space");
-  ExpectSameRecords(world, PlainWalk(*scene->Objects(), IdentityHmgMatrix), "world space");
+  ExpectWalksMatchPlain(*scene, *camera, {1, 100, 4096, world.InstanceCount() / 3}, t.Name);
 }
 
 const TWalkCase WalkCases[] = {
@@ -95,7 +71,7 @@ const TWalkCase WalkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WalkAgainstPlain, ::testing::ValuesIn(WalkCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // A proxy that measures its axes is drawn through its DoRender: what it cuts off is cut off in
 // the walk as well.

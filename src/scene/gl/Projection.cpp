@@ -8,7 +8,7 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr double MinLength = 1e-6;
 
-// tan(fov / 2); a lens product that is not positive (or NaN) counts as the smallest positive one.
+// tan(fov / 2); a lens shorter than MinLength pixels (or NaN) counts as MinLength.
 double HalfViewTangent(float FocalLength, float SceneScale, int ReferenceHeight) {
   const double lens = double(FocalLength) * PixelsPerMillimetre * SceneScale;
   const double h = std::max(ReferenceHeight, 1);

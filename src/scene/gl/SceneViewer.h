@@ -22,9 +22,10 @@
 //
 // The viewer counts the frames it draws: FramesPerSecond() is the rate since the last
 // ResetPerformanceMonitor(), 0 while nothing is drawn; a frame drawn in batches counts once,
-// when it is shown, and with all the time it took, so that the rate of long frames is theirs. Mouse presses, moves and releases are passed on through the signals
-// below, with the shift state and the position in widget pixels; mouse tracking is on, so moves
-// without a button held are reported too.
+// when it is shown, and with all the time it took, so that the rate of long frames is theirs.
+// Mouse presses, moves and releases are passed on through the signals below, with the shift
+// state and the position in widget pixels; mouse tracking is on, so moves without a button held
+// are reported too.
 #include <QColor>
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
