@@ -384,7 +384,7 @@ void TMainForm::PropHookPersistentDeleting(TPersistent* APersistent) {
   auto* f = dynamic_cast<TVVariableFractal*>(APersistent);
   if (!f) return;
   const QSignalBlocker blocker(FVVFListView);
-  if (QTreeWidgetItem* item = FindFractalItem(f)) delete item;
+  delete FindFractalItem(f);
   if (f == FFVariableFractal) FFVariableFractal = nullptr;
   // Qt moves the selection to the next row when the selected item goes; a row that shows as
   // selected must be the current fractal, and choosing any row afterwards must make it current.

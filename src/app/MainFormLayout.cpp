@@ -177,7 +177,7 @@ void TMainForm::CreateCadencerAndNavigation() {
 }
 
 void TMainForm::CreateActions() {
-  auto action = [this](const char* Name, const char* Caption, QKeySequence Shortcut, void (TMainForm::*Handler)(TObject*)) {
+  auto action = [this](const char* Name, const char* Caption, const QKeySequence& Shortcut, void (TMainForm::*Handler)(TObject*)) {
     auto* a = new QAction(Caption, FWindow);
     a->setObjectName(Name);
     a->setShortcut(Shortcut);

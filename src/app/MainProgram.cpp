@@ -22,7 +22,7 @@ int MainProgram() {
 
   auto* mainForm = new TMainForm(nullptr);
   mainForm->Show();
-  const int result = app.exec();
+  const int result = TApplication::exec();
   // Freeing the main window runs its FormDestroy: the exit save among other things.
   mainForm->Free();
   return result;

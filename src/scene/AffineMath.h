@@ -19,7 +19,7 @@
 namespace qm_affine {
 
 #if defined(__GNUC__) || defined(__clang__)
-typedef float TRow __attribute__((vector_size(16)));
+using TRow = float __attribute__((vector_size(16)));
 inline TRow Splat(float x) { return TRow{x, x, x, x}; }
 #else
 struct alignas(16) TRow {

@@ -50,7 +50,7 @@ void TGLCoordinates3::ReadBinary(const uint8_t* Data, size_t Size) {
   if (Size > 0) std::memcpy(bytes.data(), Data, Size);
   for (int i = 0; i < 4; ++i) {
     uint32_t bits = 0;
-    for (int b = 3; b >= 0; --b) bits = (bits << 8) | bytes[static_cast<size_t>(4 * i + b)];
+    for (int b = 3; b >= 0; --b) bits = (bits << 8) | bytes[4 * static_cast<size_t>(i) + static_cast<size_t>(b)];
     FCoords.V[i] = std::bit_cast<float>(bits);
   }
 }
@@ -59,7 +59,7 @@ std::vector<uint8_t> TGLCoordinates3::WriteBinary() const {
   std::vector<uint8_t> bytes(16);
   for (int i = 0; i < 4; ++i) {
     uint32_t bits = std::bit_cast<uint32_t>(FCoords.V[i]);
-    for (int b = 0; b < 4; ++b) bytes[static_cast<size_t>(4 * i + b)] = static_cast<uint8_t>(bits >> (8 * b));
+    for (int b = 0; b < 4; ++b) bytes[4 * static_cast<size_t>(i) + static_cast<size_t>(b)] = static_cast<uint8_t>(bits >> (8 * b));
   }
   return bytes;
 }

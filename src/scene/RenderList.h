@@ -89,7 +89,8 @@ struct TRenderList {
 constexpr uint32_t PackRgba(float r, float g, float b, float a) {
   auto channel = [](float v) -> uint32_t {
     v = v < 0 ? 0 : (v > 1 ? 1 : v);
-    return static_cast<uint32_t>(v * 255.0f + 0.5f);
+    // v is not negative here, so truncating v * 255 + 0.5 rounds to nearest.
+    return static_cast<uint32_t>(v * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
   };
   return channel(r) | (channel(g) << 8) | (channel(b) << 16) | (channel(a) << 24);
 }

@@ -367,7 +367,7 @@ void TGLRenderer::PointInstanceAttributes(const TStore& Store, int First) {
   const size_t base = static_cast<size_t>(First) * stride;
   for (unsigned row = 0; row < 4; ++row)
     glVertexAttribPointer(MatrixAttr + row, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(TShapeInstance, M) + row * 3 * sizeof(float)));
+                          reinterpret_cast<const void*>(base + offsetof(TShapeInstance, M) + size_t{row} * 3 * sizeof(float)));
   // The packed colour's bytes are R, G, B, A in memory order (R in the lowest byte, little-endian).
   glVertexAttribPointer(ColourAttr, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(base + offsetof(TShapeInstance, Rgba)));

@@ -162,9 +162,17 @@ TGLSceneViewer::TFrameView TGLSceneViewer::CurrentView() const {
           size() * devicePixelRatio()};
 }
 
+namespace {
+
+// Bit for bit: the same bits draw the same image (a NaN equals itself, -0 and 0 differ).
+bool SameBits(const TMatrix& A, const TMatrix& B) {
+  return std::memcmp(&A, &B, sizeof(TMatrix)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
+
+}  // namespace
+
 bool TGLSceneViewer::SameView(const TFrameView& A, const TFrameView& B) {
-  return std::memcmp(&A.View, &B.View, sizeof(TMatrix)) == 0 &&
-         std::memcmp(&A.Projection, &B.Projection, sizeof(TMatrix)) == 0 && A.Background == B.Background &&
+  return SameBits(A.View, B.View) && SameBits(A.Projection, B.Projection) && A.Background == B.Background &&
          A.Size == B.Size;
 }
 
