@@ -27,7 +27,7 @@ void TVVariableFractal::DeclareProperties(TPropertyList& P) {
 
 TVVariableFractal::TVVariableFractal(TComponent* AOwner)
     : TComponent(AOwner), FNotifier(new TFreeNotifier(nullptr)), FInitialShape(shTetraeder) {
-  FNotifier->OnFreed = [this](TComponent* C) { ReferenceFreed(C); };
+  FNotifier->OnFreed = TComponentEvent(this, &TVVariableFractal::ReferenceFreed);
   FIFSs = new TComponentReferences(this, TIFS::StaticClass());
 }
 

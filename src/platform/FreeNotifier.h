@@ -3,7 +3,10 @@
 //
 // A holder keeps each reference to a component it does not own in a TComponentReference bound
 // to a notifier: the holder itself, when it derives from TCustomFreeNotifier and overrides
-// ReferenceFreed, or a TFreeNotifier it owns, which reports through OnFreed.
+// ReferenceFreed, or a TFreeNotifier it owns, which reports through OnFreed, a method of the
+// holder:
+//
+//   FNotifier->OnFreed = TComponentEvent(this, &THolder::TargetFreed);
 //
 // The rule: the notifier counts its references to each target. The first reference to a target
 // registers for the target's free notification, the last one that goes ends the registration;
@@ -17,10 +20,44 @@
 // registrations; the reference fields themselves do nothing when they go.
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Methods.h"
+
+using TComponentEvent = TEvent<TComponent*>;
+
+// The type of TFreeNotifier::OnFreed: a TComponentEvent. For the present it also takes a plain
+// callable, which only the viewer still assigns; once it binds a method, OnFreed becomes a
+// TComponentEvent itself and this class goes.
+template <class F>
+concept CFreedCallable = std::is_invocable_v<F&, TComponent*> && !std::is_convertible_v<F, TComponentEvent>;
+
+class TFreedHandler {
+public:
+  TFreedHandler& operator=(const TComponentEvent& AMethod) {
+    FMethod = AMethod;
+    FCallable = nullptr;
+    return *this;
+  }
+  template <CFreedCallable F>
+  TFreedHandler& operator=(F ACallable) {
+    FMethod = {};
+    FCallable = std::move(ACallable);
+    return *this;
+  }
+  explicit operator bool() const { return FMethod || FCallable; }
+  void operator()(TComponent* AComponent) const {
+    if (FMethod) FMethod(AComponent);
+    else if (FCallable) FCallable(AComponent);
+  }
+
+private:
+  TComponentEvent FMethod;
+  std::function<void(TComponent*)> FCallable;
+};
 
 class TCustomFreeNotifier : public TComponent {
   QM_CLASS(TCustomFreeNotifier, TComponent)
@@ -63,7 +100,7 @@ class TFreeNotifier : public TCustomFreeNotifier {
   explicit TFreeNotifier(TComponent* AOwner = nullptr) : TCustomFreeNotifier(AOwner) {}
 
   // Called with each freed target.
-  std::function<void(TComponent*)> OnFreed;
+  TFreedHandler OnFreed;
 
 protected:
   ~TFreeNotifier() override = default;

@@ -79,25 +79,31 @@ TTIPropertyGrid::TTIPropertyGrid(QWidget* Parent) : QWidget(Parent), FNotifier(n
   FTree->setItemDelegate(FDelegate);
   layout->addWidget(FTree);
 
-  connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item, int Column) {
-    if (Column != ValueColumn || FRowsStale) return;
-    FTree->editItem(Item, ValueColumn);
-    // A value list opens its choices with the same click.
-    if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(Item, ValueColumn))) choices->showPopup();
-  });
-  connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item, int Column) {
-    if (Column == ValueColumn) EditCollection(Item);
-  });
+  connect(FTree, &QTreeWidget::itemClicked, this, &TTIPropertyGrid::TreeItemClicked);
+  connect(FTree, &QTreeWidget::itemDoubleClicked, this, &TTIPropertyGrid::TreeItemDoubleClicked);
   FTree->viewport()->installEventFilter(this);
-  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
-    QTreeWidgetItem* item = FTree->itemAt(Pos);
-    if (!item) return;
-    FTree->setCurrentItem(item);
-    std::unique_ptr<QMenu> menu(CreateContextMenu(item));
-    if (menu) menu->exec(FTree->viewport()->mapToGlobal(Pos));
-  });
+  connect(FTree, &QWidget::customContextMenuRequested, this, &TTIPropertyGrid::ShowContextMenu);
 
-  FNotifier->OnFreed = [this](TComponent* C) { ComponentFreed(C); };
+  FNotifier->OnFreed = TComponentEvent(this, &TTIPropertyGrid::ComponentFreed);
+}
+
+void TTIPropertyGrid::TreeItemClicked(QTreeWidgetItem* Item, int Column) {
+  if (Column != ValueColumn || FRowsStale) return;
+  FTree->editItem(Item, ValueColumn);
+  // A value list opens its choices with the same click.
+  if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(Item, ValueColumn))) choices->showPopup();
+}
+
+void TTIPropertyGrid::TreeItemDoubleClicked(QTreeWidgetItem* Item, int Column) {
+  if (Column == ValueColumn) EditCollection(Item);
+}
+
+void TTIPropertyGrid::ShowContextMenu(const QPoint& Pos) {
+  QTreeWidgetItem* item = FTree->itemAt(Pos);
+  if (!item) return;
+  FTree->setCurrentItem(item);
+  std::unique_ptr<QMenu> menu(CreateContextMenu(item));
+  if (menu) menu->exec(FTree->viewport()->mapToGlobal(Pos));
 }
 
 TTIPropertyGrid::~TTIPropertyGrid() {

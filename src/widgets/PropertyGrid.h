@@ -30,6 +30,7 @@
 #include "platform/PersistentSelectionList.h"
 
 class QMenu;
+class QPoint;
 class QRect;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -98,6 +99,10 @@ private:
   void RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged);
   void RefreshCollectionEditors();
   void ComponentFreed(TComponent* AComponent);
+  // The tree's own signals.
+  void TreeItemClicked(QTreeWidgetItem* Item, int Column);
+  void TreeItemDoubleClicked(QTreeWidgetItem* Item, int Column);
+  void ShowContextMenu(const QPoint& Pos);
   void WatchSelection();
   void UnwatchSelection();
   TRow* RowOf(const QTreeWidgetItem* Item) const;

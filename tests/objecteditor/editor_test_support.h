@@ -85,6 +85,8 @@ public:
   std::vector<std::string> Errors;
 
 private:
+  void Capture(const std::exception& E);
+
   TExceptionHandler FPrevious;
 };
 
