@@ -102,7 +102,7 @@ void TTIPropertyGrid::ShowContextMenu(const QPoint& Pos) {
   QTreeWidgetItem* item = FTree->itemAt(Pos);
   if (!item) return;
   FTree->setCurrentItem(item);
-  std::unique_ptr<QMenu> menu(CreateContextMenu(item));
+  const std::unique_ptr<QMenu> menu = CreateContextMenu(item);
   if (menu) menu->exec(FTree->viewport()->mapToGlobal(Pos));
 }
 
@@ -325,7 +325,7 @@ struct TCollectionTarget {
 
 }  // namespace
 
-QMenu* TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item) {
+std::unique_ptr<QMenu> TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item) {
   TRow* row = RowOf(Item);
   if (!row || FRowsStale) return nullptr;
   TCollectionTarget target;
@@ -336,7 +336,7 @@ QMenu* TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item) {
       target = {c, row->Parent->Item, Item->parent()->indexOfChild(Item)};
   }
   if (!target.Collection || !target.Collection->GetCollection()) return nullptr;
-  auto* menu = new QMenu(this);
+  auto menu = std::make_unique<QMenu>(this);
   menu->addAction("&Add Item", this, [this, Item] { AddCollectionItem(Item); });
   if (target.Index >= 0) {
     const int count = target.Collection->GetCollection()->Count();

@@ -73,8 +73,8 @@ public:
   // The editor behind a row; nullptr for an unknown row.
   TPropertyEditor* EditorOf(const QTreeWidgetItem* Item) const;
 
-  // The context menu of a row (nullptr when the row offers no commands); the caller owns it.
-  QMenu* CreateContextMenu(QTreeWidgetItem* Item);
+  // The context menu of a row (nullptr when the row offers no commands).
+  std::unique_ptr<QMenu> CreateContextMenu(QTreeWidgetItem* Item);
 
   // Whether the row's value has the "..." button of the collection editor (a collection's row),
   // and where the button is in the tree's viewport (an empty rectangle without one).
