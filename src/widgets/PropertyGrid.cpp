@@ -332,8 +332,8 @@ std::unique_ptr<QMenu> TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item)
   if (auto* c = dynamic_cast<TCollectionPropertyEditor*>(row->Editor.get())) {
     target = {c, Item, -1};
   } else if (auto* i = dynamic_cast<TCollectionItemPropertyEditor*>(row->Editor.get()); i && row->Parent) {
-    if (auto* c = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get()))
-      target = {c, row->Parent->Item, Item->parent()->indexOfChild(Item)};
+    if (auto* parent = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get()))
+      target = {parent, row->Parent->Item, Item->parent()->indexOfChild(Item)};
   }
   if (!target.Collection || !target.Collection->GetCollection()) return nullptr;
   auto menu = std::make_unique<QMenu>(this);
