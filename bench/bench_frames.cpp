@@ -234,6 +234,12 @@ private:
 std::unique_ptr<TSession> GSession;
 std::vector<std::string> GErrors;
 
+// The exception handler of the benchmarks: what a window would show goes to GErrors.
+struct TErrorSink {
+  void Capture(const std::exception& E) { GErrors.emplace_back(E.what()); }
+};
+TErrorSink GErrorSink;
+
 TSession* SessionFor(benchmark::State& State, TDocument Document, int Steps, bool Animate = true) {
   if (!GSession || GSession->Document != Document || GSession->Steps != Steps || GSession->Animate != Animate) {
     GSession.reset();
@@ -444,7 +450,7 @@ int main(int argc, char** argv) {
   TApplication::setApplicationName("Quillmere");
   TApplication::setApplicationDisplayName("Quillmere");
   InitFormatSettingsFromLocale();
-  SetExceptionHandler([](const std::exception& E) { GErrors.emplace_back(E.what()); });
+  SetExceptionHandler(TExceptionHandler(&GErrorSink, &TErrorSink::Capture));
   benchmark::RunSpecifiedBenchmarks();
   GSession.reset();
   benchmark::Shutdown();

@@ -31,29 +31,25 @@ T* Named(T* Component, const char* Name) {
 }  // namespace
 
 TDataModule* BuildDefaultDocument() {
-  auto* root = new TDataModule(nullptr);
-  try {
-    auto contraction = [root](const char* Name, const TVector& Point, float Factor) {
-      return Named(TPointContraction::CreateWith(root, Point, Factor), Name);
-    };
-    TTransformation* topHalf = contraction("ContractTopToHalf", kTop, kHalf);
-    TTransformation* backHalf = contraction("ContractBackToHalf", kBack, kHalf);
-    TTransformation* leftHalf = contraction("ContractLeftToHalf", kLeft, kHalf);
-    TTransformation* rightHalf = contraction("ContractRightToHalf", kRight, kHalf);
-    TTransformation* topThird = contraction("ContractTopToThird", kTop, kThird);
-    TTransformation* backThird = contraction("ContractBackToThird", kBack, kThird);
-    TTransformation* leftThird = contraction("ContractLeftToThird", kLeft, kThird);
-    TTransformation* rightThird = contraction("ContractRightToThird", kRight, kThird);
-    TIFS* half = Named(TIFS::CreateWith(root, {topHalf, backHalf, leftHalf, rightHalf}), "SierpinskiContractToHalf");
-    TIFS* third =
-        Named(TIFS::CreateWith(root, {topThird, backThird, leftThird, rightThird}), "SierpinskiContractToThird");
-    auto* factory = Named(new T3DGLSceneBufferFactory(root), "Default3DGLSceneBufFactory");
-    auto* uniform = Named(new TIIDUniformSelector(root), "UniformIID");
-    Named(TVVariableFractal::CreateWith(root, 5, factory, {half, third}, uniform, uniform), "MixedSierpinski");
-    Named(TVVariableFractal::CreateWith(root, 1, factory, {half}, uniform, uniform), "Sierpinski");
-  } catch (...) {
-    root->Free();
-    throw;
-  }
-  return root;
+  TOwnedPtr<TDataModule> document(new TDataModule(nullptr));
+  TDataModule* root = document.get();
+  auto contraction = [root](const char* Name, const TVector& Point, float Factor) {
+    return Named(TPointContraction::CreateWith(root, Point, Factor), Name);
+  };
+  TTransformation* topHalf = contraction("ContractTopToHalf", kTop, kHalf);
+  TTransformation* backHalf = contraction("ContractBackToHalf", kBack, kHalf);
+  TTransformation* leftHalf = contraction("ContractLeftToHalf", kLeft, kHalf);
+  TTransformation* rightHalf = contraction("ContractRightToHalf", kRight, kHalf);
+  TTransformation* topThird = contraction("ContractTopToThird", kTop, kThird);
+  TTransformation* backThird = contraction("ContractBackToThird", kBack, kThird);
+  TTransformation* leftThird = contraction("ContractLeftToThird", kLeft, kThird);
+  TTransformation* rightThird = contraction("ContractRightToThird", kRight, kThird);
+  TIFS* half = Named(TIFS::CreateWith(root, {topHalf, backHalf, leftHalf, rightHalf}), "SierpinskiContractToHalf");
+  TIFS* third =
+      Named(TIFS::CreateWith(root, {topThird, backThird, leftThird, rightThird}), "SierpinskiContractToThird");
+  auto* factory = Named(new T3DGLSceneBufferFactory(root), "Default3DGLSceneBufFactory");
+  auto* uniform = Named(new TIIDUniformSelector(root), "UniformIID");
+  Named(TVVariableFractal::CreateWith(root, 5, factory, {half, third}, uniform, uniform), "MixedSierpinski");
+  Named(TVVariableFractal::CreateWith(root, 1, factory, {half}, uniform, uniform), "Sierpinski");
+  return document.release();
 }

@@ -43,7 +43,7 @@ TOwnedPtr<TGLCustomSceneObject> MakeShape(T3DShape AShape, const TGLColor& AColo
       cone->SetSlices(3);
       cone->SetStacks(1);
       cone->Translate(0, TetraLift, 0);
-      return TOwnedPtr<TGLCustomSceneObject>(cone.release());
+      return cone;
     }
     case shCube:
       return TOwnedPtr<TGLCustomSceneObject>(new TGLCube(nullptr));
@@ -54,7 +54,7 @@ TOwnedPtr<TGLCustomSceneObject> MakeShape(T3DShape AShape, const TGLColor& AColo
       lines->SetSplineMode(lsmLines);
       lines->SetNodesAspect(lnaInvisible);
       lines->LineColor() = AColor;
-      return TOwnedPtr<TGLCustomSceneObject>(lines.release());
+      return lines;
     }
   }
   throw EConvertError(Format("Invalid initial shape %d", {static_cast<int>(AShape)}));
@@ -91,8 +91,7 @@ void T3DGLSceneBuffer::Initialize(int32_t AIndex, T3DShape AShape, TTransformati
   shape->Material().FrontProperties().Diffuse() = color;
   // The transform replaces the whole local matrix, the tetrahedron's lift included.
   if (ATransform) shape->SetMatrix(ATransform->GetMatrix());
-  FRootObject->AddChild(shape.get());
-  static_cast<void>(shape.release());  // the root object owns it now
+  HandOver(std::move(shape), FRootObject, &TGLBaseSceneObject::AddChild);
 }
 
 void T3DGLSceneBuffer::AddTransformed(TTransformation* ATransformation, TBuffer* ASource, float lambda) {
@@ -100,9 +99,8 @@ void T3DGLSceneBuffer::AddTransformed(TTransformation* ATransformation, TBuffer*
   T3DGLSceneBuffer* source = ASource->As<T3DGLSceneBuffer>();
   // The matrix first: a map that fails to compute leaves both buffers as they were.
   const TMatrix matrix = ATransformation->ComputeMatrix(lambda);
-  TOwnedPtr<TGLLimitProxyObject> proxy(source->NewProxy());
-  FRootObject->AddChild(proxy.get());
-  TGLLimitProxyObject* placed = proxy.release();
+  TGLLimitProxyObject* placed =
+      HandOver(TOwnedPtr<TGLLimitProxyObject>(source->NewProxy()), FRootObject, &TGLBaseSceneObject::AddChild);
   placed->SetMatrix(matrix);
 }
 

@@ -23,11 +23,9 @@ TMatrix TTransformation::GetMatrix() {
     // Cleared first: a change signalled while computing leaves the cache stale.
     FMatrixStale = false;
     TMatrix M;
-    try {
+    {
+      const TFailureGuard stillStale([this] { FMatrixStale = true; });  // nothing was computed
       DoComputeMatrix(M, 1.0f);
-    } catch (...) {
-      FMatrixStale = true;  // nothing was computed
-      throw;
     }
     FMatrix = M;
   }

@@ -11,6 +11,7 @@
 #include "platform/Debug.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/ScopeGuard.h"
 #include "platform/TypeInfo.h"
 
 QM_IMPLEMENT_COMPONENT(TVVariableFractal)
@@ -27,26 +28,21 @@ void TVVariableFractal::DeclareProperties(TPropertyList& P) {
 
 TVVariableFractal::TVVariableFractal(TComponent* AOwner)
     : TComponent(AOwner), FNotifier(new TFreeNotifier(nullptr)), FInitialShape(shTetraeder) {
-  FNotifier->OnFreed = [this](TComponent* C) { ReferenceFreed(C); };
+  FNotifier->OnFreed = TComponentEvent(this, &TVVariableFractal::ReferenceFreed);
   FIFSs = new TComponentReferences(this, TIFS::StaticClass());
 }
 
 TVVariableFractal* TVVariableFractal::CreateWith(TComponent* AOwner, int32_t ABufferCount,
                                                  TBufferFactory* ABufferFactory, const std::vector<TIFS*>& AIFSs,
                                                  TSelector* ABufferSelector, TSelector* AIFSSelector) {
-  auto* fractal = new TVVariableFractal(AOwner);
-  try {
-    // A fresh fractal holds no buffers: only the length changes.
-    fractal->SetBufferCount(ABufferCount);
-    for (TIFS* ifs : AIFSs) fractal->FIFSs->Add()->SetComponent(ifs);
-    fractal->SetBufferFactory(ABufferFactory);
-    fractal->SetBufferSelector(ABufferSelector);
-    fractal->SetIFSSelector(AIFSSelector);
-  } catch (...) {
-    fractal->Free();
-    throw;
-  }
-  return fractal;
+  TOwnedPtr<TVVariableFractal> fractal(new TVVariableFractal(AOwner));
+  // A fresh fractal holds no buffers: only the length changes.
+  fractal->SetBufferCount(ABufferCount);
+  for (TIFS* ifs : AIFSs) fractal->FIFSs->Add()->SetComponent(ifs);
+  fractal->SetBufferFactory(ABufferFactory);
+  fractal->SetBufferSelector(ABufferSelector);
+  fractal->SetIFSSelector(AIFSSelector);
+  return fractal.release();
 }
 
 TVVariableFractal::~TVVariableFractal() {
@@ -183,13 +179,11 @@ void TVVariableFractal::Init() {
   FInitialized = false;
   TBufferFactory* factory = FBufferFactory;
   TBufferArray fresh(v, nullptr);
-  try {
+  {
+    const TFailureGuard releaseFresh([&] { ReleaseFresh(factory, fresh); });
     if (v > 0) factory->FillBuffers(fresh);
     for (size_t i = 0; i < v; ++i)
       if (fresh[i]) fresh[i]->Initialize(static_cast<int32_t>(i), FInitialShape, FInitialTransform);
-  } catch (...) {
-    ReleaseFresh(factory, fresh);
-    throw;
   }
   FBuffers = std::move(fresh);
   if (v > 0) FBufferMaker.Set(factory);
@@ -209,7 +203,8 @@ void TVVariableFractal::Iterate(bool doRender) {
   TBufferFactory* factory = FBufferFactory;
   std::vector<TFunctionTree> trees(static_cast<size_t>(v));
   TBufferArray fresh(static_cast<size_t>(v), nullptr);
-  try {
+  {
+    const TFailureGuard releaseFresh([&] { ReleaseFresh(factory, fresh); });
     if (v > 0) factory->FillBuffers(fresh);
     if (ifsCount > 0) {
       // One IFS draw for all new buffers, then one buffer draw per new buffer whose IFS has maps.
@@ -222,9 +217,6 @@ void TVVariableFractal::Iterate(bool doRender) {
         if (maps > 0) trees[i].BufferIndices = FBufferSelector->Select(maps, v);
       }
     }
-  } catch (...) {
-    ReleaseFresh(factory, fresh);
-    throw;
   }
 
   TGrove* grove = NewGrove();
@@ -232,15 +224,14 @@ void TVVariableFractal::Iterate(bool doRender) {
   grove->Buffers = std::exchange(FBuffers, std::move(fresh));
   ++FIterationCount;
   if (!doRender) return;
-  try {
-    RenderLastFull();
-  } catch (...) {
+  // A failed render takes the iteration back: the new buffers go, the previous ones return.
+  const TFailureGuard takeBack([&] {
     TBufferArray made = std::exchange(FBuffers, std::move(FHistory.back()->Buffers));
     FHistory.pop_back();
     --FIterationCount;
     ReleaseFresh(factory, made);
-    throw;
-  }
+  });
+  RenderLastFull();
 }
 
 void TVVariableFractal::Render(int32_t AIteration, float lambda) {

@@ -5,6 +5,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/ScopeGuard.h"
 #include "platform/TypeInfo.h"
 
 QM_IMPLEMENT_CLASS(TCollection)
@@ -29,11 +30,9 @@ TCollectionItem* TCollection::Add() { return FItemClass->CreateItem(this); }
 void TCollection::Clear() {
   if (FItems.empty()) return;
   BeginUpdate();
-  try {
+  {
+    const TFailureGuard endUpdate([this] { EndUpdate(); });
     while (!FItems.empty()) FItems.back()->Free();
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
   EndUpdate();
 }
@@ -58,12 +57,10 @@ void TCollection::Assign(TPersistent* Source) {
   }
   if (source == this) return;
   BeginUpdate();
-  try {
+  {
+    const TFailureGuard endUpdate([this] { EndUpdate(); });
     Clear();
     for (int i = 0; i < source->Count(); ++i) Add()->Assign(source->Items(i));
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
   EndUpdate();
 }

@@ -3,7 +3,10 @@
 //
 // A holder keeps each reference to a component it does not own in a TComponentReference bound
 // to a notifier: the holder itself, when it derives from TCustomFreeNotifier and overrides
-// ReferenceFreed, or a TFreeNotifier it owns, which reports through OnFreed.
+// ReferenceFreed, or a TFreeNotifier it owns, which reports through OnFreed, a method of the
+// holder:
+//
+//   FNotifier->OnFreed = TComponentEvent(this, &THolder::TargetFreed);
 //
 // The rule: the notifier counts its references to each target. The first reference to a target
 // registers for the target's free notification, the last one that goes ends the registration;
@@ -15,12 +18,14 @@
 // while the target is still wholly alive; the holder lets go of it there (Forget). Dropping a
 // reference to a target that is not counted does nothing. Freeing the notifier ends all its
 // registrations; the reference fields themselves do nothing when they go.
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Methods.h"
+
+using TComponentEvent = TEvent<TComponent*>;
 
 class TCustomFreeNotifier : public TComponent {
   QM_CLASS(TCustomFreeNotifier, TComponent)
@@ -63,7 +68,7 @@ class TFreeNotifier : public TCustomFreeNotifier {
   explicit TFreeNotifier(TComponent* AOwner = nullptr) : TCustomFreeNotifier(AOwner) {}
 
   // Called with each freed target.
-  std::function<void(TComponent*)> OnFreed;
+  TComponentEvent OnFreed;
 
 protected:
   ~TFreeNotifier() override = default;

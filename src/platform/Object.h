@@ -151,6 +151,16 @@ struct TFreeDeleter {
 template <class T>
 using TOwnedPtr = std::unique_ptr<T, TFreeDeleter>;
 
+// Hands the object Owned holds to a new owner: (NewOwner->*Adopt)(object) takes it over, say a
+// parent's AddChild. Should Adopt raise, Owned still frees the object. Returns the object.
+//
+//   HandOver(std::move(child), Parent, &TNode::AddChild);
+template <class T, class TOwner, class TAdopter, class TArg>
+T* HandOver(TOwnedPtr<T> Owned, TOwner* NewOwner, void (TAdopter::*Adopt)(TArg*)) {
+  (NewOwner->*Adopt)(Owned.get());
+  return Owned.release();
+}
+
 // `p` as a T when it is one, else nullptr (the platform's `is` and `as` in one step).
 template <class T, class U>
 T* ObjectAs(U* p) {

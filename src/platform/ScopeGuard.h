@@ -5,6 +5,19 @@
 //
 //   const auto busy = ScopedFlag(FUpdating);
 //   const TScopeGuard redraw([View] { View->setUpdatesEnabled(true); });
+//
+// TFailureGuard: runs an action only when the scope is left by an exception; it is the clean-up
+// of a failure path (giving back what a failed step made, undoing a half-done change). The
+// exception goes on to the caller. Should the action raise as well, its exception is dropped:
+// the caller hears of the first failure.
+//
+//   BeginUpdate();
+//   {
+//     const TFailureGuard endUpdate([this] { EndUpdate(); });
+//     Clear();
+//   }
+//   EndUpdate();
+#include <exception>
 #include <utility>
 
 template <class TAction>
@@ -17,6 +30,26 @@ public:
 
 private:
   TAction FAction;
+};
+
+template <class TAction>
+class [[nodiscard]] TFailureGuard {
+public:
+  explicit TFailureGuard(TAction AAction) : FAction(std::move(AAction)), FUncaught(std::uncaught_exceptions()) {}
+  ~TFailureGuard() {
+    if (std::uncaught_exceptions() <= FUncaught) return;
+    try {
+      FAction();
+    } catch (...) {
+      // A second failure while the first one unwinds; the first is what the caller hears of.
+    }
+  }
+  TFailureGuard(const TFailureGuard&) = delete;
+  TFailureGuard& operator=(const TFailureGuard&) = delete;
+
+private:
+  TAction FAction;
+  int FUncaught;
 };
 
 // Sets Flag now and clears it when the scope is left.

@@ -295,82 +295,115 @@ private:
     prop.Value = ParseValue();
   }
 
+  // One value: an identifier, a number, a string, or a value in brackets.
   TTextValue ParseValue() {
     CountValue();
     TTextValue v(FAlloc);
     v.Line = Cur().Line;
     switch (Cur().Kind) {
       case TTokenKind::Symbol:
-        if (IsKeyword("object")) Error("Value expected, but " + std::string(Cur().Text) + " found");
-        v.Kind = TTextValueKind::Identifier;
-        v.Text = DottedName();
-        return v;
+        ParseIdentifier(v);
+        break;
       case TTokenKind::Integer:
       case TTokenKind::Float:
-        v.Kind = Cur().Kind == TTokenKind::Integer ? TTextValueKind::Integer : TTextValueKind::Float;
-        v.Text = Cur().Text;
-        Next();
-        return v;
+        ParseNumber(v);
+        break;
       case TTokenKind::String:
-        v.Kind = TTextValueKind::String;
-        FScratch = FTokens.Current().Value;
-        Next();
-        while (IsChar('+')) {
-          Next();
-          if (Cur().Kind != TTokenKind::String) Error("String expected");
-          if (FScratch.size() + Cur().Value.size() > FLimits.StringSize) StringTooLong(Cur().Line);
-          FScratch += Cur().Value;
-          Next();
-        }
-        v.Text = Keep(FScratch);
-        return v;
+        ParseString(v);
+        break;
       case TTokenKind::Char:
+        ParseBracketed(v);
         break;
       case TTokenKind::EndOfText:
         Error("Invalid Property");
     }
-    if (IsChar('(')) {
-      TNesting nesting(*this);
-      v.Kind = TTextValueKind::List;
-      Next();
-      while (!IsChar(')')) ParseValue();
-      Next();
-    } else if (IsChar('<')) {
-      TNesting nesting(*this);
-      v.Kind = TTextValueKind::Collection;
-      Next();
-      while (!IsChar('>')) {
-        if (!IsKeyword("item")) Error(Format("%s expected", {"item"}));
-        CountValue();
-        TTextItem& item = v.Items.emplace_back();
-        item.Line = Cur().Line;
-        Next();
-        while (!IsKeyword("end")) ParseProperty(item.Properties.emplace_back());
-        Next();
-      }
-      Next();
-    } else if (IsChar('[')) {
-      v.Kind = TTextValueKind::Set;
-      Next();
-      if (!IsChar(']')) {
-        for (;;) {
-          CountValue();
-          ExpectSymbol();
-          if (IsChar(']')) break;
-          if (!IsChar(',')) Error("\",\" expected");
-          Next();
-        }
-      }
-      Next();
-    } else if (IsChar('{')) {
-      v.Kind = TTextValueKind::Binary;
-      FTokens.ReadBinary(FScratch);
-      v.Text = Keep(FScratch);
-      Next();
-    } else {
-      Error("Invalid Property");
-    }
     return v;
+  }
+
+  // A name, possibly dotted (an enumeration value, a Boolean, a component reference).
+  void ParseIdentifier(TTextValue& V) {
+    if (IsKeyword("object")) Error("Value expected, but " + std::string(Cur().Text) + " found");
+    V.Kind = TTextValueKind::Identifier;
+    V.Text = DottedName();
+  }
+
+  void ParseNumber(TTextValue& V) {
+    V.Kind = Cur().Kind == TTokenKind::Integer ? TTextValueKind::Integer : TTextValueKind::Float;
+    V.Text = Cur().Text;
+    Next();
+  }
+
+  // A string, possibly joined from several by "+".
+  void ParseString(TTextValue& V) {
+    V.Kind = TTextValueKind::String;
+    FScratch = FTokens.Current().Value;
+    Next();
+    while (IsChar('+')) {
+      Next();
+      if (Cur().Kind != TTokenKind::String) Error("String expected");
+      if (FScratch.size() + Cur().Value.size() > FLimits.StringSize) StringTooLong(Cur().Line);
+      FScratch += Cur().Value;
+      Next();
+    }
+    V.Text = Keep(FScratch);
+  }
+
+  // A list "( )", a collection "< >", a set "[ ]" or binary data "{ }".
+  void ParseBracketed(TTextValue& V) {
+    if (IsChar('(')) ParseList(V);
+    else if (IsChar('<')) ParseCollection(V);
+    else if (IsChar('[')) ParseSet(V);
+    else if (IsChar('{')) ParseBinary(V);
+    else Error("Invalid Property");
+  }
+
+  // The list's values are checked and counted; the tree keeps none of them.
+  void ParseList(TTextValue& V) {
+    TNesting nesting(*this);
+    V.Kind = TTextValueKind::List;
+    Next();
+    while (!IsChar(')')) ParseValue();
+    Next();
+  }
+
+  // "item" blocks of property lines, each closed by "end".
+  void ParseCollection(TTextValue& V) {
+    TNesting nesting(*this);
+    V.Kind = TTextValueKind::Collection;
+    Next();
+    while (!IsChar('>')) {
+      if (!IsKeyword("item")) Error(Format("%s expected", {"item"}));
+      CountValue();
+      TTextItem& item = V.Items.emplace_back();
+      item.Line = Cur().Line;
+      Next();
+      while (!IsKeyword("end")) ParseProperty(item.Properties.emplace_back());
+      Next();
+    }
+    Next();
+  }
+
+  // Names separated by commas; the tree keeps none of them.
+  void ParseSet(TTextValue& V) {
+    V.Kind = TTextValueKind::Set;
+    Next();
+    if (!IsChar(']')) {
+      for (;;) {
+        CountValue();
+        ExpectSymbol();
+        if (IsChar(']')) break;
+        if (!IsChar(',')) Error("\",\" expected");
+        Next();
+      }
+    }
+    Next();
+  }
+
+  void ParseBinary(TTextValue& V) {
+    V.Kind = TTextValueKind::Binary;
+    FTokens.ReadBinary(FScratch);
+    V.Text = Keep(FScratch);
+    Next();
   }
 
   TTokenizer FTokens;

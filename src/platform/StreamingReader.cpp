@@ -114,23 +114,18 @@ class TTextReader {
 public:
   explicit TTextReader(const TFindComponentClass& FindClass) : FFindClass(FindClass) {}
 
+  // The root read from Node, with everything it owns; a failure frees what was made.
   TComponent* Read(const TTextObject& Node, TComponent* AOwner) {
-    TComponent* root = nullptr;
-    try {
-      root = CreateComponent(Node, AOwner);
-      FRoot = root;
-      if (!Node.Name.empty()) root->SetName(std::string(Node.Name));
-      ReadBlock(root, Node);
-      ResolveReferences();
-      for (TComponent* c : FCreated) {
-        c->SetComponentStateFlag(csReading, false);
-        c->SetComponentStateFlag(csLoading, false);
-      }
-      return root;
-    } catch (...) {
-      FreeObject(root);
-      throw;
+    TOwnedPtr<TComponent> root(CreateComponent(Node, AOwner));
+    FRoot = root.get();
+    if (!Node.Name.empty()) root->SetName(std::string(Node.Name));
+    ReadBlock(root.get(), Node);
+    ResolveReferences();
+    for (TComponent* c : FCreated) {
+      c->SetComponentStateFlag(csReading, false);
+      c->SetComponentStateFlag(csLoading, false);
     }
+    return root.release();
   }
 
 private:

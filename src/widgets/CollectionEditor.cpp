@@ -105,15 +105,15 @@ void TCollectionEditor::CreateControls() {
   layout->addLayout(top, 3);
   layout->addWidget(FItemGrid, 2);
 
-  connect(FAddButton, &QPushButton::clicked, this, [this] { AddItem(); });
-  connect(FDeleteButton, &QPushButton::clicked, this, [this] { DeleteItem(); });
-  connect(FMoveUpButton, &QPushButton::clicked, this, [this] { MoveItem(-1); });
-  connect(FMoveDownButton, &QPushButton::clicked, this, [this] { MoveItem(+1); });
-  connect(FItemList, &QListWidget::currentRowChanged, this, [this] { ItemChosen(); });
+  connect(FAddButton, &QPushButton::clicked, this, &TCollectionEditor::AddItem);
+  connect(FDeleteButton, &QPushButton::clicked, this, &TCollectionEditor::DeleteItem);
+  connect(FMoveUpButton, &QPushButton::clicked, this, &TCollectionEditor::MoveItemUp);
+  connect(FMoveDownButton, &QPushButton::clicked, this, &TCollectionEditor::MoveItemDown);
+  connect(FItemList, &QListWidget::currentRowChanged, this, &TCollectionEditor::ItemChosen);
 }
 
 void TCollectionEditor::Watch() {
-  FNotifier->OnFreed = [this](TComponent* C) { Freed(C); };
+  FNotifier->OnFreed = TComponentEvent(this, &TCollectionEditor::Freed);
   FOwnerComponent = OwningComponent(FEditor->GetInstance(0));
   FNotifier->AddReference(FOwnerComponent);
   FHook = FEditor->PropertyHook();
@@ -127,7 +127,7 @@ void TCollectionEditor::LeaveHook() {
 }
 
 void TCollectionEditor::PersistentDeleting(TPersistent*) {
-  QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &TCollectionEditor::Refresh, Qt::QueuedConnection);
 }
 
 void TCollectionEditor::Freed(TComponent* AComponent) {

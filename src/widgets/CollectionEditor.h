@@ -74,6 +74,8 @@ private:
   void AddItem();
   void DeleteItem();
   void MoveItem(int Delta);
+  void MoveItemUp() { MoveItem(-1); }
+  void MoveItemDown() { MoveItem(+1); }
   void ItemChosen();
   void UpdateButtons();
   TCollectionItem* SelectedItem() const;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 TExceptionHandler& InstalledHandler() {
@@ -11,11 +12,7 @@ TExceptionHandler& InstalledHandler() {
 }
 }  // namespace
 
-TExceptionHandler SetExceptionHandler(TExceptionHandler Handler) {
-  TExceptionHandler previous = std::move(InstalledHandler());
-  InstalledHandler() = std::move(Handler);
-  return previous;
-}
+TExceptionHandler SetExceptionHandler(TExceptionHandler Handler) { return std::exchange(InstalledHandler(), Handler); }
 
 void ShowExceptionMessage(const std::exception& E) {
   QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),

@@ -1,12 +1,16 @@
 #pragma once
 // The application's handler for exceptions that controls catch before they would reach Qt's
 // event loop (a write accessor that refuses a value, an editor that rejects a text). The default
-// handler shows the message in a critical message box; the application, or a test, installs its
-// own.
+// handler shows the message in a critical message box; the application, or a test, installs a
+// method of its own:
+//
+//   FPrevious = SetExceptionHandler(TExceptionHandler(this, &TErrorLog::Add));
 #include <exception>
 #include <functional>
 
-using TExceptionHandler = std::function<void(const std::exception&)>;
+#include "platform/Methods.h"
+
+using TExceptionHandler = TEvent<const std::exception&>;
 
 // Installs Handler (an empty one restores the default) and returns the previous handler.
 TExceptionHandler SetExceptionHandler(TExceptionHandler Handler);

@@ -79,25 +79,31 @@ TTIPropertyGrid::TTIPropertyGrid(QWidget* Parent) : QWidget(Parent), FNotifier(n
   FTree->setItemDelegate(FDelegate);
   layout->addWidget(FTree);
 
-  connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item, int Column) {
-    if (Column != ValueColumn || FRowsStale) return;
-    FTree->editItem(Item, ValueColumn);
-    // A value list opens its choices with the same click.
-    if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(Item, ValueColumn))) choices->showPopup();
-  });
-  connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item, int Column) {
-    if (Column == ValueColumn) EditCollection(Item);
-  });
+  connect(FTree, &QTreeWidget::itemClicked, this, &TTIPropertyGrid::TreeItemClicked);
+  connect(FTree, &QTreeWidget::itemDoubleClicked, this, &TTIPropertyGrid::TreeItemDoubleClicked);
   FTree->viewport()->installEventFilter(this);
-  connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
-    QTreeWidgetItem* item = FTree->itemAt(Pos);
-    if (!item) return;
-    FTree->setCurrentItem(item);
-    std::unique_ptr<QMenu> menu(CreateContextMenu(item));
-    if (menu) menu->exec(FTree->viewport()->mapToGlobal(Pos));
-  });
+  connect(FTree, &QWidget::customContextMenuRequested, this, &TTIPropertyGrid::ShowContextMenu);
 
-  FNotifier->OnFreed = [this](TComponent* C) { ComponentFreed(C); };
+  FNotifier->OnFreed = TComponentEvent(this, &TTIPropertyGrid::ComponentFreed);
+}
+
+void TTIPropertyGrid::TreeItemClicked(QTreeWidgetItem* Item, int Column) {
+  if (Column != ValueColumn || FRowsStale) return;
+  FTree->editItem(Item, ValueColumn);
+  // A value list opens its choices with the same click.
+  if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(Item, ValueColumn))) choices->showPopup();
+}
+
+void TTIPropertyGrid::TreeItemDoubleClicked(QTreeWidgetItem* Item, int Column) {
+  if (Column == ValueColumn) EditCollection(Item);
+}
+
+void TTIPropertyGrid::ShowContextMenu(const QPoint& Pos) {
+  QTreeWidgetItem* item = FTree->itemAt(Pos);
+  if (!item) return;
+  FTree->setCurrentItem(item);
+  const std::unique_ptr<QMenu> menu = CreateContextMenu(item);
+  if (menu) menu->exec(FTree->viewport()->mapToGlobal(Pos));
 }
 
 TTIPropertyGrid::~TTIPropertyGrid() {
@@ -319,18 +325,18 @@ struct TCollectionTarget {
 
 }  // namespace
 
-QMenu* TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item) {
+std::unique_ptr<QMenu> TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item) {
   TRow* row = RowOf(Item);
   if (!row || FRowsStale) return nullptr;
   TCollectionTarget target;
   if (auto* c = dynamic_cast<TCollectionPropertyEditor*>(row->Editor.get())) {
     target = {c, Item, -1};
   } else if (auto* i = dynamic_cast<TCollectionItemPropertyEditor*>(row->Editor.get()); i && row->Parent) {
-    if (auto* c = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get()))
-      target = {c, row->Parent->Item, Item->parent()->indexOfChild(Item)};
+    if (auto* parent = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get()))
+      target = {parent, row->Parent->Item, Item->parent()->indexOfChild(Item)};
   }
   if (!target.Collection || !target.Collection->GetCollection()) return nullptr;
-  auto* menu = new QMenu(this);
+  auto menu = std::make_unique<QMenu>(this);
   menu->addAction("&Add Item", this, [this, Item] { AddCollectionItem(Item); });
   if (target.Index >= 0) {
     const int count = target.Collection->GetCollection()->Count();

@@ -30,6 +30,7 @@
 #include "platform/PersistentSelectionList.h"
 
 class QMenu;
+class QPoint;
 class QRect;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -72,8 +73,8 @@ public:
   // The editor behind a row; nullptr for an unknown row.
   TPropertyEditor* EditorOf(const QTreeWidgetItem* Item) const;
 
-  // The context menu of a row (nullptr when the row offers no commands); the caller owns it.
-  QMenu* CreateContextMenu(QTreeWidgetItem* Item);
+  // The context menu of a row (nullptr when the row offers no commands).
+  std::unique_ptr<QMenu> CreateContextMenu(QTreeWidgetItem* Item);
 
   // Whether the row's value has the "..." button of the collection editor (a collection's row),
   // and where the button is in the tree's viewport (an empty rectangle without one).
@@ -98,6 +99,10 @@ private:
   void RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged);
   void RefreshCollectionEditors();
   void ComponentFreed(TComponent* AComponent);
+  // The tree's own signals.
+  void TreeItemClicked(QTreeWidgetItem* Item, int Column);
+  void TreeItemDoubleClicked(QTreeWidgetItem* Item, int Column);
+  void ShowContextMenu(const QPoint& Pos);
   void WatchSelection();
   void UnwatchSelection();
   TRow* RowOf(const QTreeWidgetItem* Item) const;

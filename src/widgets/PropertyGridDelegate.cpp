@@ -43,16 +43,19 @@ QWidget* TPropertyGridDelegate::createEditor(QWidget* Parent, const QStyleOption
     combo->setEditable(false);
     for (const std::string& value : editor->ValueList()) combo->addItem(QString::fromStdString(value));
     // A choice is the end of the edit.
-    connect(combo, &QComboBox::activated, this, [this, combo] {
-      emit const_cast<TPropertyGridDelegate*>(this)->commitData(combo);
-      emit const_cast<TPropertyGridDelegate*>(this)->closeEditor(combo);
-    });
+    connect(combo, &QComboBox::activated, this, [this, combo] { ChoiceMade(combo); });
     return combo;
   }
   if (attributes & paReadOnly) return nullptr;
   auto* line = new QLineEdit(Parent);
   line->setFrame(false);
   return line;
+}
+
+void TPropertyGridDelegate::ChoiceMade(QWidget* Editor) const {
+  auto* self = const_cast<TPropertyGridDelegate*>(this);
+  emit self->commitData(Editor);
+  emit self->closeEditor(Editor);
 }
 
 void TPropertyGridDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const {

@@ -24,5 +24,8 @@ public:
   static QRect EditButtonRect(const QRect& Cell);
 
 private:
+  // A choice in a value list ends the edit: the value is committed and the list closed.
+  void ChoiceMade(QWidget* Editor) const;
+
   TTIPropertyGrid* FGrid;
 };

@@ -9,9 +9,7 @@
 #include "widgets/ExceptionHandler.h"
 
 TPropertyLink::TPropertyLink() : FNotifier(new TFreeNotifier()) {
-  FNotifier->OnFreed = [this](TComponent* C) {
-    if (C == dynamic_cast<TComponent*>(FObject)) ObjectFreed();
-  };
+  FNotifier->OnFreed = TComponentEvent(this, &TPropertyLink::ObjectFreed);
 }
 
 TPropertyLink::~TPropertyLink() = default;
@@ -22,7 +20,8 @@ void TPropertyLink::Unbind() {
   FPropInfo = nullptr;
 }
 
-void TPropertyLink::ObjectFreed() {
+void TPropertyLink::ObjectFreed(TComponent* AComponent) {
+  if (AComponent != dynamic_cast<TComponent*>(FObject)) return;
   FObject = nullptr;
   FPropInfo = nullptr;
   if (OnBindingChanged) OnBindingChanged();

@@ -10,11 +10,12 @@
 // object is a component, the link follows its destruction and drops it, so a control never
 // touches a freed object.
 #include <cstdint>
-#include <functional>
 #include <string>
 
+#include "platform/Methods.h"
 #include "platform/Object.h"
 
+class TComponent;
 class TPersistent;
 class TFreeNotifier;
 struct TPropInfo;
@@ -61,16 +62,17 @@ public:
   // True while LoadFromProperty runs.
   bool IsLoading() const { return FLoading > 0; }
 
-  // Set by the control that owns the link.
-  std::function<void()> OnLoadFromProperty;
-  std::function<void()> OnSaveToProperty;
+  // Set by the control that owns the link, to methods of its own:
+  //   FLink.OnLoadFromProperty = TEvent<>(this, &TTICheckBox::Load);
+  TEvent<> OnLoadFromProperty;
+  TEvent<> OnSaveToProperty;
   // Called after the binding changed, before the first load (a control takes its range or its
   // value names from the property's type here).
-  std::function<void()> OnBindingChanged;
+  TEvent<> OnBindingChanged;
 
 private:
   void Unbind();
-  void ObjectFreed();
+  void ObjectFreed(TComponent* AComponent);
 
   TPersistent* FObject = nullptr;
   std::string FPropName;

@@ -5,12 +5,14 @@
 #include "platform/TypeInfo.h"
 
 TTICheckBox::TTICheckBox(const QString& Caption, QWidget* Parent) : QCheckBox(Caption, Parent) {
-  FLink.OnLoadFromProperty = [this] { Load(); };
-  FLink.OnSaveToProperty = [this] { Save(); };
+  FLink.OnLoadFromProperty = TEvent<>(this, &TTICheckBox::Load);
+  FLink.OnSaveToProperty = TEvent<>(this, &TTICheckBox::Save);
   // clicked is emitted for the user's toggles only, never for setChecked.
-  connect(this, &QCheckBox::clicked, this, [this] {
-    if (!FLink.IsLoading()) FLink.EditingDone();
-  });
+  connect(this, &QCheckBox::clicked, this, &TTICheckBox::UserToggled);
+}
+
+void TTICheckBox::UserToggled() {
+  if (!FLink.IsLoading()) FLink.EditingDone();
 }
 
 void TTICheckBox::Load() {

@@ -16,6 +16,7 @@ public:
 private:
   void Load();
   void Save();
+  void UserToggled();
 
   TPropertyLink FLink;
 };

@@ -12,13 +12,15 @@ TTIComboBox::TTIComboBox(QWidget* Parent) : QComboBox(Parent) {
   setEditable(false);
   setStyle(TCompactComboStyle::Instance());
   GiveFontToPopup();
-  FLink.OnBindingChanged = [this] { TakeNamesFromProperty(); };
-  FLink.OnLoadFromProperty = [this] { Load(); };
-  FLink.OnSaveToProperty = [this] { Save(); };
+  FLink.OnBindingChanged = TEvent<>(this, &TTIComboBox::TakeNamesFromProperty);
+  FLink.OnLoadFromProperty = TEvent<>(this, &TTIComboBox::Load);
+  FLink.OnSaveToProperty = TEvent<>(this, &TTIComboBox::Save);
   // activated is emitted for the user's choices only, never for setCurrentIndex.
-  connect(this, &QComboBox::activated, this, [this](int Index) {
-    if (!FLink.IsLoading() && Index != FLoadedIndex) FLink.EditingDone();
-  });
+  connect(this, &QComboBox::activated, this, &TTIComboBox::UserChose);
+}
+
+void TTIComboBox::UserChose(int Index) {
+  if (!FLink.IsLoading() && Index != FLoadedIndex) FLink.EditingDone();
 }
 
 void TTIComboBox::TakeNamesFromProperty() {

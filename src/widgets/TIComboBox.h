@@ -26,6 +26,7 @@ private:
   void TakeNamesFromProperty();
   void Load();
   void Save();
+  void UserChose(int Index);
 
   TPropertyLink FLink;
   int FLoadedIndex = -1;

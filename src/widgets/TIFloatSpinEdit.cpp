@@ -6,9 +6,9 @@
 
 TTIFloatSpinEdit::TTIFloatSpinEdit(QWidget* Parent) : QDoubleSpinBox(Parent) {
   setDecimals(2);
-  FLink.OnLoadFromProperty = [this] { Load(); };
-  FLink.OnSaveToProperty = [this] { Save(); };
-  connect(this, &QDoubleSpinBox::editingFinished, this, [this] { FinishUserEdit(); });
+  FLink.OnLoadFromProperty = TEvent<>(this, &TTIFloatSpinEdit::Load);
+  FLink.OnSaveToProperty = TEvent<>(this, &TTIFloatSpinEdit::Save);
+  connect(this, &QDoubleSpinBox::editingFinished, this, &TTIFloatSpinEdit::FinishUserEdit);
 }
 
 void TTIFloatSpinEdit::Load() {

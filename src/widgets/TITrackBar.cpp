@@ -9,10 +9,10 @@ TTITrackBar::TTITrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {
   setTickPosition(QSlider::TicksAbove);
   setTickInterval(1);
   setPageStep(1);
-  FLink.OnBindingChanged = [this] { TakeRangeFromProperty(); };
-  FLink.OnLoadFromProperty = [this] { Load(); };
-  FLink.OnSaveToProperty = [this] { Save(); };
-  connect(this, &QSlider::sliderReleased, this, [this] { FinishUserEdit(); });
+  FLink.OnBindingChanged = TEvent<>(this, &TTITrackBar::TakeRangeFromProperty);
+  FLink.OnLoadFromProperty = TEvent<>(this, &TTITrackBar::Load);
+  FLink.OnSaveToProperty = TEvent<>(this, &TTITrackBar::Save);
+  connect(this, &QSlider::sliderReleased, this, &TTITrackBar::FinishUserEdit);
 }
 
 void TTITrackBar::TakeRangeFromProperty() {

@@ -5,15 +5,17 @@
 
 void MainFormTest::SetUp() {
   FDir = std::make_unique<TTempDirectory>();
-  FPreviousHandler = SetExceptionHandler([this](const std::exception& E) { FErrors.emplace_back(E.what()); });
+  FPreviousHandler = SetExceptionHandler(TExceptionHandler(this, &MainFormTest::CaptureError));
 }
 
 void MainFormTest::TearDown() {
   if (FForm) FForm->Free();
   FForm = nullptr;
-  SetExceptionHandler(std::move(FPreviousHandler));
+  SetExceptionHandler(FPreviousHandler);
   FDir.reset();
 }
+
+void MainFormTest::CaptureError(const std::exception& E) { FErrors.emplace_back(E.what()); }
 
 TMainForm* MainFormTest::Start() {
   FForm = new TMainForm(nullptr);

@@ -23,6 +23,7 @@ protected:
   TMainForm* Start();
   std::string ReadFile(const std::string& Name) const;
   void WriteFile(const std::string& Name, const std::string& Text) const;
+  void CaptureError(const std::exception& E);
 
   std::unique_ptr<TTempDirectory> FDir;
   TMainForm* FForm = nullptr;

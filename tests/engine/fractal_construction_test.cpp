@@ -72,6 +72,13 @@ TEST_F(TFractalTest, CreateWithStoresEverythingAndMakesNoBuffer) {
   EXPECT_TRUE(Log.empty());
 }
 
+TEST_F(TFractalTest, CreateWithThatIsRefusedLeavesNoFractalBehind) {
+  const int before = Root->ComponentCount();
+  EXPECT_THROW(TVVariableFractal::CreateWith(Root.get(), -1, Factory, {Four}, Selector, Selector), EPropertyError);
+  EXPECT_EQ(Root->ComponentCount(), before);
+  EXPECT_TRUE(Log.empty());
+}
+
 TEST_F(TFractalTest, GetIFSOutsideTheListRaisesTheListError) {
   TVVariableFractal* f = Make(1, {Four});
   EXPECT_THROW(f->GetIFS(1), EListError);

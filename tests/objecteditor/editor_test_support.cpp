@@ -22,11 +22,11 @@
 #include "scene/ScenePropertyEditors.h"
 #include "widgets/PropertyGrid.h"
 
-TErrorCapture::TErrorCapture() {
-  FPrevious = SetExceptionHandler([this](const std::exception& E) { Errors.emplace_back(E.what()); });
-}
+TErrorCapture::TErrorCapture() { FPrevious = SetExceptionHandler(TExceptionHandler(this, &TErrorCapture::Capture)); }
 
-TErrorCapture::~TErrorCapture() { SetExceptionHandler(std::move(FPrevious)); }
+TErrorCapture::~TErrorCapture() { SetExceptionHandler(FPrevious); }
+
+void TErrorCapture::Capture(const std::exception& E) { Errors.emplace_back(E.what()); }
 
 void RegisterProgramPropertyEditors() {
   RegisterPropertyEditor(TComponent::StaticClass()->TypeInfo(), nullptr, "", TPersistentPropertyEditor::EditorClass());

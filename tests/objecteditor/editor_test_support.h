@@ -83,6 +83,8 @@ public:
   std::vector<std::string> Errors;
 
 private:
+  void Capture(const std::exception& E);
+
   TExceptionHandler FPrevious;
 };
 

@@ -222,6 +222,20 @@ TEST_F(Collection, DisplayNameIsTheClassNameUnlessTheItemKnowsBetter) {
   EXPECT_EQ(others->Add()->DisplayName(), "TOtherItem");
 }
 
+TEST_F(Collection, AFailedAssignEndsItsUpdate) {
+  TOwnedPtr<TCountingCollection> list(new TCountingCollection(nullptr, TValueItem::StaticClass()));
+  TOwnedPtr<TCollection> others(new TCollection(TOtherItem::StaticClass()));
+  others->Add();
+  EXPECT_THROW(list->Assign(others.get()), EConvertError);
+  // The update ended with the failure, which reported the change once; later changes arrive.
+  EXPECT_EQ(list->Updates, (std::vector<TCollectionItem*>{nullptr}));
+  list->Updates.clear();
+  auto* item = static_cast<TValueItem*>(list->Add());
+  list->Updates.clear();
+  item->Touch();
+  EXPECT_EQ(list->Updates, (std::vector<TCollectionItem*>{item}));
+}
+
 TEST_F(Collection, ItemChangesReachTheCollectionOutsideUpdates) {
   TOwnedPtr<TCountingCollection> list(new TCountingCollection(nullptr, TValueItem::StaticClass()));
   auto* item = static_cast<TValueItem*>(list->Add());

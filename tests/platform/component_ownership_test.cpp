@@ -119,6 +119,17 @@ TEST_F(ComponentOwnership, InsertComponentRefusesADuplicateNameAndKeepsTheOldOwn
   EXPECT_EQ(second->ComponentCount(), 1);
 }
 
+TEST_F(ComponentOwnership, HandOverGivesTheObjectToItsNewOwnerAndFreesWhatIsRefused) {
+  TOwnedPtr<TTracked> owner(new TTracked(nullptr, "Owner"));
+  TTracked* x = HandOver(TOwnedPtr<TTracked>(new TTracked(nullptr, "X")), owner.get(), &TComponent::InsertComponent);
+  EXPECT_EQ(x->Owner(), owner.get());
+  // A second "x" is refused: the owner keeps what it had, and the refused one is freed.
+  EXPECT_THROW(HandOver(TOwnedPtr<TTracked>(new TTracked(nullptr, "x")), owner.get(), &TComponent::InsertComponent),
+               EComponentError);
+  EXPECT_EQ(freed, (std::vector<std::string>{"x"}));
+  EXPECT_EQ(NamesOf(owner.get()), (std::vector<std::string>{"X"}));
+}
+
 TEST_F(ComponentOwnership, RemoveComponentIgnoresAComponentOfAnotherOwner) {
   TOwnedPtr<TTracked> first(new TTracked(nullptr, "First"));
   TOwnedPtr<TTracked> second(new TTracked(nullptr, "Second"));

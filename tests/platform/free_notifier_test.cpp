@@ -18,12 +18,23 @@ struct THolder {
   TComponentReference<TComponent> First{Notifier.get()};
   TComponentReference<TComponent> Second{Notifier.get()};
   std::vector<TComponent*> Freed;
-  THolder() {
-    Notifier->OnFreed = [this](TComponent* C) {
-      Freed.push_back(C);
-      First.Forget(C);
-      Second.Forget(C);
-    };
+  THolder() { Notifier->OnFreed = TComponentEvent(this, &THolder::TargetFreed); }
+  void TargetFreed(TComponent* C) {
+    Freed.push_back(C);
+    First.Forget(C);
+    Second.Forget(C);
+  }
+};
+
+// A holder that notes the name of a freed target and whether its field still held it then.
+struct TNamingHolder : THolder {
+  std::string Seen;
+  bool HeldWhenFreed = false;
+  TNamingHolder() { Notifier->OnFreed = TComponentEvent(this, &TNamingHolder::NameFreed); }
+  void NameFreed(TComponent* C) {
+    Seen = C->Name();
+    HeldWhenFreed = First.Get() == C;
+    First.Forget(C);
   }
 };
 
@@ -149,18 +160,13 @@ TEST(FreeNotifier, TheHolderFreedFirstEndsItsRegistrations) {
 }
 
 TEST(FreeNotifier, AFreedTargetIsReportedWhileStillAlive) {
-  THolder h;
+  TNamingHolder h;
   auto* target = new TTarget(nullptr);
   target->SetName("Alive");
-  std::string seen;
-  h.Notifier->OnFreed = [&](TComponent* C) {
-    seen = C->Name();
-    EXPECT_EQ(h.First.Get(), C);
-    h.First.Forget(C);
-  };
   h.First.Set(target);
   target->Free();
-  EXPECT_EQ(seen, "Alive");
+  EXPECT_EQ(h.Seen, "Alive");
+  EXPECT_TRUE(h.HeldWhenFreed);
   EXPECT_EQ(h.First.Get(), nullptr);
 }
 

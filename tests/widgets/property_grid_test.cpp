@@ -50,7 +50,7 @@ class PropertyGrid : public ::testing::Test {
 public:
   void SetUp() override {
     RegisterHiddenProperties();
-    FPrevious = SetExceptionHandler([this](const std::exception& E) { Errors.push_back(E.what()); });
+    FPrevious = SetExceptionHandler(TExceptionHandler(this, &PropertyGrid::Capture));
     Root->SetName("Root");
     Alpha->SetName("Alpha");
     Beta->SetName("Beta");
@@ -154,6 +154,8 @@ public:
   std::vector<std::string> Errors;
 
 private:
+  void Capture(const std::exception& E) { Errors.push_back(E.what()); }
+
   TExceptionHandler FPrevious;
 };
 

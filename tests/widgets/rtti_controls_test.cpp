@@ -44,7 +44,7 @@ public:
 class RttiControls : public ::testing::Test {
 public:
   void SetUp() override {
-    FPrevious = SetExceptionHandler([this](const std::exception& E) { Errors.push_back(E.what()); });
+    FPrevious = SetExceptionHandler(TExceptionHandler(this, &RttiControls::Capture));
     auto* layout = new QVBoxLayout(&Host);
     TrackBar = new TDraggableTrackBar(&Host);
     TrackBar->setMinimumWidth(300);
@@ -91,6 +91,8 @@ public:
   std::vector<std::string> Errors;
 
 private:
+  void Capture(const std::exception& E) { Errors.push_back(E.what()); }
+
   TExceptionHandler FPrevious;
 };
 
@@ -307,8 +309,14 @@ TEST_F(RttiControls, FreedObjectIsDroppedAndNeverTouched) {
   EXPECT_TRUE(Errors.empty());
 }
 
+// A handler that fails itself.
+struct TThrowingHandler {
+  void Handle(const std::exception&) { throw std::runtime_error("again"); }
+};
+
 TEST(ExceptionHandler, HandlerThatThrowsDoesNotEscape) {
-  TExceptionHandler previous = SetExceptionHandler([](const std::exception&) { throw std::runtime_error("again"); });
+  TThrowingHandler handler;
+  TExceptionHandler previous = SetExceptionHandler(TExceptionHandler(&handler, &TThrowingHandler::Handle));
   EXPECT_NO_THROW(HandleException(std::runtime_error("first")));
   EXPECT_FALSE(CallGuarded([] { throw Exception("refused"); }));
   EXPECT_TRUE(CallGuarded([] {}));

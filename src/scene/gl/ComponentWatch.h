@@ -2,8 +2,6 @@
 // TGLComponentWatch: lets a Qt object (the viewer) hold references to components. It is the
 // platform's free notifier (counted references, OnFreed for a freed one), and its Changed
 // method serves as a notify-event handler that reports through OnChanged.
-#include <functional>
-
 #include "platform/FreeNotifier.h"
 
 class TGLComponentWatch : public TFreeNotifier {
@@ -11,7 +9,7 @@ class TGLComponentWatch : public TFreeNotifier {
 
   explicit TGLComponentWatch(TComponent* AOwner) : TFreeNotifier(AOwner) {}
 
-  std::function<void()> OnChanged;
+  TEvent<> OnChanged;
 
   // A handler for notify events (a scene's change handlers).
   void Changed(TObject*) {

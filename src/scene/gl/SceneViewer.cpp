@@ -37,8 +37,8 @@ TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRender
   setMouseTracking(true);
 
   FWatch = new TGLComponentWatch(nullptr);
-  FWatch->OnFreed = [this](TComponent* c) { ComponentRemoved(c); };
-  FWatch->OnChanged = [this] { update(); };
+  FWatch->OnFreed = TComponentEvent(this, &TGLSceneViewer::ComponentRemoved);
+  FWatch->OnChanged = TEvent<>(this, &TGLSceneViewer::WatchedChanged);
   FBatchTimer = new QTimer(this);
   FBatchTimer->setSingleShot(true);
   FBatchTimer->setInterval(0);

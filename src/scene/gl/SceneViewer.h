@@ -145,6 +145,8 @@ private:
   // Shows the last complete image of a frame drawn in batches, on the background.
   void PresentImage();
   void ComponentRemoved(TComponent* AComponent);
+  // The scene or the camera changed: a frame is asked for.
+  void WatchedChanged() { update(); }
   // Follows the camera's scene: change handler and free notification.
   void WatchScene(TGLScene* AScene);
 
