@@ -127,7 +127,7 @@ TDataModule* BuildMengerDocument() {
       for (int z = -1; z <= 1; ++z) {
         const int zeros = (x == 0) + (y == 0) + (z == 0);
         if (zeros > 1) continue;  // the centre and the face centres are left out
-        auto* c = TPointContraction::CreateWith(root, VectorMake(0.5f * x, 0.5f * y, 0.5f * z, 0), 1.0f / 3.0f);
+        auto* c = TPointContraction::CreateWith(root, VectorMake(0.5f * float(x), 0.5f * float(y), 0.5f * float(z), 0), 1.0f / 3.0f);
         c->SetName("ContractToThird" + std::to_string(++n));
         maps.push_back(c);
       }

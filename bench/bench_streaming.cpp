@@ -18,7 +18,7 @@ TDataModule* MakeDocument(int Objects) {
       TIFS::CreateWith(root, group)->SetName("IFS" + std::to_string(i));
       group.clear();
     } else {
-      auto* c = TPointContraction::CreateWith(root, PointMake(0.25f * i, 0.5f, -1.0f / (i + 1)), 0.5f);
+      auto* c = TPointContraction::CreateWith(root, PointMake(0.25f * float(i), 0.5f, -1.0f / float(i + 1)), 0.5f);
       c->SetName("Contraction" + std::to_string(i));
       group.push_back(c);
     }

@@ -51,7 +51,7 @@ public:
       cone->SetSlices(3);
       cone->SetStacks(1);
       cone->Translate(0, 0.20412415f, 0);
-      cone->Material().FrontProperties().Diffuse().SetColor(b % 2, 1, 0, 1);
+      cone->Material().FrontProperties().Diffuse().SetColor(float(b % 2), 1, 0, 1);
       previous.push_back(root);
     }
     for (int k = 0; k < Iterations; ++k) {
@@ -71,7 +71,7 @@ public:
     Scene->Objects()->AddNewChild<TGLLightSource>()->SetPosition(2, 5, 1);
     for (int b = 0; b < BufferCount; ++b) {
       auto* proxy = Scene->Objects()->AddNewChild<TGLProxyObject>();
-      proxy->SetMasterObject(previous[b]);
+      proxy->SetMasterObject(previous[static_cast<size_t>(b)]);
       proxy->Translate(static_cast<float>(b), 0, 0);
     }
     auto* target = Scene->Objects()->AddNewChild<TGLDummyCube>();
@@ -130,7 +130,7 @@ void BM_CollectRenderList(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   const double traversal =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / state.iterations();
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
   state.counters["x_plain_write"] = traversal / PlainWriteSeconds(shapes, false);
   state.counters["x_memset"] = traversal / PlainWriteSeconds(shapes, true);
   if (list.InstanceCount() != shapes) state.SkipWithError("the frames differ");

@@ -54,7 +54,8 @@ struct TTextItem {
   TTextItem(TTextItem&& O, const allocator_type& A);
   TTextItem(TTextItem&&) noexcept;
   TTextItem(const TTextItem&);
-  TTextItem& operator=(TTextItem&&);
+  // Not noexcept: between two allocators a move copies, and may allocate.
+  TTextItem& operator=(TTextItem&&);  // NOLINT(performance-noexcept-move-constructor)
   TTextItem& operator=(const TTextItem&);
   ~TTextItem();
 
@@ -107,7 +108,7 @@ inline TTextItem::TTextItem(TTextItem&& O, const allocator_type& A)
     : Line(O.Line), Properties(std::move(O.Properties), A) {}
 inline TTextItem::TTextItem(TTextItem&&) noexcept = default;
 inline TTextItem::TTextItem(const TTextItem&) = default;
-inline TTextItem& TTextItem::operator=(TTextItem&&) = default;
+inline TTextItem& TTextItem::operator=(TTextItem&&) = default;  // NOLINT(performance-noexcept-move-constructor)
 inline TTextItem& TTextItem::operator=(const TTextItem&) = default;
 inline TTextItem::~TTextItem() = default;
 

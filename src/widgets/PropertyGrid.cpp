@@ -168,10 +168,12 @@ TPropertyEditor* TTIPropertyGrid::EditorOf(const QTreeWidgetItem* Item) const {
 }
 
 std::string TTIPropertyGrid::PathOf(const QTreeWidgetItem* Item) const {
+  std::vector<std::string> names;  // from the row up to its top-level row
+  for (; Item; Item = Item->parent()) names.push_back(Item->text(NameColumn).toStdString());
   std::string path;
-  for (; Item; Item = Item->parent()) {
-    std::string name = Item->text(NameColumn).toStdString();
-    path = path.empty() ? name : name + PathSeparator + path;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) {
+    if (!path.empty()) path += PathSeparator;
+    path += *name;
   }
   return path;
 }

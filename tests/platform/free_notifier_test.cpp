@@ -107,33 +107,33 @@ TEST_P(FreeNotifierSequence, TheFreedTargetIsReportedOnceWhileReferenced) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FreeNotifierSequence,
     ::testing::Values(TSequenceCase{"TwoFieldsOneRegistration",
-                                    [](THolder& h, TComponent* t) {
-                                      h.First.Set(t);
-                                      h.Second.Set(t);
+                                    [](THolder& h, TComponent* Target) {
+                                      h.First.Set(Target);
+                                      h.Second.Set(Target);
                                     },
                                     true},
                       TSequenceCase{"NamedAgainCountsOnce",
-                                    [](THolder& h, TComponent* t) {
-                                      h.First.Set(t);
-                                      h.First.Set(t);
-                                      h.Second.Set(t);
+                                    [](THolder& h, TComponent* Target) {
+                                      h.First.Set(Target);
+                                      h.First.Set(Target);
+                                      h.Second.Set(Target);
                                       h.Second.Set(nullptr);
                                     },
                                     true},
                       TSequenceCase{"OneOfTwoReleased",
-                                    [](THolder& h, TComponent* t) {
-                                      h.First.Set(t);
-                                      h.Second.Set(t);
+                                    [](THolder& h, TComponent* Target) {
+                                      h.First.Set(Target);
+                                      h.Second.Set(Target);
                                       h.First.Set(nullptr);
                                     },
                                     true},
                       TSequenceCase{"Released",
-                                    [](THolder& h, TComponent* t) {
-                                      h.First.Set(t);
+                                    [](THolder& h, TComponent* Target) {
+                                      h.First.Set(Target);
                                       h.First.Set(nullptr);
                                     },
                                     false}),
-    [](const ::testing::TestParamInfo<TSequenceCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TSequenceCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(FreeNotifier, RemovingAnUncountedTargetChangesNothing) {
   THolder h;

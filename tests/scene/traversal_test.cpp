@@ -176,7 +176,7 @@ TEST_P(ShapeCollection, CollectsTheShapeInItsRootsSpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShapeCollection, ::testing::ValuesIn(ShapeCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(Traversal, EachSegmentMapsItsUnitEndsToConsecutiveNodes) {
   TOwnedPtr<TGLLines> lines(new TGLLines(nullptr));
