@@ -160,10 +160,8 @@ protected:
     glBindVertexArray(vao);
     const TShapeInstances& cubes = FScene.List.Instances[int(TShapeKind::skCube)];
     FShapes = static_cast<int>(cubes.size());
-    if (FInstanced)
-      UploadInstanced(cubes);
-    else
-      UploadCorners(cubes);
+    if (FInstanced) UploadInstanced(cubes);
+    else UploadCorners(cubes);
     TRenderList().Instances[0].swap(FScene.List.Instances[int(TShapeKind::skCube)]);  // freed
   }
 
@@ -184,10 +182,8 @@ protected:
     FProgram->setUniformValue("uLit", true);
     FProgram->setUniformValue("uAmbient", TGLRenderer::Ambient);
     FProgram->setUniformValue("uDiffuse", TGLRenderer::Diffuse);
-    if (FInstanced)
-      glDrawArraysInstanced(GL_TRIANGLES, 0, FMeshVertices, FShapes);
-    else
-      glDrawElements(GL_TRIANGLES, FIndexCount, GL_UNSIGNED_INT, nullptr);
+    if (FInstanced) glDrawArraysInstanced(GL_TRIANGLES, 0, FMeshVertices, FShapes);
+    else glDrawElements(GL_TRIANGLES, FIndexCount, GL_UNSIGNED_INT, nullptr);
   }
 
 private:

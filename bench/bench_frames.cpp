@@ -60,8 +60,8 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "document/DocumentFile.h"
 #include "app/MainForm.h"
+#include "document/DocumentFile.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"
 #include "engine/SceneBuffer.h"
@@ -127,7 +127,8 @@ TDataModule* BuildMengerDocument() {
       for (int z = -1; z <= 1; ++z) {
         const int zeros = (x == 0) + (y == 0) + (z == 0);
         if (zeros > 1) continue;  // the centre and the face centres are left out
-        auto* c = TPointContraction::CreateWith(root, VectorMake(0.5f * float(x), 0.5f * float(y), 0.5f * float(z), 0), 1.0f / 3.0f);
+        auto* c = TPointContraction::CreateWith(root, VectorMake(0.5f * float(x), 0.5f * float(y), 0.5f * float(z), 0),
+                                                1.0f / 3.0f);
         c->SetName("ContractToThird" + std::to_string(++n));
         maps.push_back(c);
       }
@@ -150,7 +151,8 @@ enum class TDocument { Default, Menger };
 // its iteration count). Freeing it saves the document there, as the program does at exit.
 class TSession {
 public:
-  TSession(TDocument ADocument, int ASteps, bool AAnimate = true) : Document(ADocument), Steps(ASteps), Animate(AAnimate) {
+  TSession(TDocument ADocument, int ASteps, bool AAnimate = true)
+      : Document(ADocument), Steps(ASteps), Animate(AAnimate) {
     if (Document == TDocument::Menger) {
       TDataModule* doc = BuildMengerDocument();
       SaveDocument(DocumentFileNameDefault, doc);
@@ -209,9 +211,7 @@ public:
     return samples;
   }
 
-  double Shapes() const {
-    return Document == TDocument::Menger ? 160000.0 : 5.0 * double(1 << (2 * Steps));
-  }
+  double Shapes() const { return Document == TDocument::Menger ? 160000.0 : 5.0 * double(1 << (2 * Steps)); }
 
 private:
   TScratchDirectory FDirectory;  // made first, removed after the window is freed
@@ -431,8 +431,20 @@ BENCHMARK(BM_DefaultAnimated)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerStill)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DefaultStepped)->ArgName("k")->Arg(10)->Arg(12)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuitQuestion)->ArgName("k")->Arg(10)->Arg(12)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultStepped)
+    ->ArgName("k")
+    ->Arg(10)
+    ->Arg(12)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuitQuestion)
+    ->ArgName("k")
+    ->Arg(10)
+    ->Arg(12)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultIdle)->ArgName("k")->Arg(6)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerIdle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -107,10 +107,8 @@ double PlainWriteSeconds(size_t Count, bool Memset) {
   const auto start = std::chrono::steady_clock::now();
   for (int r = 0; r < rounds; ++r) {
     record.M[3][0] = static_cast<float>(r);
-    if (Memset)
-      std::memset(static_cast<void*>(out.data()), r & 0x7f, Count * sizeof(TShapeInstance));
-    else
-      std::fill(out.begin(), out.end(), record);
+    if (Memset) std::memset(static_cast<void*>(out.data()), r & 0x7f, Count * sizeof(TShapeInstance));
+    else std::fill(out.begin(), out.end(), record);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -129,8 +127,8 @@ void BM_CollectRenderList(benchmark::State& state) {
     benchmark::DoNotOptimize(list.Instances[0].data());
     benchmark::ClobberMemory();
   }
-  const double traversal =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
+  const double traversal = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                           static_cast<double>(state.iterations());
   state.counters["x_plain_write"] = traversal / PlainWriteSeconds(shapes, false);
   state.counters["x_memset"] = traversal / PlainWriteSeconds(shapes, true);
   if (list.InstanceCount() != shapes) state.SkipWithError("the frames differ");

@@ -1,10 +1,10 @@
 #include "app/AboutForm.h"
 
 #include <QPainter>
-#include <QTextDocument>
-#include <cmath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <cmath>
 
 #include "widgets/Anchors.h"
 #include "widgets/FitFont.h"

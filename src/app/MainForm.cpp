@@ -12,12 +12,12 @@
 #include "document/DefaultDocument.h"
 #include "document/DocumentClasses.h"
 #include "document/DocumentFile.h"
-#include "platform/DataModule.h"
 #include "engine/ComponentReferencePropertyEditor.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/ClassRegistry.h"
+#include "platform/DataModule.h"
 #include "platform/Debug.h"
 #include "platform/Format.h"
 #include "platform/PersistentPropEdits.h"
@@ -25,8 +25,8 @@
 #include "platform/PropertyEditorHook.h"
 #include "platform/ScopeGuard.h"
 #include "platform/SingleValue.h"
-#include "scene/ScenePropertyEditors.h"
 #include "scene/Scene.h"
+#include "scene/ScenePropertyEditors.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/ItemPointer.h"
 #include "widgets/MessageDialog.h"
@@ -61,9 +61,7 @@ public:
   }
 };
 
-TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) {
-  return ItemPointer<TVVariableFractal>(Item);
-}
+TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) { return ItemPointer<TVVariableFractal>(Item); }
 
 }  // namespace
 
@@ -169,8 +167,9 @@ void TMainForm::LoadOrBuildDocument() {
       FOpenFileName = DocumentFileNameDefault;
     } catch (const std::exception& E) {
       root = nullptr;
-      QMessageBox::information(nullptr, QApplication::applicationDisplayName(),
-                               QString::fromStdString(Format("Error loading file %s: %s", {DocumentFileNameDefault, E.what()})));
+      QMessageBox::information(
+          nullptr, QApplication::applicationDisplayName(),
+          QString::fromStdString(Format("Error loading file %s: %s", {DocumentFileNameDefault, E.what()})));
     }
   }
   if (!root) root = BuildDefaultDocument();

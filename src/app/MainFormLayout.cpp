@@ -177,14 +177,16 @@ void TMainForm::CreateCadencerAndNavigation() {
 }
 
 void TMainForm::CreateActions() {
-  auto action = [this](const char* Name, const char* Caption, const QKeySequence& Shortcut, void (TMainForm::*Handler)(TObject*)) {
+  auto action = [this](const char* Name, const char* Caption, const QKeySequence& Shortcut,
+                       void (TMainForm::*Handler)(TObject*)) {
     auto* a = new QAction(Caption, FWindow);
     a->setObjectName(Name);
     a->setShortcut(Shortcut);
     a->setShortcutContext(Qt::WindowShortcut);
     FWindow->addAction(a);
     if (Handler)
-      QObject::connect(a, &QAction::triggered, FWindow, [this, Handler] { CallGuarded([&] { (this->*Handler)(this); }); });
+      QObject::connect(a, &QAction::triggered, FWindow,
+                       [this, Handler] { CallGuarded([&] { (this->*Handler)(this); }); });
     return a;
   };
   FExitAction = action("ExitAction", "E&xit", QKeySequence(), &TMainForm::ExitActionExecute);

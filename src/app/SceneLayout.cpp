@@ -48,7 +48,8 @@ void UpdateSceneLayout(TGLScene* Scene, TGLCamera* Camera, TVVariableFractal* Fr
     for (int32_t j = 0; j < n; ++j) {
       const TBufferArray& input = Fractal->GetGrove(j).Buffers;
       if (static_cast<size_t>(i) >= input.size()) continue;
-      const float z = Settings.StickyMode == smMove ? static_cast<float>(double(n - j) * Settings.StickyDistance) : 0.0f;
+      const float z =
+          Settings.StickyMode == smMove ? static_cast<float>(double(n - j) * Settings.StickyDistance) : 0.0f;
       AddBufferProxy(root, input[static_cast<size_t>(i)], x, z);
     }
   }

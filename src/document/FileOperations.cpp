@@ -1,11 +1,11 @@
 #include "document/FileOperations.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -13,7 +13,8 @@ int Result(int ReturnValue) { return ReturnValue == 0 ? 0 : errno; }
 
 // Whether the name still names the open file.
 bool NamesFile(const std::string& Name, int Fd) {
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   return ::fstat(Fd, &opened) == 0 && ::lstat(Name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
          opened.st_ino == named.st_ino;
 }

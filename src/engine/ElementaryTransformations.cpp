@@ -25,9 +25,7 @@ void TRotation::DeclareProperties(TPropertyList& P) {
   P.Add("Angle", &TRotation::FAngle, &TRotation::SetAngle).DefaultSingle(0);
 }
 
-void TScaling::DeclareProperties(TPropertyList& P) {
-  P.Add("Scale", &TScaling::Scale, &TScaling::SetScale);
-}
+void TScaling::DeclareProperties(TPropertyList& P) { P.Add("Scale", &TScaling::Scale, &TScaling::SetScale); }
 
 namespace {
 float F(double V) { return static_cast<float>(V); }

@@ -69,13 +69,13 @@ void TCompoundTransformation::SetTransformations(TComponentReferences* Value) {
 
 void TCompoundTransformation::TransformationAdded(TComponentReferences*, TComponent* AComponent) {
   Changed();
-  static_cast<TTransformation*>(AComponent)->AddChangeHandler(
-      TNotifyEvent(this, &TCompoundTransformation::TransformationChanged));
+  static_cast<TTransformation*>(AComponent)
+      ->AddChangeHandler(TNotifyEvent(this, &TCompoundTransformation::TransformationChanged));
 }
 
 void TCompoundTransformation::TransformationRemoved(TComponentReferences*, TComponent* AComponent) {
-  static_cast<TTransformation*>(AComponent)->RemoveChangeHandler(
-      TNotifyEvent(this, &TCompoundTransformation::TransformationChanged));
+  static_cast<TTransformation*>(AComponent)
+      ->RemoveChangeHandler(TNotifyEvent(this, &TCompoundTransformation::TransformationChanged));
   Changed();
 }
 

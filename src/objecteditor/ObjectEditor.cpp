@@ -32,13 +32,9 @@ public:
   }
 };
 
-TClass NodeClass(const QTreeWidgetItem* Node) {
-  return ItemPointer<const TClassInfo>(Node);
-}
+TClass NodeClass(const QTreeWidgetItem* Node) { return ItemPointer<const TClassInfo>(Node); }
 
-TPersistent* ItemObject(const QTreeWidgetItem* Item) {
-  return ItemPointer<TPersistent>(Item);
-}
+TPersistent* ItemObject(const QTreeWidgetItem* Item) { return ItemPointer<TPersistent>(Item); }
 
 // The tree and the panel below it keep their height and stretch with the window's width.
 constexpr unsigned StretchAcross = akLeft | akTop | akRight;
@@ -51,8 +47,8 @@ QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
 }  // namespace
 
 // A sizable tool window whose only button is the close box: no minimise, no maximise.
-constexpr Qt::WindowFlags ToolWindowFlags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags ToolWindowFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 TObjectEditorForm::TObjectEditorForm(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
   setObjectName("ObjectEditorForm");

@@ -121,7 +121,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   const std::vector<TComponent*> present = FComponents;
   for (size_t i = present.size(); i-- > 0;) {
     TComponent* c = present[i];
-    if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end()) c->Notification(AComponent, Operation);
+    if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
+      c->Notification(AComponent, Operation);
   }
 }
 
@@ -141,8 +142,7 @@ void TComponent::SetName(const std::string& NewName) {
   if (FName == NewName) return;
   // A component starts without a name, but a name once given cannot be taken away again: an
   // empty name is no identifier, and nothing could refer to the component any more.
-  if (!IsValidComponentName(NewName))
-    throw EComponentError(Format("\"%s\" is not a valid component name", {NewName}));
+  if (!IsValidComponentName(NewName)) throw EComponentError(Format("\"%s\" is not a valid component name", {NewName}));
   if (FOwner) {
     FOwner->ValidateRename(this, FName, NewName);
     FOwner->UnindexName(this);

@@ -4,8 +4,6 @@
 
 void AbstractError() { throw EAbstractError("Abstract method called"); }
 
-void ListIndexError(long long Index) {
-  throw EListError(Format("List index (%d) out of bounds", {Index}));
-}
+void ListIndexError(long long Index) { throw EListError(Format("List index (%d) out of bounds", {Index})); }
 
 void InvalidCastError() { throw EInvalidCast("Invalid type cast"); }

@@ -15,10 +15,10 @@ private:
   std::string FMessage;
 };
 
-#define QM_EXCEPTION(Name, Base)             \
-  class Name : public Base {                 \
-  public:                                    \
-    using Base::Base;                        \
+#define QM_EXCEPTION(Name, Base) \
+  class Name : public Base {     \
+  public:                        \
+    using Base::Base;            \
   };
 
 QM_EXCEPTION(EListError, Exception)

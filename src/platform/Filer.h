@@ -15,8 +15,8 @@ public:
   virtual void DefineIntegerProperty(std::string_view Name, std::function<void(int64_t)> Read,
                                      std::function<int64_t()> Write, bool HasData) = 0;
   // A Boolean value.
-  virtual void DefineBooleanProperty(std::string_view Name, std::function<void(bool)> Read,
-                                     std::function<bool()> Write, bool HasData) = 0;
+  virtual void DefineBooleanProperty(std::string_view Name, std::function<void(bool)> Read, std::function<bool()> Write,
+                                     bool HasData) = 0;
   // A block of bytes, stored as a data block.
   virtual void DefineBinaryProperty(std::string_view Name, std::function<void(const std::vector<uint8_t>&)> Read,
                                     std::function<std::vector<uint8_t>()> Write, bool HasData) = 0;

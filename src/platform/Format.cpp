@@ -1,9 +1,9 @@
 #include "platform/Format.h"
 
+#include <langinfo.h>
 #include <charconv>
 #include <clocale>
 #include <cstdio>
-#include <langinfo.h>
 
 #include "platform/Exceptions.h"
 
@@ -121,8 +121,7 @@ std::string ZeroPadded(std::string Digits, int Precision) {
 }
 
 std::string DecimalText(long long V, int Precision) {
-  const unsigned long long magnitude =
-      V < 0 ? -static_cast<unsigned long long>(V) : static_cast<unsigned long long>(V);
+  const unsigned long long magnitude = V < 0 ? -static_cast<unsigned long long>(V) : static_cast<unsigned long long>(V);
   return (V < 0 ? "-" : "") + ZeroPadded(std::to_string(magnitude), Precision);
 }
 

@@ -27,8 +27,7 @@ class TEvent {
 public:
   TEvent() = default;
   template <class C, class M>
-    requires std::is_base_of_v<M, C>
-  TEvent(C* Object, void (M::*Method)(Args...))
+  requires std::is_base_of_v<M, C> TEvent(C* Object, void (M::*Method)(Args...))
       : FData(static_cast<M*>(Object)), FObject(IdentityOf(Object)), FInvoke(&Invoke<M>), FType(&typeid(Method)) {
     static_assert(sizeof(Method) <= sizeof(FCode), "method pointer too large");
     std::memcpy(FCode, &Method, sizeof(Method));

@@ -70,26 +70,27 @@ private:
 // Declares the class-information members; put it first in a class body (it leaves the access
 // at public). Every class then defines `static void DeclareProperties(TPropertyList& P)`
 // (empty when it publishes nothing) and names one QM_IMPLEMENT_* in its .cpp file.
-#define QM_CLASS(Self, Parent)                                   \
-public:                                                          \
-  using Inherited = Parent;                                      \
-  static TClass StaticClass();                                   \
-  TClass ClassType() const override { return StaticClass(); }    \
+#define QM_CLASS(Self, Parent)                                \
+public:                                                       \
+  using Inherited = Parent;                                   \
+  static TClass StaticClass();                                \
+  TClass ClassType() const override { return StaticClass(); } \
   static void DeclareProperties(TPropertyList& P);
 
-#define QM_IMPLEMENT_CLASS_WITH(Self, ComponentFactory, ItemFactory)                               \
-  TClass Self::StaticClass() {                                                                     \
-    static_assert(!std::is_destructible_v<Self>, #Self " must have a protected destructor (Free)"); \
-    static const TClassInfo info(#Self, Self::Inherited::StaticClass(), &Self::DeclareProperties,  \
-                                 ComponentFactory, ItemFactory);                                   \
-    return &info;                                                                                  \
+#define QM_IMPLEMENT_CLASS_WITH(Self, ComponentFactory, ItemFactory)                                                \
+  TClass Self::StaticClass() {                                                                                      \
+    static_assert(!std::is_destructible_v<Self>, #Self " must have a protected destructor (Free)");                 \
+    static const TClassInfo info(#Self, Self::Inherited::StaticClass(), &Self::DeclareProperties, ComponentFactory, \
+                                 ItemFactory);                                                                      \
+    return &info;                                                                                                   \
   }
 
 // A class without a virtual constructor of the library's kinds.
 #define QM_IMPLEMENT_CLASS(Self) QM_IMPLEMENT_CLASS_WITH(Self, nullptr, nullptr)
 // A component class: its virtual constructor is Self(TComponent* AOwner).
 #define QM_IMPLEMENT_COMPONENT(Self) \
-  QM_IMPLEMENT_CLASS_WITH(Self, [](TComponent* o) -> TComponent* { return new Self(o); }, nullptr)
+  QM_IMPLEMENT_CLASS_WITH(           \
+      Self, [](TComponent* o) -> TComponent* { return new Self(o); }, nullptr)
 // A collection item class: its virtual constructor is Self(TCollection* ACollection).
 #define QM_IMPLEMENT_ITEM(Self) \
   QM_IMPLEMENT_CLASS_WITH(Self, nullptr, [](TCollection* c) -> TCollectionItem* { return new Self(c); })

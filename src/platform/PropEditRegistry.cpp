@@ -55,11 +55,16 @@ TPropertyEditorClass TPropertyEditorRegistry::GetEditorClass(const TPropInfo* Pr
 
 TPropertyEditorClass DefaultEditorClass(const TPropInfo* PropInfo) {
   switch (PropInfo->Kind()) {
-    case TTypeKind::tkInteger: return TIntegerPropertyEditor::EditorClass();
-    case TTypeKind::tkFloat: return TFloatPropertyEditor::EditorClass();
-    case TTypeKind::tkBool: return TBoolPropertyEditor::EditorClass();
-    case TTypeKind::tkEnumeration: return TEnumPropertyEditor::EditorClass();
-    case TTypeKind::tkString: return TStringPropertyEditor::EditorClass();
+    case TTypeKind::tkInteger:
+      return TIntegerPropertyEditor::EditorClass();
+    case TTypeKind::tkFloat:
+      return TFloatPropertyEditor::EditorClass();
+    case TTypeKind::tkBool:
+      return TBoolPropertyEditor::EditorClass();
+    case TTypeKind::tkEnumeration:
+      return TEnumPropertyEditor::EditorClass();
+    case TTypeKind::tkString:
+      return TStringPropertyEditor::EditorClass();
     case TTypeKind::tkClass:
       if (PropInfo->IsCollection()) return TCollectionPropertyEditor::EditorClass();
       if (PropInfo->IsComponentReference()) return TPersistentPropertyEditor::EditorClass();

@@ -79,21 +79,21 @@ private:
 
 // Put first in an editor class body (leaves the access at public); it inherits the base's
 // constructor. The .cpp names QM_IMPLEMENT_PROPERTY_EDITOR(Self).
-#define QM_PROPERTY_EDITOR(Self, Parent)                                     \
-public:                                                                      \
-  using Inherited = Parent;                                                  \
-  using Parent::Parent;                                                      \
-  static TPropertyEditorClass EditorClass();                                 \
+#define QM_PROPERTY_EDITOR(Self, Parent)     \
+public:                                      \
+  using Inherited = Parent;                  \
+  using Parent::Parent;                      \
+  static TPropertyEditorClass EditorClass(); \
   TPropertyEditorClass ClassType() const override { return EditorClass(); }
 
-#define QM_IMPLEMENT_PROPERTY_EDITOR(Self)                                                                \
-  TPropertyEditorClass Self::EditorClass() {                                                             \
-    static const TPropertyEditorClassInfo info(                                                          \
-        #Self, Self::Inherited::EditorClass(),                                                           \
-        [](TPropertyEditorHook* h, TInstPropList p) -> std::unique_ptr<TPropertyEditor> {                \
-          return std::make_unique<Self>(h, std::move(p));                                                \
-        });                                                                                              \
-    return &info;                                                                                        \
+#define QM_IMPLEMENT_PROPERTY_EDITOR(Self)                                                \
+  TPropertyEditorClass Self::EditorClass() {                                              \
+    static const TPropertyEditorClassInfo info(                                           \
+        #Self, Self::Inherited::EditorClass(),                                            \
+        [](TPropertyEditorHook* h, TInstPropList p) -> std::unique_ptr<TPropertyEditor> { \
+          return std::make_unique<Self>(h, std::move(p));                                 \
+        });                                                                               \
+    return &info;                                                                         \
   }
 
 class TPropertyEditor {

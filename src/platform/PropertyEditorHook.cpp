@@ -54,7 +54,9 @@ void TPropertyEditorHook::SelectOnlyThis(TPersistent* APersistent) {
   SetSelection(selection);
 }
 
-void TPropertyEditorHook::SetSelection(const TPersistentSelectionList& ASelection) { FSetSelection.CallAll(ASelection); }
+void TPropertyEditorHook::SetSelection(const TPersistentSelectionList& ASelection) {
+  FSetSelection.CallAll(ASelection);
+}
 
 void TPropertyEditorHook::GetSelection(TPersistentSelectionList& ASelection) {
   ASelection.Clear();
@@ -97,7 +99,9 @@ void TPropertyEditorHook::RefreshPropertyValues() { FRefreshPropertyValues.CallA
 
 void TPropertyEditorHook::Modified(TObject* Sender) { FModified.CallAll(Sender); }
 
-void TPropertyEditorHook::Revert(TPersistent* Instance, const TPropInfo* PropInfo) { FRevert.CallAll(Instance, PropInfo); }
+void TPropertyEditorHook::Revert(TPersistent* Instance, const TPropInfo* PropInfo) {
+  FRevert.CallAll(Instance, PropInfo);
+}
 
 void TPropertyEditorHook::DeletePersistent(TPersistent*& APersistent) {
   if (!APersistent) return;

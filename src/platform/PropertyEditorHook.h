@@ -83,8 +83,8 @@ class TPropertyEditorHook : public TComponent {
   // caller's reference); without any, the hook frees the object and sets the reference to nil.
   void DeletePersistent(TPersistent*& APersistent);
   template <class T>
-    requires(std::is_base_of_v<TPersistent, T> && !std::is_same_v<T, TPersistent>)
-  void DeletePersistent(T*& APersistent) {
+  requires(std::is_base_of_v<TPersistent, T> &&
+           !std::is_same_v<T, TPersistent>) void DeletePersistent(T*& APersistent) {
     TPersistent* p = APersistent;
     DeletePersistent(p);
     if (!p) APersistent = nullptr;
@@ -98,9 +98,7 @@ class TPropertyEditorHook : public TComponent {
   void AddHandlerChangeLookupRoot(const TPropHookChangeLookupRoot& H) { FChangeLookupRoot.Add(H); }
   void RemoveHandlerChangeLookupRoot(const TPropHookChangeLookupRoot& H) { FChangeLookupRoot.Remove(H); }
   void AddHandlerRefreshPropertyValues(const TPropHookRefreshPropertyValues& H) { FRefreshPropertyValues.Add(H); }
-  void RemoveHandlerRefreshPropertyValues(const TPropHookRefreshPropertyValues& H) {
-    FRefreshPropertyValues.Remove(H);
-  }
+  void RemoveHandlerRefreshPropertyValues(const TPropHookRefreshPropertyValues& H) { FRefreshPropertyValues.Remove(H); }
   void AddHandlerModified(const TPropHookModified& H) { FModified.Add(H); }
   void RemoveHandlerModified(const TPropHookModified& H) { FModified.Remove(H); }
   void AddHandlerRevert(const TPropHookRevert& H) { FRevert.Add(H); }

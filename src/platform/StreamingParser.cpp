@@ -73,8 +73,8 @@ public:
       ++FPos;
       while (IsDigit(At(FPos))) ++FPos;
       char n = At(FPos);
-      bool isFloat = (n == '.' && (IsDigit(At(FPos + 1)) || At(FPos + 1) == 'E' || At(FPos + 1) == 'e')) ||
-                     n == 'E' || n == 'e' || n == '+' || n == '-';
+      bool isFloat = (n == '.' && (IsDigit(At(FPos + 1)) || At(FPos + 1) == 'E' || At(FPos + 1) == 'e')) || n == 'E' ||
+                     n == 'e' || n == '+' || n == '-';
       if (isFloat) {
         while (FPos < FText.size() && (IsDigit(FText[FPos]) || FText[FPos] == '.' || FText[FPos] == '+' ||
                                        FText[FPos] == '-' || FText[FPos] == 'E' || FText[FPos] == 'e'))
@@ -95,8 +95,8 @@ public:
     }
   }
 
-  // The bytes of a data block into Bytes (emptied first); call it when the current token is "{". Consumes the closing "}"
-  // and leaves the current token on it.
+  // The bytes of a data block into Bytes (emptied first); call it when the current token is "{". Consumes the closing
+  // "}" and leaves the current token on it.
   void ReadBinary(std::string& Bytes) {
     Bytes.clear();
     for (;;) {
@@ -279,8 +279,7 @@ private:
     } else {
       obj.ClassName = first;
     }
-    while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") &&
-           Cur().Kind != TTokenKind::EndOfText)
+    while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") && Cur().Kind != TTokenKind::EndOfText)
       ParseProperty(obj.Properties.emplace_back());
     while (!IsKeyword("end")) ParseObject(obj.Children.emplace_back());
     Next();

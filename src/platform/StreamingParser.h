@@ -12,11 +12,11 @@
 // Bounds that keep a hostile or broken text from exhausting the stack or memory. Reading applies
 // them, and saving a document refuses a text beyond them, so that whatever is saved reads back.
 struct TTextLimits {
-  size_t TextSize = 64u << 20;     // bytes of text
-  int NestingDepth = 64;           // blocks, collections and lists inside each other
-  size_t Objects = 200000;         // object blocks
-  size_t Values = 2000000;         // property lines, values and items
-  size_t StringSize = 16u << 20;   // bytes of one string or data block
+  size_t TextSize = 64u << 20;    // bytes of text
+  int NestingDepth = 64;          // blocks, collections and lists inside each other
+  size_t Objects = 200000;        // object blocks
+  size_t Values = 2000000;        // property lines, values and items
+  size_t StringSize = 16u << 20;  // bytes of one string or data block
 };
 
 // The bounds in force: those above, unless a TTextLimitsScope has set others.
@@ -66,7 +66,8 @@ struct TTextItem {
 struct TTextValue {
   using allocator_type = TTextAllocator;
   explicit TTextValue(const allocator_type& A = {}) : Items(A) {}
-  TTextValue(const TTextValue& O, const allocator_type& A) : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(O.Items, A) {}
+  TTextValue(const TTextValue& O, const allocator_type& A)
+      : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(O.Items, A) {}
   TTextValue(TTextValue&& O, const allocator_type& A)
       : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(std::move(O.Items), A) {}
   TTextValue(TTextValue&&) noexcept = default;
@@ -119,7 +120,10 @@ struct TTextObject {
   TTextObject(const TTextObject& O, const allocator_type& A)
       : Line(O.Line), Name(O.Name), ClassName(O.ClassName), Properties(O.Properties, A), Children(O.Children, A) {}
   TTextObject(TTextObject&& O, const allocator_type& A)
-      : Line(O.Line), Name(O.Name), ClassName(O.ClassName), Properties(std::move(O.Properties), A),
+      : Line(O.Line),
+        Name(O.Name),
+        ClassName(O.ClassName),
+        Properties(std::move(O.Properties), A),
         Children(std::move(O.Children), A) {}
   TTextObject(TTextObject&&) noexcept = default;
   TTextObject(const TTextObject&) = default;

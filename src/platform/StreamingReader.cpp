@@ -133,7 +133,7 @@ private:
     TPersistent* Instance;
     const TPropInfo* Prop;
     std::string_view Name;  // in the parsed text, which outlives the reader
-    TPersistent* Owner;  // the component or item whose line it is, which names it in an error
+    TPersistent* Owner;     // the component or item whose line it is, which names it in an error
     std::string_view Path;
     bool Dead = false;
   };
@@ -344,8 +344,8 @@ private:
 
 }  // namespace
 
-TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindComponentClass& FindClass,
-                                        TComponent* AOwner, TComponent* /*AParent*/) {
+TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindComponentClass& FindClass, TComponent* AOwner,
+                                        TComponent* /*AParent*/) {
   TTextDocument tree = ParseComponentText(Text);
   TTextReader reader(FindClass);
   try {
@@ -359,8 +359,8 @@ TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindCompon
   }
 }
 
-TComponent* ReadComponentFromTextStream(std::istream& Stream, const TFindComponentClass& FindClass,
-                                        TComponent* AOwner, TComponent* AParent) {
+TComponent* ReadComponentFromTextStream(std::istream& Stream, const TFindComponentClass& FindClass, TComponent* AOwner,
+                                        TComponent* AParent) {
   std::string text;
   char buf[65536];
   while (Stream.read(buf, sizeof buf) || Stream.gcount() > 0) {

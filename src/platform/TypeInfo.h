@@ -78,13 +78,13 @@ struct TTypeInfoOf<T*, std::enable_if_t<std::is_base_of_v<TObject, T>>> {
 // Declares an enumeration type for the RTTI: QM_ENUM_TYPE(T3DShape, "shTetraeder", ...) in a
 // header after the enum; QM_IMPLEMENT_ENUM_TYPE(T3DShape) is not needed (it is inline).
 const TTypeInfo* MakeEnumTypeInfo(const char* Name, std::initializer_list<const char*> Names);
-#define QM_ENUM_TYPE(Enum, ...)                                                          \
-  template <>                                                                             \
-  struct TTypeInfoOf<Enum> {                                                              \
-    static const TTypeInfo* Get() {                                                       \
-      static const TTypeInfo* info = MakeEnumTypeInfo(#Enum, {__VA_ARGS__});              \
-      return info;                                                                        \
-    }                                                                                     \
+#define QM_ENUM_TYPE(Enum, ...)                                              \
+  template <>                                                                \
+  struct TTypeInfoOf<Enum> {                                                 \
+    static const TTypeInfo* Get() {                                          \
+      static const TTypeInfo* info = MakeEnumTypeInfo(#Enum, {__VA_ARGS__}); \
+      return info;                                                           \
+    }                                                                        \
   };
 
 // An integer subrange type ("TLambdaInt", 0..20).

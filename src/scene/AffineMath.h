@@ -24,8 +24,12 @@ inline TRow Splat(float x) { return TRow{x, x, x, x}; }
 #else
 struct alignas(16) TRow {
   float V[4];
-  friend TRow operator*(TRow a, TRow b) { return {{a.V[0] * b.V[0], a.V[1] * b.V[1], a.V[2] * b.V[2], a.V[3] * b.V[3]}}; }
-  friend TRow operator+(TRow a, TRow b) { return {{a.V[0] + b.V[0], a.V[1] + b.V[1], a.V[2] + b.V[2], a.V[3] + b.V[3]}}; }
+  friend TRow operator*(TRow a, TRow b) {
+    return {{a.V[0] * b.V[0], a.V[1] * b.V[1], a.V[2] * b.V[2], a.V[3] * b.V[3]}};
+  }
+  friend TRow operator+(TRow a, TRow b) {
+    return {{a.V[0] + b.V[0], a.V[1] + b.V[1], a.V[2] + b.V[2], a.V[3] + b.V[3]}};
+  }
 };
 inline TRow Splat(float x) { return TRow{{x, x, x, x}}; }
 #endif

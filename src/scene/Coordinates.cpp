@@ -59,7 +59,8 @@ std::vector<uint8_t> TGLCoordinates3::WriteBinary() const {
   std::vector<uint8_t> bytes(16);
   for (int i = 0; i < 4; ++i) {
     uint32_t bits = std::bit_cast<uint32_t>(FCoords.V[i]);
-    for (int b = 0; b < 4; ++b) bytes[4 * static_cast<size_t>(i) + static_cast<size_t>(b)] = static_cast<uint8_t>(bits >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+      bytes[4 * static_cast<size_t>(i) + static_cast<size_t>(b)] = static_cast<uint8_t>(bits >> (8 * b));
   }
   return bytes;
 }
@@ -73,6 +74,6 @@ bool TGLCoordinates3::DiffersFromDefault() const {
 void TGLCoordinates3::DefineProperties(TFiler& Filer) {
   TPersistent::DefineProperties(Filer);
   Filer.DefineBinaryProperty(
-      "Coordinates", [this](const std::vector<uint8_t>& Data) { ReadBinary(Data); },
-      [this] { return WriteBinary(); }, DiffersFromDefault());
+      "Coordinates", [this](const std::vector<uint8_t>& Data) { ReadBinary(Data); }, [this] { return WriteBinary(); },
+      DiffersFromDefault());
 }

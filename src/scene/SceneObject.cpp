@@ -134,9 +134,9 @@ void TGLBaseSceneObject::RenderChildren(TGLRenderContextInfo& rci) {
 TWalkKind TGLBaseSceneObject::WalkKind() const {
   const TClass c = ClassType();
   // The classes that keep the base's DoRender.
-  for (TClass container : {TGLBaseSceneObject::StaticClass(), TGLImmaterialSceneObject::StaticClass(),
-                           TGLCustomSceneObject::StaticClass(), TGLDummyCube::StaticClass(),
-                           TGLSceneRootObject::StaticClass()})
+  for (TClass container :
+       {TGLBaseSceneObject::StaticClass(), TGLImmaterialSceneObject::StaticClass(), TGLCustomSceneObject::StaticClass(),
+        TGLDummyCube::StaticClass(), TGLSceneRootObject::StaticClass()})
     if (c == container) return TWalkKind::wkContainer;
   if (c == TGLProxyObject::StaticClass()) return TWalkKind::wkProxy;
   if (c == TGLCone::StaticClass()) return TWalkKind::wkCone;

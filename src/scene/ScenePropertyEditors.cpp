@@ -17,5 +17,6 @@ std::string TGLCoordinatesProperty::GetValueAt(int Index) const {
 }
 
 void RegisterGLScenePropertyEditors() {
-  RegisterPropertyEditor(TGLCoordinates3::StaticClass()->TypeInfo(), nullptr, "", TGLCoordinatesProperty::EditorClass());
+  RegisterPropertyEditor(TGLCoordinates3::StaticClass()->TypeInfo(), nullptr, "",
+                         TGLCoordinatesProperty::EditorClass());
 }

@@ -171,7 +171,8 @@ uint32_t TWalkProgram::NodeOfAdded(size_t AFrom) {
   for (size_t i = AFrom; i < FPending.size(); ++i) {
     const TWalkStep& s = FPending[i];
     n.ShapesOnly = n.ShapesOnly && (s.Op == TWalkOp::woShape || s.Op == TWalkOp::woShapeIn);
-    n.HasDoRender = n.HasDoRender || s.Op == TWalkOp::woDoRender || (s.Op == TWalkOp::woNode && Nodes[s.Index].HasDoRender);
+    n.HasDoRender =
+        n.HasDoRender || s.Op == TWalkOp::woDoRender || (s.Op == TWalkOp::woNode && Nodes[s.Index].HasDoRender);
     Steps.push_back(s);
   }
   FPending.resize(AFrom);

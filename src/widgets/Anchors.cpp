@@ -2,9 +2,7 @@
 
 #include <QEvent>
 
-TAnchorLayout::TAnchorLayout(QWidget* Parent) : QObject(Parent), FParent(Parent) {
-  Parent->installEventFilter(this);
-}
+TAnchorLayout::TAnchorLayout(QWidget* Parent) : QObject(Parent), FParent(Parent) { Parent->installEventFilter(this); }
 
 void TAnchorLayout::Place(QWidget* Child, const QRect& Geometry, unsigned Anchors) {
   // Distances are measured against the size the parent has now.

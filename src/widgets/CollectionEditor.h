@@ -14,7 +14,8 @@
 // There is at most one window per collection: opening it again brings the open one to the
 // front. The window is a child of the grid and goes with it; closing it frees it. It follows the
 // collection: the grid refreshes it whenever it re-reads its values (renames, items changed
-// elsewhere) and after the hook reported a deletion, and it closes when the component that owns the collection, or the hook, is freed.
+// elsewhere) and after the hook reported a deletion, and it closes when the component that owns the collection, or the
+// hook, is freed.
 #include <QWidget>
 #include <functional>
 #include <memory>

@@ -31,8 +31,9 @@ QRect TCompactComboStyle::subControlRect(ComplexControl Control, const QStyleOpt
     case SC_ComboBoxArrow:
       return visualRect(Option->direction, r, QRect(r.right() + 1 - ArrowWidth, r.top(), ArrowWidth, r.height()));
     case SC_ComboBoxEditField:
-      return visualRect(Option->direction, r,
-                        QRect(r.left() + TextMargin, r.top() + 2, r.width() - ArrowWidth - TextMargin - 1, r.height() - 4));
+      return visualRect(
+          Option->direction, r,
+          QRect(r.left() + TextMargin, r.top() + 2, r.width() - ArrowWidth - TextMargin - 1, r.height() - 4));
     default:
       return QProxyStyle::subControlRect(Control, Option, Sub, Widget);
   }

@@ -39,6 +39,7 @@ QMessageBox::StandardButton MessageDlg(QWidget* Parent, const QString& Caption, 
   box.setDefaultButton(DefaultButton);
   FitWidthToCaption(&box);
   const int result = box.exec();
-  return Buttons.testFlag(static_cast<QMessageBox::StandardButton>(result)) ? static_cast<QMessageBox::StandardButton>(result)
-                                                                             : QMessageBox::NoButton;
+  return Buttons.testFlag(static_cast<QMessageBox::StandardButton>(result))
+             ? static_cast<QMessageBox::StandardButton>(result)
+             : QMessageBox::NoButton;
 }

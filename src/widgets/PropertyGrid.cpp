@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>

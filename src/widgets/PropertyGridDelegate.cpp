@@ -1,7 +1,7 @@
 #include "widgets/PropertyGridDelegate.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOptionButton>

@@ -31,8 +31,7 @@ void TPropertyLink::SetObjectAndProperty(TPersistent* AObject, const std::string
   const TPropInfo* info = nullptr;
   if (AObject) {
     info = AObject->ClassType()->FindProperty(APropName);
-    if (!info)
-      throw EPropertyError(Format("%s has no published property \"%s\"", {AObject->ClassName(), APropName}));
+    if (!info) throw EPropertyError(Format("%s has no published property \"%s\"", {AObject->ClassName(), APropName}));
   }
   Unbind();
   FObject = AObject;
@@ -45,9 +44,7 @@ void TPropertyLink::SetObjectAndProperty(TPersistent* AObject, const std::string
 
 const TTypeInfo* TPropertyLink::PropType() const { return FPropInfo ? FPropInfo->PropType : nullptr; }
 
-int64_t TPropertyLink::GetOrdValue() const {
-  return IsBound() && FPropInfo->GetOrd ? FPropInfo->GetOrd(FObject) : 0;
-}
+int64_t TPropertyLink::GetOrdValue() const { return IsBound() && FPropInfo->GetOrd ? FPropInfo->GetOrd(FObject) : 0; }
 
 float TPropertyLink::GetFloatValue() const {
   return IsBound() && FPropInfo->GetFloat ? FPropInfo->GetFloat(FObject) : 0.0f;

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "main_form_fixture.h"
+#include <QTest>
+#include "document/DocumentFile.h"
 #include "engine/IFS.h"
 #include "engine/LimitProxy.h"
 #include "engine/SceneBuffer.h"
 #include "engine/VVariableFractal.h"
+#include "main_form_fixture.h"
 #include "platform/Format.h"
-#include "document/DocumentFile.h"
-#include <QTest>
 #include "scene/Camera.h"
 #include "scene/LightSource.h"
 #include "scene/Scene.h"
@@ -29,10 +29,10 @@ std::vector<TPlaced> SceneContent(TMainForm* Form) {
   TGLSceneRootObject* root = Form->GLScene()->Objects();
   for (int i = 0; i < root->Count(); ++i) {
     TGLBaseSceneObject* o = root->Children(i);
-    std::string kind = dynamic_cast<TGLLightSource*>(o)  ? "light"
+    std::string kind = dynamic_cast<TGLLightSource*>(o)        ? "light"
                        : dynamic_cast<TGLLimitProxyObject*>(o) ? "proxy"
-                       : dynamic_cast<TGLDummyCube*>(o)      ? "target"
-                                                             : o->ClassName();
+                       : dynamic_cast<TGLDummyCube*>(o)        ? "target"
+                                                               : o->ClassName();
     TVector p = o->Position();
     out.push_back({kind, p.X(), p.Y(), p.Z()});
   }
@@ -52,7 +52,8 @@ TEST_F(MainFormTest, LambdaIsClampedToTheUnitInterval) {
   struct Case {
     float In, Out;
   };
-  for (Case c : {Case{-0.5f, 0.0f}, Case{1.7f, 1.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}, Case{0.25f, 0.25f}}) {
+  for (Case c :
+       {Case{-0.5f, 0.0f}, Case{1.7f, 1.0f}, Case{std::numeric_limits<float>::quiet_NaN(), 0.0f}, Case{0.25f, 0.25f}}) {
     form->SetLambda(0.5f);
     form->SetLambda(c.In);
     EXPECT_EQ(form->Lambda(), c.Out) << c.In;
@@ -81,7 +82,8 @@ TEST_F(MainFormTest, SettingTheSameLambdaDoesNothing) {
   EXPECT_TRUE(debug.Lines().empty());
   form->SetLambda(0.5f);
   ASSERT_EQ(debug.Lines().size(), 1u);
-  EXPECT_EQ(debug.Lines()[0], Format("FLambda = %f; FUpdatingVVF = False; FFVariableFractal.Initialized = False", {0.5}));
+  EXPECT_EQ(debug.Lines()[0],
+            Format("FLambda = %f; FUpdatingVVF = False; FFVariableFractal.Initialized = False", {0.5}));
 }
 
 TEST_F(MainFormTest, FrameClockRaisesLambdaAndRendersAtOne) {
@@ -211,7 +213,8 @@ TEST_F(MainFormTest, StepCompletesAPendingMorphFirst) {
   TDebugCapture debug;
   form->StepAction()->trigger();
   const auto& lines = debug.Lines();
-  const auto render = std::find(lines.begin(), lines.end(), Format("MixedSierpinski: Render(AIteration = 0, lambda: %f)", {1.0}));
+  const auto render =
+      std::find(lines.begin(), lines.end(), Format("MixedSierpinski: Render(AIteration = 0, lambda: %f)", {1.0}));
   const auto iterate = std::find(lines.begin(), lines.end(), "MixedSierpinski: Iterate(doRender: False)");
   ASSERT_NE(render, lines.end());
   ASSERT_NE(iterate, lines.end());

@@ -2,9 +2,9 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "main_form_fixture.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
+#include "main_form_fixture.h"
 #include "platform/PropertyEditorHook.h"
 #include "scene/Scene.h"
 
@@ -34,7 +34,7 @@ TEST_F(MainFormTest, ListSortsByColumnTextAscending) {
   form->VVFListView()->header()->sectionClicked(1);
   EXPECT_EQ(form->SortColumn(), 1);
   EXPECT_EQ(Column(form->VVFListView(), 1), (QStringList{"1", "10", "2", "9"}));  // text, not numbers
-  form->VVFListView()->header()->sectionClicked(1);  // no descending order
+  form->VVFListView()->header()->sectionClicked(1);                               // no descending order
   EXPECT_EQ(Column(form->VVFListView(), 1), (QStringList{"1", "10", "2", "9"}));
   form->VVFListView()->header()->sectionClicked(0);
   EXPECT_EQ(Column(form->VVFListView(), 0), (QStringList{"MixedSierpinski", "Nine", "Sierpinski", "Ten"}));

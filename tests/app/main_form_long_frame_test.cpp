@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "main_form_fixture.h"
 #include "engine/VVariableFractal.h"
+#include "main_form_fixture.h"
 #include "scene/gl/SceneViewer.h"
 #include "scene/gl/SimpleNavigation.h"
 
@@ -27,7 +27,7 @@ TEST_F(MainFormTest, TheQuitQuestionComesWhileAFrameIsDrawn) {
   form->Window()->show();
   TGLSceneViewer* viewer = form->GLSceneViewer();
   form->GLSimpleNavigation()->SetCaptionInterval(3600 * 1000);  // it would restart the frame count
-  viewer->SetBatchBudget(16);  // 6 Steps draw 20,480 shapes: some thousand batches
+  viewer->SetBatchBudget(16);                                   // 6 Steps draw 20,480 shapes: some thousand batches
   form->InitAction()->trigger();
   for (int i = 0; i < 6; ++i) form->StepAction()->trigger();
   ASSERT_EQ(form->CurrentFractal()->IterationCount(), 6);

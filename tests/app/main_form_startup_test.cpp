@@ -1,20 +1,20 @@
 // Start-up, controls at start, the quit question and the exit save of the main window.
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
 
-#include "main_form_fixture.h"
 #include "app/AboutForm.h"
 #include "document/DocumentFile.h"
 #include "engine/VVariableFractal.h"
+#include "main_form_fixture.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PropEditRegistry.h"

@@ -43,7 +43,8 @@ TEST_P(FractalDraws, EachIterationTakesItsValuesInOrder) {
     f->RenderLast(0.5f);
     const TGrove& g = f->GetGrove(k);
     // V IFS draws over the IFSs, then four buffer draws over V per new buffer, in buffer order.
-    for (int32_t i = 0; i < c.V; ++i) EXPECT_EQ(g.Trees[size_t(i)].IFSIndex, reference.Next(c.IFSCount)) << k << "/" << i;
+    for (int32_t i = 0; i < c.V; ++i)
+      EXPECT_EQ(g.Trees[size_t(i)].IFSIndex, reference.Next(c.IFSCount)) << k << "/" << i;
     for (int32_t i = 0; i < c.V; ++i) {
       ASSERT_EQ(g.Trees[size_t(i)].BufferIndices.size(), 4u);
       for (int32_t j = 0; j < 4; ++j)
@@ -57,10 +58,11 @@ TEST_P(FractalDraws, EachIterationTakesItsValuesInOrder) {
   EXPECT_EQ(Random(1000000), reference.Next(1000000));
 }
 
-INSTANTIATE_TEST_SUITE_P(DefaultDocument, FractalDraws,
-                         ::testing::Values(TDrawCountCase{"MixedSierpinski", &TDefaultDocumentFractals::Mixed, 5, 2, 25},
-                                           TDrawCountCase{"Sierpinski", &TDefaultDocumentFractals::Sierpinski, 1, 1, 5}),
-                         [](const ::testing::TestParamInfo<TDrawCountCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    DefaultDocument, FractalDraws,
+    ::testing::Values(TDrawCountCase{"MixedSierpinski", &TDefaultDocumentFractals::Mixed, 5, 2, 25},
+                      TDrawCountCase{"Sierpinski", &TDefaultDocumentFractals::Sierpinski, 1, 1, 5}),
+    [](const ::testing::TestParamInfo<TDrawCountCase>& Info) { return std::string(Info.param.Name); });
 
 // The choices of a session of Init and Step requests over both fractals.
 std::vector<std::vector<TFunctionTree>> Session() {

@@ -19,7 +19,7 @@ namespace {
 
 struct TWalkCase {
   const char* Name;
-  bool Mixed;   // MixedSierpinski, else Sierpinski
+  bool Mixed;  // MixedSierpinski, else Sierpinski
   int Steps;
   float Lambda;  // the last iteration rendered at
 };
@@ -89,7 +89,8 @@ TEST_F(WalkAgainstPlain, AMeasuringLimitProxyCutsOffAsItsDoRenderDoes) {
   CollectObjectRenderList(*root, IdentityHmgMatrix, walked);
   ExpectSameRecords(walked, PlainWalk(*root, IdentityHmgMatrix), "cut off");
   TRenderList full;
-  for (int32_t i = 0; i < root->Count(); ++i) static_cast<TGLLimitProxyObject*>(root->Children(i))->SetMinimalRenderSize(0);
+  for (int32_t i = 0; i < root->Count(); ++i)
+    static_cast<TGLLimitProxyObject*>(root->Children(i))->SetMinimalRenderSize(0);
   CollectObjectRenderList(*root, IdentityHmgMatrix, full);
   EXPECT_LT(walked.InstanceCount(), full.InstanceCount());
 }

@@ -45,9 +45,18 @@ protected:
 // One object of every kind a document may hold, the abstract ones included, reads back as an
 // object of that class, whatever the letter case of the class name.
 TEST_F(DocumentClassesTest, EveryKindOfDocumentObjectReads) {
-  const char* kinds[] = {"TVVariableFractal",   "TIFS",           "TTransformation",      "TCompoundTransformation",
-                         "TPointContraction",   "TTranslation",   "TRotation",            "TScaling",
-                         "TSelector",           "TIIDUniformSelector", "TIIDWeightedSelector", "TBufferFactory",
+  const char* kinds[] = {"TVVariableFractal",
+                         "TIFS",
+                         "TTransformation",
+                         "TCompoundTransformation",
+                         "TPointContraction",
+                         "TTranslation",
+                         "TRotation",
+                         "TScaling",
+                         "TSelector",
+                         "TIIDUniformSelector",
+                         "TIIDWeightedSelector",
+                         "TBufferFactory",
                          "T3DGLSceneBufferFactory"};
   std::string children;
   for (size_t i = 0; i < std::size(kinds); ++i) {
@@ -79,7 +88,8 @@ TEST(DocumentClassList, TheEditorsListIsTheDocumentsWithoutTheRootAndAncestorsCo
   EXPECT_EQ(EngineClassList(), std::vector<TClass>(all.begin() + 1, all.end()));
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
-      EXPECT_FALSE(all[i]->InheritsFrom(all[j])) << all[i]->ClassName() << " before its ancestor " << all[j]->ClassName();
+      EXPECT_FALSE(all[i]->InheritsFrom(all[j]))
+          << all[i]->ClassName() << " before its ancestor " << all[j]->ClassName();
 }
 
 TEST(DefaultDocument, WritesTheGoldenFileByteForByte) {
@@ -111,13 +121,13 @@ TEST_F(DocumentClassesTest, PointContractionWritesThePointOnlyWhenMovedAndAlways
   half->SetName("Half");
   auto* zero = TPointContraction::CreateWith(root.get(), PointMake(0, 0, 0), 0.0f);
   zero->SetName("Zero");
-  const std::string text = Doc(
-      "  object Half: TPointContraction\r\n"
-      "    Factor = 0.5\r\n"
-      "  end\r\n"
-      "  object Zero: TPointContraction\r\n"
-      "    Factor = 0\r\n"
-      "  end\r\n");
+  const std::string text =
+      Doc("  object Half: TPointContraction\r\n"
+          "    Factor = 0.5\r\n"
+          "  end\r\n"
+          "  object Zero: TPointContraction\r\n"
+          "    Factor = 0\r\n"
+          "  end\r\n");
   std::string written = WriteComponentAsText(root.get());
   EXPECT_EQ(written, "object TDataModule\r\n  Height = 0\r\n  Width = 0\r\n" + text.substr(20));
   auto back = Read(written);
@@ -130,7 +140,8 @@ TEST_F(DocumentClassesTest, RotationAtItsDefaultsWritesNoLineAndAnIntegerAngleRe
   (new TRotation(root.get()))->SetName("Turn");
   EXPECT_EQ(WriteComponentAsText(root.get()),
             "object TDataModule\r\n  Height = 0\r\n  Width = 0\r\n  object Turn: TRotation\r\n  end\r\nend\r\n");
-  auto back = Read(Doc("  object Turn: TRotation\r\n  end\r\n  object Right: TRotation\r\n    Angle = 90\r\n  end\r\n"));
+  auto back =
+      Read(Doc("  object Turn: TRotation\r\n  end\r\n  object Right: TRotation\r\n    Angle = 90\r\n  end\r\n"));
   auto* turn = static_cast<TRotation*>(back->Components(0));
   EXPECT_EQ(turn->Axis()->AsVector(), VectorMake(0, 0, 1, 0));
   EXPECT_EQ(turn->Angle(), 0.0f);

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <cerrno>
-#include <map>
-#include <memory>
-#include <optional>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
 
 #include "document/DocumentFile.h"
 #include "document/FileOperations.h"
@@ -138,7 +138,6 @@ TEST_F(DocumentFileTest, RotationOfNothingChangesNothing) {
   EXPECT_TRUE(Files().empty());
 }
 
-
 TEST_F(DocumentFileTest, ATemporaryFileThatCannotBeCreatedRaisesAndTouchesNothing) {
   // A removed current directory refuses new files even to root.
   const std::string dir = FDir->Path() / "gone";
@@ -211,7 +210,8 @@ TEST_P(DocumentLoadErrorTest, RaisesAndClosesTheFile) {
 const TLoadErrorCase kLoadErrors[] = {
     {nullptr, "Cannot open file \"vvariablefractal.vvf\": No such file or directory"},
     {"/", "Cannot read file \"vvariablefractal.vvf\": Is a directory"},
-    {"object TDataModule\r\n  object A: TVVariableFractalX\r\n  end\r\nend\r\n", "Class \"TVVariableFractalX\" not found"},
+    {"object TDataModule\r\n  object A: TVVariableFractalX\r\n  end\r\nend\r\n",
+     "Class \"TVVariableFractalX\" not found"},
     {"object TDataModule\r\n  object A: TComponent\r\n  end\r\n", "INLINE expected on line 4"},
     {"", "INLINE expected on line 1"},
 };
@@ -304,8 +304,9 @@ struct TSaveCase {
 
 void PrintTo(const TSaveCase& C, std::ostream* Os) { *Os << C.Title; }
 
-class DocumentSaveStepTest : public DocumentFileTest,
-                             public ::testing::WithParamInterface<std::tuple<TSaveCase, TInjectedFileOperations::TMode>> {
+class DocumentSaveStepTest
+    : public DocumentFileTest,
+      public ::testing::WithParamInterface<std::tuple<TSaveCase, TInjectedFileOperations::TMode>> {
 protected:
   static std::string Generation(int N) { return "generation " + std::to_string(N) + "\r\n"; }
 
@@ -396,7 +397,8 @@ const TSaveCase kSaveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Steps, DocumentSaveStepTest,
                          ::testing::Combine(::testing::ValuesIn(kSaveCases),
-                                            ::testing::Values(TInjectedFileOperations::Fail, TInjectedFileOperations::Stop)),
+                                            ::testing::Values(TInjectedFileOperations::Fail,
+                                                              TInjectedFileOperations::Stop)),
                          [](const auto& Info) {
                            return std::string(std::get<0>(Info.param).Title) +
                                   (std::get<1>(Info.param) == TInjectedFileOperations::Fail ? "Fail" : "Stop");
@@ -441,7 +443,8 @@ TEST_F(DocumentFileTest, AFailedFinalReplaceLeavesThePreviousDocumentAndItsBacku
   TInjectedFileOperations probe(-1, TInjectedFileOperations::Fail);
   SaveDocument(kFile, Document("Probe").get(), probe);
   const auto& log = probe.Log();
-  int replace = static_cast<int>(std::find(log.begin(), log.end(), "replace ./vvf00000.tmp vvariablefractal.vvf") - log.begin());
+  int replace =
+      static_cast<int>(std::find(log.begin(), log.end(), "replace ./vvf00000.tmp vvariablefractal.vvf") - log.begin());
   ASSERT_LT(replace, static_cast<int>(log.size()));
   for (const std::string& name : Files()) std::filesystem::remove(name);
   Put(kFile, "gen0");
@@ -468,8 +471,8 @@ TEST_F(DocumentFileTest, AStaleTemporaryFileIsSkippedAndThenRemovedByTheSave) {
 // named as a save names them; nothing else, nothing through a link, nothing still being written.
 TEST_F(DocumentFileTest, ASuccessfulSaveRemovesOnlyTheTemporaryFilesThatStoppedSavesLeft) {
   const std::vector<std::string> stale = {"vvf00000.tmp", "vvf00011.tmp", "vvf123456.tmp"};
-  const std::vector<std::string> others = {"vvf000001.tmp", "vvf0002.tmp", "vvf00003.tmp.bak", "xvvf00004.tmp",
-                                           "VVF00005.tmp", "vvf0000a.tmp", "target"};
+  const std::vector<std::string> others = {
+      "vvf000001.tmp", "vvf0002.tmp", "vvf00003.tmp.bak", "xvvf00004.tmp", "VVF00005.tmp", "vvf0000a.tmp", "target"};
   for (const std::string& name : stale) Put(name, "stale");
   for (const std::string& name : others) Put(name, "other");
   ASSERT_EQ(mkdir("vvf00006.tmp", 0777), 0);

@@ -234,9 +234,11 @@ INSTANTIATE_TEST_SUITE_P(Guards, NarrowedGuardTest, ::testing::ValuesIn(kGuardCa
 TEST_F(GuardReadBackTest, TheObjectGuardHoldsForSaveAndLoadAtItsRealValue) {
   const size_t limit = TextLimits().Objects;
   ASSERT_EQ(limit, 200000u);
-  SaveAndLoad(TTextLimits(), [limit](TDataModule* R) { Children(R, limit - 1); }, "");
-  SaveAndLoad(TTextLimits(), [limit](TDataModule* R) { Children(R, limit); },
-              "Too many objects (at most 200000) on line 400002");
+  SaveAndLoad(
+      TTextLimits(), [limit](TDataModule* R) { Children(R, limit - 1); }, "");
+  SaveAndLoad(
+      TTextLimits(), [limit](TDataModule* R) { Children(R, limit); },
+      "Too many objects (at most 200000) on line 400002");
 }
 
 TEST_F(ReadBackTest, AFloatBelowTheSmallestSingleIsReadAsTheNearestOne) {

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/main_form_fixture.h"
 #include "program_driver.h"
 #include "program_fixture.h"
-#include "app/main_form_fixture.h"
 
 namespace fs = std::filesystem;
 using namespace program_driver;

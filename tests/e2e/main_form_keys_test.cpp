@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "document/DocumentFile.h"
 #include "app/main_form_fixture.h"
+#include "document/DocumentFile.h"
 #include "engine/VVariableFractal.h"
 #include "scene/gl/SceneViewer.h"
 #include "widgets/TIFloatSpinEdit.h"

@@ -16,8 +16,8 @@ namespace program_windows {
 
 // The visible windows of process Pid whose title matches Pattern, in the order xdotool finds them.
 inline QStringList Windows(qint64 Pid, const QString& Pattern) {
-  return program_driver::RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(Pid),
-                                             "--name", Pattern})
+  return program_driver::RunTool("xdotool",
+                                 {"search", "--all", "--onlyvisible", "--pid", QString::number(Pid), "--name", Pattern})
       .split('\n', Qt::SkipEmptyParts);
 }
 

@@ -87,8 +87,7 @@ int ShownBuffers(const QRect& Area) {
 class QuillmereEndToEnd : public TProgramTest {
 protected:
   void SetUp() override {
-    if (!HasXdoTool() || RunTool("xprop", {"-version"}).isEmpty())
-      GTEST_SKIP() << "xdotool or xprop is not installed";
+    if (!HasXdoTool() || RunTool("xprop", {"-version"}).isEmpty()) GTEST_SKIP() << "xdotool or xprop is not installed";
     TProgramTest::SetUp();
   }
   bool Exists(const char* Name) const { return fs::is_regular_file(Dir() / Name); }
@@ -97,7 +96,8 @@ protected:
   // window's empty view, drawn where the window stands.
   void StartProgram() {
     ASSERT_NO_FATAL_FAILURE(LaunchProgram());
-    ASSERT_TRUE(WaitFor([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, 15000)) << "no main window";
+    ASSERT_TRUE(WaitFor([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, 15000))
+        << "no main window";
     ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "no object editor";
     ASSERT_TRUE(WaitFor([&] { return ShowsWhite(ViewArea()); }, 10000)) << "the view was not drawn";
   }
@@ -194,10 +194,13 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
   // The frame rate replaces the caption at a fixed interval.
   const QRegularExpression withRate(R"(^Quillmere \(FPS: \d+\.\d FPS\)$)");
   std::string name;
-  EXPECT_TRUE(WaitFor([&] {
-    name = WindowName(FMainWindow);
-    return withRate.match(QString::fromStdString(name)).hasMatch();
-  }, 5000)) << name;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        name = WindowName(FMainWindow);
+        return withRate.match(QString::fromStdString(name)).hasMatch();
+      },
+      5000))
+      << name;
 
   // Help > About, closed again with its Ok button (it has the focus).
   ASSERT_NO_FATAL_FAILURE(ClickIntoTheList());

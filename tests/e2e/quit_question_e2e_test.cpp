@@ -1,6 +1,6 @@
 // The quit question of the built program under a window manager: its title bar shows the whole
-// caption (drawn as in a window wide enough for it), and closing the main window through the window manager asks it, also after error
-// boxes were shown and dismissed.
+// caption (drawn as in a window wide enough for it), and closing the main window through the window manager asks it,
+// also after error boxes were shown and dismissed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -40,14 +40,16 @@ class QuitQuestion : public TProgramTest {
 protected:
   void SetUp() override {
     if (!HasXdoTool() || RunTool("xprop", {"-version"}).isEmpty()) GTEST_SKIP() << "xdotool or xprop is not installed";
-    if (!WindowManagerRuns()) GTEST_SKIP() << "a window manager's title bar and close (the openbox.* variant runs this)";
+    if (!WindowManagerRuns())
+      GTEST_SKIP() << "a window manager's title bar and close (the openbox.* variant runs this)";
     TProgramTest::SetUp();
   }
 
   void StartProgram() {
     ASSERT_NO_FATAL_FAILURE(LaunchProgram());
     ASSERT_TRUE(WaitFor([&] { return !Windows(FProgram.processId(), "^Object Editor").isEmpty(); }, 15000));
-    ASSERT_TRUE(WaitFor([&] { return !(FMain = Windows(FProgram.processId(), "^Quillmere").value(0)).isEmpty(); }, 15000));
+    ASSERT_TRUE(
+        WaitFor([&] { return !(FMain = Windows(FProgram.processId(), "^Quillmere").value(0)).isEmpty(); }, 15000));
     ASSERT_NO_FATAL_FAILURE(Activate(FMain));
   }
 
@@ -141,7 +143,8 @@ TEST_P(QuitQuestionAfterErrors, ClosingTheMainWindowThroughTheWindowManagerAsks)
   for (const std::string& key : GetParam()) {
     XdoTool({"key", QString::fromStdString(key)});
     QString box;
-    ASSERT_TRUE(WaitFor([&] { return !(box = MessageBoxes().value(0)).isEmpty(); }, 10000)) << "no error box after " << key;
+    ASSERT_TRUE(WaitFor([&] { return !(box = MessageBoxes().value(0)).isEmpty(); }, 10000))
+        << "no error box after " << key;
     ASSERT_NO_FATAL_FAILURE(Activate(box));
     XdoTool({"key", "Return"});
     ASSERT_TRUE(WaitFor([&] { return MessageBoxes().isEmpty(); }, 10000)) << "the error box stays";

@@ -102,10 +102,11 @@ TEST_F(ComponentReferencePropertyEditor, ShowsAndAcceptsChoicesThroughTheItem) {
   struct {
     const char* Text;
     const char* Message;
-  } refused[] = {{"SierpinskiIFS", "Cannot assign a TIFS because the Component reference is restricted to TTransformation"},
-                 {"UniformIID",
-                  "Cannot assign a TIIDUniformSelector because the Component reference is restricted to TTransformation"},
-                 {"NoSuchMap", "Invalid property value"}};
+  } refused[] = {
+      {"SierpinskiIFS", "Cannot assign a TIFS because the Component reference is restricted to TTransformation"},
+      {"UniformIID",
+       "Cannot assign a TIIDUniformSelector because the Component reference is restricted to TTransformation"},
+      {"NoSuchMap", "Invalid property value"}};
   for (const auto& c : refused) {
     try {
       e->SetValue(c.Text);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <limits>
 
-#include "transformation_test_support.h"
 #include "platform/TypeInfo.h"
+#include "transformation_test_support.h"
 
 namespace {
 
@@ -147,7 +147,8 @@ TEST_F(TransformationFixture, CreateWithStoresThePointWithWOne) {
   EXPECT_EQ(p->Factor(), 0.5f);
   EXPECT_EQ(p->Point()->DefaultValue(), VectorMake(0, 0, 0, 1));
   EXPECT_TRUE(p->MatrixStale());
-  EXPECT_TRUE(VectorNear(VectorTransform(PointMake(1.5f, 0.8f, 1.3f), p->GetMatrix()), PointMake(1, 0.3f, 0.8f), 1e-6f));
+  EXPECT_TRUE(
+      VectorNear(VectorTransform(PointMake(1.5f, 0.8f, 1.3f), p->GetMatrix()), PointMake(1, 0.3f, 0.8f), 1e-6f));
   EXPECT_EQ(VectorTransform(PointMake(0.5f, -0.2f, 0.3f), p->GetMatrix()), PointMake(0.5f, -0.2f, 0.3f));
   // The factor is stored as given, even one the setter would refuse.
   EXPECT_TRUE(std::isnan(TPointContraction::CreateWith(Root.get(), PointMake(0, 0, 0), NaN)->Factor()));

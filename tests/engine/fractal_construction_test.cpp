@@ -104,9 +104,9 @@ TEST_F(TFractalTest, InitMakesAndInitialisesTheBuffersInOrder) {
   f->SetInitialShape(shCube);
   f->SetInitialTransform(Maps[1]);
   f->Init();
-  EXPECT_EQ(Log, (TLog{"Create(F0)", "Create(F1)", "Create(F2)", "Create(F3)", "Create(F4)",
-                       "Initialize(F0, 0, 1, B)", "Initialize(F1, 1, 1, B)", "Initialize(F2, 2, 1, B)",
-                       "Initialize(F3, 3, 1, B)", "Initialize(F4, 4, 1, B)"}));
+  EXPECT_EQ(Log, (TLog{"Create(F0)", "Create(F1)", "Create(F2)", "Create(F3)", "Create(F4)", "Initialize(F0, 0, 1, B)",
+                       "Initialize(F1, 1, 1, B)", "Initialize(F2, 2, 1, B)", "Initialize(F3, 3, 1, B)",
+                       "Initialize(F4, 4, 1, B)"}));
   EXPECT_TRUE(f->Initialized());
   EXPECT_EQ(f->IterationCount(), 0);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(f->GetBuffer(i), Factory->Made[static_cast<size_t>(i)]);

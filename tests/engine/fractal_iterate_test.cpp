@@ -46,10 +46,11 @@ TEST_F(TFractalTest, IterateWithRenderDrawsTheNewBuffersAtLambdaOne) {
   Selector->Script = {{0, 0}, {1, 0}, {0, 0}};
   f->Iterate(true);
   EXPECT_EQ(Filter(Log, "Clear"), (TLog{"Clear(F2)", "Clear(F3)"}));
-  EXPECT_EQ(Filter(Log, "Add"), (TLog{"Add(F2, A, F1, 1.00)", "Add(F2, B, F0, 1.00)", "Add(F3, A, F0, 1.00)",
-                                      "Add(F3, B, F0, 1.00)"}));
-  EXPECT_EQ(Debug.Lines(), (std::vector<std::string>{"VVF: Iterate(doRender: True)",
-                                                     "VVF: Render(AIteration = 0, lambda: 1.00)", "VVF: Render: done"}));
+  EXPECT_EQ(Filter(Log, "Add"),
+            (TLog{"Add(F2, A, F1, 1.00)", "Add(F2, B, F0, 1.00)", "Add(F3, A, F0, 1.00)", "Add(F3, B, F0, 1.00)"}));
+  EXPECT_EQ(Debug.Lines(),
+            (std::vector<std::string>{"VVF: Iterate(doRender: True)", "VVF: Render(AIteration = 0, lambda: 1.00)",
+                                      "VVF: Render: done"}));
 }
 
 TEST_F(TFractalTest, EveryGenerationIsHeldByExactlyOneArray) {
@@ -116,16 +117,20 @@ TIFS* IFSOf(TComponent* AOwner, const std::vector<TTransformation*>& AMaps) { re
 INSTANTIATE_TEST_SUITE_P(
     Draws, FractalDrawCase,
     ::testing::Values(
-        TDrawCase{"NoIFSs", [](TFractalTest&, TComponent*) { return std::vector<TIFS*>{}; }, {}, {}, {{0, {}}, {0, {}}},
-                  {}},
+        TDrawCase{
+            "NoIFSs", [](TFractalTest&, TComponent*) { return std::vector<TIFS*>{}; }, {}, {}, {{0, {}}, {0, {}}}, {}},
         TDrawCase{"EmptyIFSItem",
-                  [](TFractalTest& test, TComponent*) { return std::vector<TIFS*>{nullptr, test.Two}; },
+                  [](TFractalTest& test, TComponent*) {
+                    return std::vector<TIFS*>{nullptr, test.Two};
+                  },
                   {{0, 1}, {1, 0}},
                   {"Select(S, 2, 2)", "Select(S, 2, 2)"},
                   {{0, {}}, {1, {1, 0}}},
                   {"Add(F3, A, F1, 0.50)", "Add(F3, B, F0, 0.50)"}},
         TDrawCase{"IFSWithoutMaps",
-                  [](TFractalTest& test, TComponent* o) { return std::vector<TIFS*>{test.Two, IFSOf(o, {})}; },
+                  [](TFractalTest& test, TComponent* o) {
+                    return std::vector<TIFS*>{test.Two, IFSOf(o, {})};
+                  },
                   {{1, 0}, {0, 1}},
                   {"Select(S, 2, 2)", "Select(S, 2, 2)"},
                   {{1, {}}, {0, {0, 1}}},
@@ -182,17 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "VVF: no IFSSelector is set", false},
         TFailureCase{"NoBufferSelector", [](TFractalTest&, TVVariableFractal* f) { f->SetBufferSelector(nullptr); },
                      "VVF: no BufferSelector is set", false},
-        TFailureCase{"IFSDrawFails", [](TFractalTest& test, TVVariableFractal*) { test.Selector->FailAtCall = test.Selector->Calls; },
+        TFailureCase{"IFSDrawFails",
+                     [](TFractalTest& test, TVVariableFractal*) { test.Selector->FailAtCall = test.Selector->Calls; },
                      "Select failed", true},
-        TFailureCase{"ThirdBufferDrawFails",
-                     [](TFractalTest& test, TVVariableFractal*) { test.Selector->FailAtCall = test.Selector->Calls + 3; },
-                     "Select failed", true},
+        TFailureCase{
+            "ThirdBufferDrawFails",
+            [](TFractalTest& test, TVVariableFractal*) { test.Selector->FailAtCall = test.Selector->Calls + 3; },
+            "Select failed", true},
         TFailureCase{"FactoryFails",
-                     [](TFractalTest& test, TVVariableFractal*) { test.Factory->FailCreateAt = int(test.Factory->Made.size()) + 1; },
+                     [](TFractalTest& test, TVVariableFractal*) {
+                       test.Factory->FailCreateAt = int(test.Factory->Made.size()) + 1;
+                     },
                      "CreateBuffer failed", false},
-        TFailureCase{"AbstractSelector",
-                     [](TFractalTest& test, TVVariableFractal* f) { f->SetIFSSelector(new TSelector(test.Root.get())); },
-                     "Abstract method called", false},
+        TFailureCase{
+            "AbstractSelector",
+            [](TFractalTest& test, TVVariableFractal* f) { f->SetIFSSelector(new TSelector(test.Root.get())); },
+            "Abstract method called", false},
         TFailureCase{"RenderFails",
                      [](TFractalTest& test, TVVariableFractal* f) {
                        // A plain transformation cannot compute its matrix.

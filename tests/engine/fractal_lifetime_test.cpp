@@ -140,42 +140,41 @@ TEST_P(FractalFreedReference, IsClearedWhenItsComponentIsFreed) {
 
 INSTANTIATE_TEST_SUITE_P(
     References, FractalFreedReference,
-    ::testing::Values(
-        TReferenceCase{"IFSSelector",
-                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
-                         auto* s = new TIIDUniformSelector(test.Root.get());
-                         f->SetIFSSelector(s);
-                         return s;
-                       },
-                       [](TVVariableFractal* f) -> TComponent* { return f->IFSSelector(); }},
-        TReferenceCase{"BufferSelector",
-                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
-                         auto* s = new TIIDUniformSelector(test.Root.get());
-                         f->SetBufferSelector(s);
-                         return s;
-                       },
-                       [](TVVariableFractal* f) -> TComponent* { return f->BufferSelector(); }},
-        TReferenceCase{"InitialTransform",
-                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
-                         f->SetInitialTransform(test.Maps[3]);
-                         return test.Maps[3];
-                       },
-                       [](TVVariableFractal* f) -> TComponent* { return f->InitialTransform(); }},
-        TReferenceCase{"UnusedFactory",
-                       [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
-                         auto* g = new TFakeFactory(test.Root.get(), test.Log, "G");
-                         f->SetBufferFactory(g);
-                         return g;
-                       },
-                       [](TVVariableFractal* f) -> TComponent* { return f->BufferFactory(); }},
-        // Without an owner nobody passes the notification around: only the registration tells.
-        TReferenceCase{"OwnerlessSelector",
-                       [](TFractalTest&, TVVariableFractal* f) -> TComponent* {
-                         auto* s = new TIIDUniformSelector(nullptr);
-                         f->SetBufferSelector(s);
-                         return s;
-                       },
-                       [](TVVariableFractal* f) -> TComponent* { return f->BufferSelector(); }}),
+    ::testing::Values(TReferenceCase{"IFSSelector",
+                                     [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                                       auto* s = new TIIDUniformSelector(test.Root.get());
+                                       f->SetIFSSelector(s);
+                                       return s;
+                                     },
+                                     [](TVVariableFractal* f) -> TComponent* { return f->IFSSelector(); }},
+                      TReferenceCase{"BufferSelector",
+                                     [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                                       auto* s = new TIIDUniformSelector(test.Root.get());
+                                       f->SetBufferSelector(s);
+                                       return s;
+                                     },
+                                     [](TVVariableFractal* f) -> TComponent* { return f->BufferSelector(); }},
+                      TReferenceCase{"InitialTransform",
+                                     [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                                       f->SetInitialTransform(test.Maps[3]);
+                                       return test.Maps[3];
+                                     },
+                                     [](TVVariableFractal* f) -> TComponent* { return f->InitialTransform(); }},
+                      TReferenceCase{"UnusedFactory",
+                                     [](TFractalTest& test, TVVariableFractal* f) -> TComponent* {
+                                       auto* g = new TFakeFactory(test.Root.get(), test.Log, "G");
+                                       f->SetBufferFactory(g);
+                                       return g;
+                                     },
+                                     [](TVVariableFractal* f) -> TComponent* { return f->BufferFactory(); }},
+                      // Without an owner nobody passes the notification around: only the registration tells.
+                      TReferenceCase{"OwnerlessSelector",
+                                     [](TFractalTest&, TVVariableFractal* f) -> TComponent* {
+                                       auto* s = new TIIDUniformSelector(nullptr);
+                                       f->SetBufferSelector(s);
+                                       return s;
+                                     },
+                                     [](TVVariableFractal* f) -> TComponent* { return f->BufferSelector(); }}),
     [](const ::testing::TestParamInfo<TReferenceCase>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TFractalTest, ASharedSelectorStaysRegisteredWhileOneReferenceNamesIt) {
@@ -250,8 +249,7 @@ TEST_P(FractalDocument, RootFreesCleanlyInEitherCreationOrder) {
   }
   // Scene proxies of the current buffers, as the main window keeps them.
   TOwnedPtr<TGLDummyCube> shown(new TGLDummyCube(nullptr));
-  for (int i = 0; i < 3; ++i)
-    shown->AddChild(static_cast<T3DGLSceneBuffer*>(fractals[1]->GetBuffer(i))->NewProxy());
+  for (int i = 0; i < 3; ++i) shown->AddChild(static_cast<T3DGLSceneBuffer*>(fractals[1]->GetBuffer(i))->NewProxy());
   made = static_cast<int>(Filter(log, "Create").size());
   root.reset();
   EXPECT_EQ(made, 12);
@@ -262,9 +260,8 @@ TEST_P(FractalDocument, RootFreesCleanlyInEitherCreationOrder) {
     EXPECT_EQ(static_cast<TGLProxyObject*>(shown->Children(i))->MasterObject(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, FractalDocument, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& Info) {
-                           return std::string(Info.param ? "FactoryFirst" : "FractalsFirst");
-                         });
+INSTANTIATE_TEST_SUITE_P(Orders, FractalDocument, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& Info) {
+  return std::string(Info.param ? "FactoryFirst" : "FractalsFirst");
+});
 
 }  // namespace

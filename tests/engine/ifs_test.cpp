@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "transformation_test_support.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/TypeInfo.h"
+#include "transformation_test_support.h"
 
 namespace {
 

@@ -37,14 +37,10 @@ TEST_F(RandomTest, RangeMapping) {
     int64_t Min, Max;
   };
   const TCase cases[] = {
-      {1, 0, 0},
-      {5, 0, 4},
-      {7, 0, 6},
-      {std::numeric_limits<int32_t>::max(), 0, std::numeric_limits<int32_t>::max() - 1},
-      {0, 0, 0},
-      {-1, 0, 0},
-      {-5, -4, 0},
-      {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min() + 1, 0},
+      {1, 0, 0},   {5, 0, 4},
+      {7, 0, 6},   {std::numeric_limits<int32_t>::max(), 0, std::numeric_limits<int32_t>::max() - 1},
+      {0, 0, 0},   {-1, 0, 0},
+      {-5, -4, 0}, {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min() + 1, 0},
   };
   TMersenneTwister outputs(0);
   for (int round = 0; round < 50; ++round)

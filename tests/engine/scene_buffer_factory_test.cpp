@@ -28,8 +28,9 @@ void Show(TBuffer* ABuffer) { static_cast<T3DGLSceneBuffer*>(ABuffer)->NewProxy(
 
 class SceneBufferFactory : public ::testing::Test {
 public:
-  SceneBufferFactory() : Factory(static_cast<T3DGLSceneBufferFactory*>(
-                             T3DGLSceneBufferFactory::StaticClass()->CreateComponent(nullptr))) {}
+  SceneBufferFactory()
+      : Factory(
+            static_cast<T3DGLSceneBufferFactory*>(T3DGLSceneBufferFactory::StaticClass()->CreateComponent(nullptr))) {}
   TOwnedPtr<T3DGLSceneBufferFactory> Factory;
 };
 

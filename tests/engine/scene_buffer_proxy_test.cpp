@@ -163,14 +163,14 @@ const float NaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LimitProxyCut,
-    ::testing::Values(
-        TCutCase{"AllShort", 0.5f, Axes({0.25f, 0, 0}, {0, 0.25f, 0}, {0, 0, 0.25f}), false},
-        TCutCase{"SecondLong", 0.5f, Axes({0.25f, 0, 0}, {0, 0.6f, 0}, {0, 0, 0.25f}), true},
-        TCutCase{"RotatedSecondLong", 0.5f, Axes({0.15f, 0.2f, 0}, {0, 0.36f, 0.48f}, {0.25f, 0, 0}), true},
-        TCutCase{"ThirdExactlyLongEnough", 0.5f, Axes({0.1f, 0, 0}, {0, 0.1f, 0}, {0, 0, 0.5f}), true},
-        TCutCase{"NaNAxis", 0.5f, Axes({NaN, 0, 0}, {0, 0.1f, 0}, {0, 0, 0.1f}), true},
-        TCutCase{"SizeZero", 0.0f, Axes({0, 0, 0}, {0, 0, 0}, {0, 0, 0}), true},
-        TCutCase{"SizeNaN", NaN, Axes({0.01f, 0, 0}, {0, 0.01f, 0}, {0, 0, 0.01f}), true}),
+    ::testing::Values(TCutCase{"AllShort", 0.5f, Axes({0.25f, 0, 0}, {0, 0.25f, 0}, {0, 0, 0.25f}), false},
+                      TCutCase{"SecondLong", 0.5f, Axes({0.25f, 0, 0}, {0, 0.6f, 0}, {0, 0, 0.25f}), true},
+                      TCutCase{"RotatedSecondLong", 0.5f, Axes({0.15f, 0.2f, 0}, {0, 0.36f, 0.48f}, {0.25f, 0, 0}),
+                               true},
+                      TCutCase{"ThirdExactlyLongEnough", 0.5f, Axes({0.1f, 0, 0}, {0, 0.1f, 0}, {0, 0, 0.5f}), true},
+                      TCutCase{"NaNAxis", 0.5f, Axes({NaN, 0, 0}, {0, 0.1f, 0}, {0, 0, 0.1f}), true},
+                      TCutCase{"SizeZero", 0.0f, Axes({0, 0, 0}, {0, 0, 0}, {0, 0, 0}), true},
+                      TCutCase{"SizeNaN", NaN, Axes({0.01f, 0, 0}, {0, 0.01f, 0}, {0, 0, 0.01f}), true}),
     [](const ::testing::TestParamInfo<TCutCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(LimitProxy, NestedProxiesStopWhereTheyGrowTooSmall) {

@@ -48,15 +48,14 @@ TEST_P(SceneBufferShape, KindAndColourFollowShapeAndIndex) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SceneBufferShape,
-    ::testing::Values(TShapeCase{0, shTetraeder, TGLCone::StaticClass(), VectorMake(1, 0, 0, 1)},
-                      TShapeCase{7, shCube, TGLCube::StaticClass(), VectorMake(0, 1, 0, 1)},
-                      TShapeCase{2, shLine, TGLLines::StaticClass(), VectorMake(0, 0, 1, 1)},
-                      TShapeCase{3, shCube, TGLCube::StaticClass(), VectorMake(0, 1, 1, 1)},
-                      TShapeCase{4, shTetraeder, TGLCone::StaticClass(), VectorMake(1, 0, 1, 1)},
-                      TShapeCase{11, shLine, TGLLines::StaticClass(), VectorMake(1, 1, 0, 1)},
-                      TShapeCase{6, shCube, TGLCube::StaticClass(), VectorMake(1, 0, 0, 1)}));
+INSTANTIATE_TEST_SUITE_P(Table, SceneBufferShape,
+                         ::testing::Values(TShapeCase{0, shTetraeder, TGLCone::StaticClass(), VectorMake(1, 0, 0, 1)},
+                                           TShapeCase{7, shCube, TGLCube::StaticClass(), VectorMake(0, 1, 0, 1)},
+                                           TShapeCase{2, shLine, TGLLines::StaticClass(), VectorMake(0, 0, 1, 1)},
+                                           TShapeCase{3, shCube, TGLCube::StaticClass(), VectorMake(0, 1, 1, 1)},
+                                           TShapeCase{4, shTetraeder, TGLCone::StaticClass(), VectorMake(1, 0, 1, 1)},
+                                           TShapeCase{11, shLine, TGLLines::StaticClass(), VectorMake(1, 1, 0, 1)},
+                                           TShapeCase{6, shCube, TGLCube::StaticClass(), VectorMake(1, 0, 0, 1)}));
 
 TEST(SceneBufferShapes, ColoursRepeatEverySixBuffers) {
   const TVector colours[6] = {VectorMake(1, 0, 0, 1), VectorMake(0, 1, 0, 1), VectorMake(0, 0, 1, 1),

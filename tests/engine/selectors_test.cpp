@@ -44,9 +44,7 @@ protected:
   TIIDWeightedSelector* Weighted = new TIIDWeightedSelector(Root.get());
 };
 
-TEST_F(SelectorsTest, FirstUniformSelectOfARun) {
-  EXPECT_EQ(Uniform->Select(5, 5), (TIntegerArray{2, 2, 3, 4, 3}));
-}
+TEST_F(SelectorsTest, FirstUniformSelectOfARun) { EXPECT_EQ(Uniform->Select(5, 5), (TIntegerArray{2, 2, 3, 4, 3})); }
 
 TEST_F(SelectorsTest, SelectOfNothingConsumesNothing) {
   for (TSelector* s : {static_cast<TSelector*>(Uniform), static_cast<TSelector*>(Weighted)})

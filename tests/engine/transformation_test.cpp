@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "transformation_test_support.h"
 #include "platform/Exceptions.h"
 #include "platform/TypeInfo.h"
+#include "transformation_test_support.h"
 
 namespace {
 
@@ -165,10 +165,9 @@ TEST_F(TransformationFixture, LastMemberActsFirst) {
 
 TEST_F(TransformationFixture, CompoundOfElementaryKindsIsTheIdentityAtLambdaZero) {
   auto* c = new TCompoundTransformation(Root.get());
-  TTransformation* members[] = {
-      MakeTranslation(Root.get(), 1, 2, 3), MakeScaling(Root.get(), 2, -3, 4),
-      MakeRotation(Root.get(), VectorMake(1, 2, 3), 70),
-      TPointContraction::CreateWith(Root.get(), PointMake(1, -1, 2), 0.3f)};
+  TTransformation* members[] = {MakeTranslation(Root.get(), 1, 2, 3), MakeScaling(Root.get(), 2, -3, 4),
+                                MakeRotation(Root.get(), VectorMake(1, 2, 3), 70),
+                                TPointContraction::CreateWith(Root.get(), PointMake(1, -1, 2), 0.3f)};
   for (TTransformation* m : members) c->Transformations()->Add()->SetComponent(m);
   EXPECT_EQ(c->ComputeMatrix(0), IdentityHmgMatrix);
   EXPECT_NE(c->ComputeMatrix(1), IdentityHmgMatrix);
@@ -361,8 +360,7 @@ protected:
   void Set(TComponentReferenceItem* Item, TComponent* Value) {
     if (GetParam().ThroughRtti)
       TComponentReferenceItem::StaticClass()->FindProperty("Component")->SetObject(Item, Value);
-    else
-      Item->SetComponent(Value);
+    else Item->SetComponent(Value);
   }
 };
 

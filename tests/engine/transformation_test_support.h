@@ -53,8 +53,8 @@ inline ::testing::AssertionResult MatrixNear(const TMatrix& Actual, const TMatri
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
       if (!(std::fabs(Actual[r][c] - Expected[r][c]) <= Tolerance))
-        return ::testing::AssertionFailure() << "element [" << r << "][" << c << "] is " << Actual[r][c]
-                                             << ", expected " << Expected[r][c];
+        return ::testing::AssertionFailure()
+               << "element [" << r << "][" << c << "] is " << Actual[r][c] << ", expected " << Expected[r][c];
   return ::testing::AssertionSuccess();
 }
 

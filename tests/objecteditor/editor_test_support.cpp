@@ -175,7 +175,9 @@ std::string TEditorDriver::GridValue(const std::string& Path) const {
   return row ? row->text(1).toStdString() : "<no row " + Path + ">";
 }
 
-bool TEditorDriver::GridHasRow(const std::string& Path) const { return Editor->TIPropertyGrid()->FindRow(Path) != nullptr; }
+bool TEditorDriver::GridHasRow(const std::string& Path) const {
+  return Editor->TIPropertyGrid()->FindRow(Path) != nullptr;
+}
 
 QWidget* TEditorDriver::OpenGridEditor(const std::string& Path) {
   QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();

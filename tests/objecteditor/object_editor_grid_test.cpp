@@ -49,7 +49,8 @@ TEST_F(EditorGridTest, ShowsEveryPublishedPropertyInDeclarationOrderButTag) {
   const TCase cases[] = {
       {"TPointContraction", "ContractTopToHalf", {"Name", "Point", "Factor"}},
       {"TIFS", "SierpinskiContractToHalf", {"Name", "Transforms"}},
-      {"TVVariableFractal", "MixedSierpinski",
+      {"TVVariableFractal",
+       "MixedSierpinski",
        {"Name", "IFSs", "IFSSelector", "BufferSelector", "BufferFactory", "BufferCount", "InitialShape",
         "InitialTransform"}},
       {"TIIDUniformSelector", "UniformIID", {"Name"}},
@@ -133,7 +134,8 @@ TEST_F(EditorGridTest, ReferencesOfferTheComponentsOfTheirClassOnly) {
   Show("TVVariableFractal", "MixedSierpinski");
   EXPECT_EQ(D.GridChoices("IFSSelector"), (Lines{"(none)", "UniformIID"}));
   EXPECT_EQ(D.GridChoices("BufferFactory"), (Lines{"(none)", "Default3DGLSceneBufFactory"}));
-  EXPECT_EQ(D.GridChoices("IFSs.0.Component"), (Lines{"(none)", "SierpinskiContractToHalf", "SierpinskiContractToThird"}));
+  EXPECT_EQ(D.GridChoices("IFSs.0.Component"),
+            (Lines{"(none)", "SierpinskiContractToHalf", "SierpinskiContractToThird"}));
   EXPECT_EQ(D.GridChoices("InitialTransform").size(), 9u);
 
   D.GridChoose("IFSs.1.Component", "SierpinskiContractToHalf");
@@ -178,7 +180,8 @@ TEST_P(EditorGridChoicesTest, OneClickOpensTheChoices) {
   combo->hidePopup();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, EditorGridChoicesTest, ::testing::Values("InitialShape", "BufferSelector", "IFSs.0.Component"));
+INSTANTIATE_TEST_SUITE_P(Cells, EditorGridChoicesTest,
+                         ::testing::Values("InitialShape", "BufferSelector", "IFSs.0.Component"));
 
 TEST_F(EditorGridTest, AnIFSsMapsCanBeAddedChosenReorderedAndRemoved) {
   Show("TIFS", "SierpinskiContractToHalf");

@@ -43,8 +43,8 @@ TEST_F(EditorTest, AClassNodeListsTheInstancesOfItsClassAndDescendantsSortedByNa
     Lines Captions;
     Lines Classes;
   };
-  const Lines contractions{"ContractBackToHalf",  "ContractBackToThird", "ContractLeftToHalf", "ContractLeftToThird",
-                           "ContractRightToHalf", "ContractRightToThird", "ContractTopToHalf", "ContractTopToThird"};
+  const Lines contractions{"ContractBackToHalf",  "ContractBackToThird",  "ContractLeftToHalf", "ContractLeftToThird",
+                           "ContractRightToHalf", "ContractRightToThird", "ContractTopToHalf",  "ContractTopToThird"};
   const TCase cases[] = {
       {"TTransformation", contractions, Lines(8, "TPointContraction")},
       {"TPointContraction", contractions, Lines(8, "TPointContraction")},

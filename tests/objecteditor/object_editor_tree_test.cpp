@@ -3,8 +3,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "editor_test_support.h"
 #include "document/DocumentClasses.h"
+#include "editor_test_support.h"
 #include "engine/ElementaryTransformations.h"
 #include "engine/IFS.h"
 #include "engine/Transformation.h"
@@ -20,10 +20,10 @@ TEST(ObjectEditorClassTree, TheEngineClassesGiveTheTreeByInheritance) {
   TObjectEditorForm editor;
   TEditorDriver d{&editor};
   editor.AddClasses(EngineClassList());
-  EXPECT_EQ(d.TreeLines(), (Lines{"TVVariableFractal", "TIFS", "TTransformation", "  TCompoundTransformation",
-                                  "  TPointContraction", "  TTranslation", "  TRotation", "  TScaling", "TSelector",
-                                  "  TIIDUniformSelector", "  TIIDWeightedSelector", "TBufferFactory",
-                                  "  T3DGLSceneBufferFactory"}));
+  EXPECT_EQ(d.TreeLines(),
+            (Lines{"TVVariableFractal", "TIFS", "TTransformation", "  TCompoundTransformation", "  TPointContraction",
+                   "  TTranslation", "  TRotation", "  TScaling", "TSelector", "  TIIDUniformSelector",
+                   "  TIIDWeightedSelector", "TBufferFactory", "  T3DGLSceneBufferFactory"}));
   EXPECT_EQ(d.SelectedNode(), "");
   EXPECT_EQ(editor.GetShownClass(), nullptr);
 }
@@ -111,9 +111,10 @@ TEST_F(EditorTest, TheNodeMenuOffersAddInstanceOnlyOnNodesWithoutChildren) {
   const TCase cases[] = {
       {"TSelector", false, {"UniformIID"}},
       {"TIIDUniformSelector", true, {"UniformIID"}},
-      {"TTransformation", false, {"ContractBackToHalf", "ContractBackToThird", "ContractLeftToHalf",
-                                  "ContractLeftToThird", "ContractRightToHalf", "ContractRightToThird",
-                                  "ContractTopToHalf", "ContractTopToThird"}},
+      {"TTransformation",
+       false,
+       {"ContractBackToHalf", "ContractBackToThird", "ContractLeftToHalf", "ContractLeftToThird", "ContractRightToHalf",
+        "ContractRightToThird", "ContractTopToHalf", "ContractTopToThird"}},
       {"TIFS", true, {"SierpinskiContractToHalf", "SierpinskiContractToThird"}},
       {"TBufferFactory", false, {"Default3DGLSceneBufFactory"}},
   };

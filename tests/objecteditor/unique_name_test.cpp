@@ -48,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         TNameCase{{"IFS5", "IFS2"}, TIFS::StaticClass(), "IFS3"},
         TNameCase{{"IFS1", "ifs7"}, TIFS::StaticClass(), "IFS8"},
         TNameCase{{"IFS4", "IFSMain", "IFS"}, TIFS::StaticClass(), "IFS5"},
-        TNameCase{{"IFSMain"}, TIFS::StaticClass(), "IFS1"},
-        TNameCase{{"IFS007"}, TIFS::StaticClass(), "IFS8"},
+        TNameCase{{"IFSMain"}, TIFS::StaticClass(), "IFS1"}, TNameCase{{"IFS007"}, TIFS::StaticClass(), "IFS8"},
         TNameCase{{"IFSx1F"}, TIFS::StaticClass(), "IFS32"},
         TNameCase{{"Rotation4"}, TRotation::StaticClass(), "Rotation5"},
         TNameCase{{"Translation2"}, TTranslation::StaticClass(), "Translation3"},
@@ -71,7 +70,8 @@ TEST(UniqueName, FactoriesAddedOneAfterAnotherContinueTheirSequence) {
     MakeUniqueName(f);
     names.push_back(f->Name());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"GLSceneBufferFactory1", "GLSceneBufferFactory2", "GLSceneBufferFactory3"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"GLSceneBufferFactory1", "GLSceneBufferFactory2", "GLSceneBufferFactory3"}));
 }
 
 TEST(UniqueName, LeavesNamedComponentsAndNilAlone) {

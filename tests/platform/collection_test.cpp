@@ -22,7 +22,9 @@ class TValueItem : public TCollectionItem {
     if (auto* s = dynamic_cast<TValueItem*>(Source)) Value = s->Value;
     else TCollectionItem::Assign(Source);
   }
-  std::string GetDisplayName() const override { return Value ? "Value " + std::to_string(Value) : TCollectionItem::GetDisplayName(); }
+  std::string GetDisplayName() const override {
+    return Value ? "Value " + std::to_string(Value) : TCollectionItem::GetDisplayName();
+  }
   void Touch() { Changed(false); }
 
 protected:

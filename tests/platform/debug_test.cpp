@@ -13,9 +13,9 @@ TEST(Debug, CaptureCollectsTheLinesWrittenWhileItLives) {
   DebugLn("TMainForm.RefreshVVFList");
   DebugLn("TIPropertyGrid.Selection := MixedSierpinski");
   DebugLn("TMainForm.RefreshVVFList");
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"TMainForm.RefreshVVFList",
-                                                       "TIPropertyGrid.Selection := MixedSierpinski",
-                                                       "TMainForm.RefreshVVFList"}));
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{"TMainForm.RefreshVVFList", "TIPropertyGrid.Selection := MixedSierpinski",
+                                      "TMainForm.RefreshVVFList"}));
   EXPECT_EQ(capture.CountOf("TMainForm.RefreshVVFList"), 2);
   EXPECT_EQ(capture.CountOf("TMainForm"), 0);
   capture.Clear();

@@ -65,9 +65,18 @@ TEST_F(FormatTest, ArgumentsThatDoNotFitRaiseConvertError) {
     const char* Fmt;
     std::vector<TFormatArg> Args;
   } cases[] = {
-      {"%d", {TFormatArg("abc")}}, {"%d", {TFormatArg(1.5)}}, {"%d", {TFormatArg(true)}}, {"%s", {TFormatArg(1)}},
-      {"%s", {TFormatArg(1.5)}},   {"%f", {TFormatArg(1)}},   {"%f", {TFormatArg("x")}},  {"%d", {}},
-      {"%s %s", {TFormatArg("a")}}, {"%", {}},                {"50%", {}},                {"%q", {TFormatArg(1)}},
+      {"%d", {TFormatArg("abc")}},
+      {"%d", {TFormatArg(1.5)}},
+      {"%d", {TFormatArg(true)}},
+      {"%s", {TFormatArg(1)}},
+      {"%s", {TFormatArg(1.5)}},
+      {"%f", {TFormatArg(1)}},
+      {"%f", {TFormatArg("x")}},
+      {"%d", {}},
+      {"%s %s", {TFormatArg("a")}},
+      {"%", {}},
+      {"50%", {}},
+      {"%q", {TFormatArg(1)}},
       {"%.*f", {TFormatArg(1.5), TFormatArg(1.5)}},
   };
   for (const auto& c : cases) {
@@ -75,9 +84,12 @@ TEST_F(FormatTest, ArgumentsThatDoNotFitRaiseConvertError) {
     // Format takes an initializer list; rebuild one of the case's size.
     auto call = [&] {
       switch (c.Args.size()) {
-        case 0: return Format(c.Fmt);
-        case 1: return Format(c.Fmt, {c.Args[0]});
-        default: return Format(c.Fmt, {c.Args[0], c.Args[1]});
+        case 0:
+          return Format(c.Fmt);
+        case 1:
+          return Format(c.Fmt, {c.Args[0]});
+        default:
+          return Format(c.Fmt, {c.Args[0], c.Args[1]});
       }
     };
     try {

@@ -104,36 +104,37 @@ TEST_P(FreeNotifierSequence, TheFreedTargetIsReportedOnceWhileReferenced) {
   EXPECT_EQ(h.Notifier->ReferenceCount(target), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FreeNotifierSequence,
-    ::testing::Values(TSequenceCase{"TwoFieldsOneRegistration",
-                                    [](THolder& h, TComponent* Target) {
-                                      h.First.Set(Target);
-                                      h.Second.Set(Target);
-                                    },
-                                    true},
-                      TSequenceCase{"NamedAgainCountsOnce",
-                                    [](THolder& h, TComponent* Target) {
-                                      h.First.Set(Target);
-                                      h.First.Set(Target);
-                                      h.Second.Set(Target);
-                                      h.Second.Set(nullptr);
-                                    },
-                                    true},
-                      TSequenceCase{"OneOfTwoReleased",
-                                    [](THolder& h, TComponent* Target) {
-                                      h.First.Set(Target);
-                                      h.Second.Set(Target);
-                                      h.First.Set(nullptr);
-                                    },
-                                    true},
-                      TSequenceCase{"Released",
-                                    [](THolder& h, TComponent* Target) {
-                                      h.First.Set(Target);
-                                      h.First.Set(nullptr);
-                                    },
-                                    false}),
-    [](const ::testing::TestParamInfo<TSequenceCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FreeNotifierSequence,
+                         ::testing::Values(TSequenceCase{"TwoFieldsOneRegistration",
+                                                         [](THolder& h, TComponent* Target) {
+                                                           h.First.Set(Target);
+                                                           h.Second.Set(Target);
+                                                         },
+                                                         true},
+                                           TSequenceCase{"NamedAgainCountsOnce",
+                                                         [](THolder& h, TComponent* Target) {
+                                                           h.First.Set(Target);
+                                                           h.First.Set(Target);
+                                                           h.Second.Set(Target);
+                                                           h.Second.Set(nullptr);
+                                                         },
+                                                         true},
+                                           TSequenceCase{"OneOfTwoReleased",
+                                                         [](THolder& h, TComponent* Target) {
+                                                           h.First.Set(Target);
+                                                           h.Second.Set(Target);
+                                                           h.First.Set(nullptr);
+                                                         },
+                                                         true},
+                                           TSequenceCase{"Released",
+                                                         [](THolder& h, TComponent* Target) {
+                                                           h.First.Set(Target);
+                                                           h.First.Set(nullptr);
+                                                         },
+                                                         false}),
+                         [](const ::testing::TestParamInfo<TSequenceCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 TEST(FreeNotifier, RemovingAnUncountedTargetChangesNothing) {
   THolder h;

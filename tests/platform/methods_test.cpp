@@ -147,10 +147,10 @@ struct TRemover {
 
 TEST_F(MethodList, AListThatShrinksDuringTheCallsIsWalkedSafely) {
   TRemover self{&list, {}, &log};
-  list.Add({&a, &TRecorder::First});    // 0
-  list.Add({&b, &TRecorder::First});    // 1: removed by the remover before it is reached
-  list.Add({&self, &TRemover::Run});    // 2: removes itself and b
-  list.Add({&c, &TRecorder::First});    // 3
+  list.Add({&a, &TRecorder::First});  // 0
+  list.Add({&b, &TRecorder::First});  // 1: removed by the remover before it is reached
+  list.Add({&self, &TRemover::Run});  // 2: removes itself and b
+  list.Add({&c, &TRecorder::First});  // 3
   self.ToRemove = {TIntEvent(&self, &TRemover::Run), TIntEvent(&b, &TRecorder::First)};
   list.CallAll(1);
   EXPECT_EQ(log, (std::vector<std::string>{"c.First(1)", "remover", "a.First(1)"}));

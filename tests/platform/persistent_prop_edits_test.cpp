@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "prop_edit_test_support.h"
 #include "platform/Exceptions.h"
 #include "platform/PersistentPropEdits.h"
 #include "platform/PropEditors.h"
+#include "prop_edit_test_support.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST_F(ObjectEditors, ReferenceAcceptsNamesOfTheRightClassAndNone) {
   struct {
     const char* Text;
     TPeShape* Expected;
-  } accepted[] = {{"ShapeC", doc.ShapeC}, {"circleb", doc.CircleB}, {"(none)", nullptr},
-                  {"ShapeA", doc.ShapeA}, {"", nullptr},            {"Doc.ShapeC", doc.ShapeC}};
+  } accepted[] = {{"ShapeC", doc.ShapeC}, {"circleb", doc.CircleB},  {"(none)", nullptr}, {"ShapeA", doc.ShapeA},
+                  {"", nullptr},          {"Doc.ShapeC", doc.ShapeC}};
   for (const auto& c : accepted) {
     e->SetValue(c.Text);
     EXPECT_EQ(doc.ShapeA->Partner(), c.Expected) << c.Text;

@@ -38,8 +38,11 @@ TEST_F(SelectionList, IsEqualMeansTheSameObjectsInTheSameOrder) {
     TPersistentSelectionList Other;
     bool Equal;
   } cases[] = {
-      {{a.get(), b.get()}, true}, {{b.get(), a.get()}, false}, {{a.get()}, false},
-      {{a.get(), b.get(), c.get()}, false}, {{}, false},
+      {{a.get(), b.get()}, true},
+      {{b.get(), a.get()}, false},
+      {{a.get()}, false},
+      {{a.get(), b.get(), c.get()}, false},
+      {{}, false},
   };
   for (const auto& x : cases) {
     EXPECT_EQ(ab.IsEqual(x.Other), x.Equal);

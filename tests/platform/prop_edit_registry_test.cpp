@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "prop_edit_test_support.h"
 #include "platform/PersistentPropEdits.h"
 #include "platform/PropEditors.h"
 #include "platform/TypeInfo.h"
+#include "prop_edit_test_support.h"
 
 namespace {
 
@@ -85,25 +85,49 @@ TEST(PropEditRegistry, TheMostSpecificRegistrationWinsAndAmongEqualOnesTheLast) 
       {"class applies to descendants", {{integer, shape, "Tag", C}}, "Tag", circle, C},
       {"class does not apply elsewhere", {{integer, shape, "Tag", C}}, "Tag", other, Int},
       {"class type applies to descendant types", {{component, nullptr, "", A}}, "Partner", shape, A},
-      {"class type: a collection is no component", {{component, nullptr, "", A}}, "Items", shape,
+      {"class type: a collection is no component",
+       {{component, nullptr, "", A}},
+       "Items",
+       shape,
        TCollectionPropertyEditor::EditorClass()},
-      {"the built-in name editor beats a type registration", {{string, nullptr, "", A}}, "Name", shape,
+      {"the built-in name editor beats a type registration",
+       {{string, nullptr, "", A}},
+       "Name",
+       shape,
        TComponentNamePropertyEditor::EditorClass()},
       {"a type registration for strings", {{string, nullptr, "", A}}, "Caption", shape, A},
       {"no editor hides", {{integer, comp, "Tag", nullptr}}, "Tag", shape, nullptr},
-      {"hidden stays hidden under a later general one", {{integer, comp, "Tag", nullptr}, {integer, nullptr, "", A}},
-       "Tag", circle, nullptr},
+      {"hidden stays hidden under a later general one",
+       {{integer, comp, "Tag", nullptr}, {integer, nullptr, "", A}},
+       "Tag",
+       circle,
+       nullptr},
       {"hidden only where it applies", {{integer, comp, "Tag", nullptr}}, "Count", shape, Int},
-      {"a later equal registration shows it again", {{integer, comp, "Tag", nullptr}, {integer, comp, "Tag", B}},
-       "Tag", shape, B},
+      {"a later equal registration shows it again",
+       {{integer, comp, "Tag", nullptr}, {integer, comp, "Tag", B}},
+       "Tag",
+       shape,
+       B},
       {"the same registration again is no later one",
-       {{integer, nullptr, "", A}, {integer, nullptr, "", B}, {integer, nullptr, "", A}}, "Tag", shape, B},
+       {{integer, nullptr, "", A}, {integer, nullptr, "", B}, {integer, nullptr, "", A}},
+       "Tag",
+       shape,
+       B},
       {"the same registration again, its name in other letters",
-       {{integer, nullptr, "Tag", A}, {integer, nullptr, "Tag", B}, {integer, nullptr, "TAG", A}}, "Tag", shape, B},
+       {{integer, nullptr, "Tag", A}, {integer, nullptr, "Tag", B}, {integer, nullptr, "TAG", A}},
+       "Tag",
+       shape,
+       B},
       {"hiding again does not hide what a later one shows",
-       {{integer, comp, "Tag", nullptr}, {integer, comp, "Tag", B}, {integer, comp, "Tag", nullptr}}, "Tag", shape, B},
+       {{integer, comp, "Tag", nullptr}, {integer, comp, "Tag", B}, {integer, comp, "Tag", nullptr}},
+       "Tag",
+       shape,
+       B},
       {"another editor for the same property is a registration of its own",
-       {{integer, nullptr, "", A}, {integer, nullptr, "", B}, {integer, nullptr, "", C}}, "Tag", shape, C},
+       {{integer, nullptr, "", A}, {integer, nullptr, "", B}, {integer, nullptr, "", C}},
+       "Tag",
+       shape,
+       C},
   };
   for (const auto& c : cases) {
     TPropertyEditorRegistry registry;
@@ -176,9 +200,9 @@ TEST_F(PropertyEditorsOfAnObject, ARegistrationWithoutEditorHidesTag) {
 }
 
 TEST_F(PropertyEditorsOfAnObject, SeveralObjectsShareTheirCommonMultiSelectProperties) {
-  EXPECT_EQ(NamesOf(GetPersistentProperties({doc.ShapeA, doc.CircleB}, doc.Hook)),
-            (std::vector<std::string>{"Tag", "Sides", "Scale", "Visible", "Kind", "Caption", "Count", "Partner",
-                                      "Origin"}));
+  EXPECT_EQ(
+      NamesOf(GetPersistentProperties({doc.ShapeA, doc.CircleB}, doc.Hook)),
+      (std::vector<std::string>{"Tag", "Sides", "Scale", "Visible", "Kind", "Caption", "Count", "Partner", "Origin"}));
   EXPECT_EQ(NamesOf(GetPersistentProperties({doc.ShapeA, doc.OtherA}, doc.Hook)), (std::vector<std::string>{"Tag"}));
   auto tag = CreatePropertyEditor({doc.ShapeA, doc.OtherA}, "tag", doc.Hook);
   ASSERT_NE(tag, nullptr);

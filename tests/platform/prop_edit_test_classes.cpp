@@ -44,12 +44,11 @@ QM_IMPLEMENT_COMPONENT(TPeOther)
 void TPeOther::DeclareProperties(TPropertyList&) {}
 
 QM_IMPLEMENT_ITEM(TPeItem)
-void TPeItem::DeclareProperties(TPropertyList& P) {
-  P.Add("Component", &TPeItem::Component, &TPeItem::SetComponent);
-}
+void TPeItem::DeclareProperties(TPropertyList& P) { P.Add("Component", &TPeItem::Component, &TPeItem::SetComponent); }
 
 void TPeItem::SetComponent(TComponent* Value) {
   if (Value && !Value->InheritsFrom(TPeShape::StaticClass()))
-    throw Exception("Cannot assign a " + Value->ClassName() + " because the Component reference is restricted to TPeShape");
+    throw Exception("Cannot assign a " + Value->ClassName() +
+                    " because the Component reference is restricted to TPeShape");
   FComponent = Value;
 }

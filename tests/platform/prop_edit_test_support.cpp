@@ -19,7 +19,9 @@ void TPeHookRecorder::Subscribe(TPropertyEditorHook* Hook) {
 
 void TPeHookRecorder::Modified(TObject* Sender) { Log.push_back("Modified(" + PeNameOf(Sender) + ")"); }
 void TPeHookRecorder::RefreshPropertyValues() { Log.push_back("RefreshPropertyValues"); }
-void TPeHookRecorder::ComponentRenamed(TComponent* AComponent) { Log.push_back("ComponentRenamed(" + AComponent->Name() + ")"); }
+void TPeHookRecorder::ComponentRenamed(TComponent* AComponent) {
+  Log.push_back("ComponentRenamed(" + AComponent->Name() + ")");
+}
 void TPeHookRecorder::Revert(TPersistent* Instance, const TPropInfo* PropInfo) {
   Log.push_back("Revert(" + PeNameOf(Instance) + "." + PropInfo->Name + ")");
 }

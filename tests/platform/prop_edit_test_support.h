@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "prop_edit_test_classes.h"
 #include "platform/PropEditRegistry.h"
 #include "platform/PropertyEditorHook.h"
+#include "prop_edit_test_classes.h"
 
 // Writes "Modified(<name or class>)", "RefreshPropertyValues", "ComponentRenamed(<name>)" and
 // "Revert(<name or class>.<property>)" to its log.

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "prop_edit_test_support.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/PropEditors.h"
+#include "prop_edit_test_support.h"
 
 namespace {
 
@@ -59,9 +59,9 @@ TEST_F(SimpleEditors, IntegerAcceptsNumbersInsideTheTypesRange) {
   struct {
     const char* Text;
     const char* Message;
-  } refused[] = {{"21", "Value must be between 0 and 20"},     {"-1", "Value must be between 0 and 20"},
-                 {"$FF", "Value must be between 0 and 20"},    {"abc", "\"abc\" is not a valid integer value"},
-                 {"", "\"\" is not a valid integer value"},    {"1.5", "\"1.5\" is not a valid integer value"},
+  } refused[] = {{"21", "Value must be between 0 and 20"},       {"-1", "Value must be between 0 and 20"},
+                 {"$FF", "Value must be between 0 and 20"},      {"abc", "\"abc\" is not a valid integer value"},
+                 {"", "\"\" is not a valid integer value"},      {"1.5", "\"1.5\" is not a valid integer value"},
                  {"3 4", "\"3 4\" is not a valid integer value"}};
   for (const auto& c : refused) ExpectRefused(*e, c.Text, c.Message);
 }
@@ -90,8 +90,8 @@ TEST_F(SimpleEditors, SingleTextIsTheShortestWithAPointWhateverTheLocale) {
   struct {
     float Value;
     const char* Text;
-  } cases[] = {{1.0f, "1"},           {0.5f, "0.5"},       {0.1f, "0.1"},    {1.0f / 3.0f, "0.33333334"},
-               {-2.25f, "-2.25"},     {1e20f, "1e+20"},    {0.0f, "0"},      {0.612372458f, "0.61237246"}};
+  } cases[] = {{1.0f, "1"},       {0.5f, "0.5"},    {0.1f, "0.1"}, {1.0f / 3.0f, "0.33333334"},
+               {-2.25f, "-2.25"}, {1e20f, "1e+20"}, {0.0f, "0"},   {0.612372458f, "0.61237246"}};
   for (char separator : {'.', ','}) {
     FormatSettings.DecimalSeparator = separator;
     for (const auto& c : cases) {
@@ -107,7 +107,12 @@ TEST_F(SimpleEditors, SingleAcceptsAPointAndTheUsersSeparator) {
   struct {
     const char* Text;
     float Value;
-  } accepted[] = {{"0,75", 0.75f}, {"0.5", 0.5f}, {" 2 ", 2.0f}, {"-1,5", -1.5f}, {"+3", 3.0f}, {"1e-3", 0.001f},
+  } accepted[] = {{"0,75", 0.75f},
+                  {"0.5", 0.5f},
+                  {" 2 ", 2.0f},
+                  {"-1,5", -1.5f},
+                  {"+3", 3.0f},
+                  {"1e-3", 0.001f},
                   {"0.33333334", 1.0f / 3.0f}};
   for (const auto& c : accepted) {
     e->SetValue(c.Text);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "prop_edit_test_classes.h"
 #include "platform/PropertyEditorHook.h"
+#include "prop_edit_test_classes.h"
 
 namespace {
 
@@ -87,7 +87,11 @@ TEST_F(Hook, EveryEventCallsItsHandlersFromTheNewestToTheFirst) {
     const char* Event;
     std::function<void()> Fire;
   } cases[] = {
-      {"GetSelection", [&] { TPersistentSelectionList l; hook->GetSelection(l); }},
+      {"GetSelection",
+       [&] {
+         TPersistentSelectionList l;
+         hook->GetSelection(l);
+       }},
       {"SetSelection", [&] { hook->SetSelection(TPersistentSelectionList{shape}); }},
       {"ChangeLookupRoot", [&] { hook->SetLookupRoot(hook->LookupRoot() == root.get() ? nullptr : root.get()); }},
       {"RefreshPropertyValues", [&] { hook->RefreshPropertyValues(); }},
@@ -95,7 +99,11 @@ TEST_F(Hook, EveryEventCallsItsHandlersFromTheNewestToTheFirst) {
       {"Revert", [&] { hook->Revert(shape, TPeShape::StaticClass()->FindProperty("Sides")); }},
       {"PersistentAdded(True)", [&] { hook->PersistentAdded(shape, true); }},
       {"PersistentDeleting", [&] { hook->PersistentDeleting(shape); }},
-      {"DeletePersistent", [&] { TPersistent* p = shape; hook->DeletePersistent(p); }},
+      {"DeletePersistent",
+       [&] {
+         TPersistent* p = shape;
+         hook->DeletePersistent(p);
+       }},
       {"ComponentRenamed", [&] { hook->ComponentRenamed(shape); }},
   };
   for (const auto& c : cases) {
@@ -134,7 +142,8 @@ TEST_F(Hook, SelectOnlyThisChoosesTheLookupRootByTheObject) {
     if (c.RootAfter != c.RootBefore) expected.push_back("Editor.ChangeLookupRoot");
     expected.push_back("Editor.SetSelection");
     EXPECT_EQ(log, expected);
-    EXPECT_TRUE(editor->LastSelection.IsEqual(c.Object ? TPersistentSelectionList{c.Object} : TPersistentSelectionList{}));
+    EXPECT_TRUE(
+        editor->LastSelection.IsEqual(c.Object ? TPersistentSelectionList{c.Object} : TPersistentSelectionList{}));
   }
 }
 
@@ -204,8 +213,9 @@ TEST_F(Hook, GetComponentFindsTheRootsComponentsWhateverTheLetterCase) {
   struct {
     const char* Name;
     TComponent* Expected;
-  } cases[] = {{"ShapeA", shape}, {"shapea", shape}, {"SHAPEA", shape}, {"Doc.ShapeA", shape},
-               {"doc.shapea", shape}, {"Other.ShapeA", nullptr}, {"Shape", nullptr}, {"", nullptr}, {"Doc", nullptr}};
+  } cases[] = {{"ShapeA", shape},     {"shapea", shape},     {"SHAPEA", shape},
+               {"Doc.ShapeA", shape}, {"doc.shapea", shape}, {"Other.ShapeA", nullptr},
+               {"Shape", nullptr},    {"", nullptr},         {"Doc", nullptr}};
   for (const auto& c : cases) EXPECT_EQ(hook->GetComponent(c.Name), c.Expected) << c.Name;
 }
 

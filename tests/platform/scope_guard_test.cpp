@@ -10,7 +10,9 @@ namespace {
 
 TEST(ScopeGuard, TheActionRunsWhenTheScopeEndsAndWhenAnExceptionPasses) {
   int runs = 0;
-  { const TScopeGuard guard([&runs] { ++runs; }); }
+  {
+    const TScopeGuard guard([&runs] { ++runs; });
+  }
   EXPECT_EQ(runs, 1);
   EXPECT_THROW(
       {
@@ -23,7 +25,9 @@ TEST(ScopeGuard, TheActionRunsWhenTheScopeEndsAndWhenAnExceptionPasses) {
 
 TEST(FailureGuard, TheActionRunsOnlyWhenAnExceptionLeavesTheScope) {
   int runs = 0;
-  { const TFailureGuard guard([&runs] { ++runs; }); }
+  {
+    const TFailureGuard guard([&runs] { ++runs; });
+  }
   EXPECT_EQ(runs, 0);
   EXPECT_THROW(
       {

@@ -29,14 +29,12 @@ TEST_P(SingleChange, StoresOnlyAChange) {
   else EXPECT_EQ(std::memcmp(&field, &c.Old, sizeof field), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SingleChange,
-                         ::testing::Values(TSingleCase{"Equal", 1.5f, 1.5f, false},
-                                           TSingleCase{"Different", 1.5f, 2.0f, true},
-                                           TSingleCase{"SignedZeros", 0.0f, -0.0f, false},
-                                           TSingleCase{"NaNNew", 1.0f, NaN, false},
-                                           TSingleCase{"NaNOld", NaN, 1.0f, false},
-                                           TSingleCase{"NaNBoth", NaN, NaN, false},
-                                           TSingleCase{"Infinity", 1.0f, Inf, true}),
-                         [](const ::testing::TestParamInfo<TSingleCase>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SingleChange,
+    ::testing::Values(TSingleCase{"Equal", 1.5f, 1.5f, false}, TSingleCase{"Different", 1.5f, 2.0f, true},
+                      TSingleCase{"SignedZeros", 0.0f, -0.0f, false}, TSingleCase{"NaNNew", 1.0f, NaN, false},
+                      TSingleCase{"NaNOld", NaN, 1.0f, false}, TSingleCase{"NaNBoth", NaN, NaN, false},
+                      TSingleCase{"Infinity", 1.0f, Inf, true}),
+    [](const ::testing::TestParamInfo<TSingleCase>& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(FloatText, TinyMagnitudesRoundToASubnormalOrASignedZero) {
       {"-1E-50", -0.0f},
       {"0.0000000000000000000000000000000000000000000000000001", 0.0f},
       {"0.000000001e-99999999999999999999", 0.0f},
-      {"7e-46", 0.0f},   // below half the smallest subnormal
+      {"7e-46", 0.0f},  // below half the smallest subnormal
       {"8e-46", minSubnormal},
       {"-1.4e-45", -minSubnormal},
       {"1e-40", std::bit_cast<float>(uint32_t{71362})},
@@ -103,8 +103,8 @@ TEST(FloatText, TinyMagnitudesRoundToASubnormalOrASignedZero) {
     ASSERT_TRUE(f.has_value()) << c.Text;
     EXPECT_EQ(std::bit_cast<uint32_t>(*f), std::bit_cast<uint32_t>(c.Value)) << c.Text;
   }
-  for (const char* huge : {"3.40282357e38", "-1e39", "1e400", "100000000000000000000000000000000000000000",
-                           "0.0001e99999999999999999999"})
+  for (const char* huge :
+       {"3.40282357e38", "-1e39", "1e400", "100000000000000000000000000000000000000000", "0.0001e99999999999999999999"})
     EXPECT_FALSE(TextToSingle(huge)) << huge;
   EXPECT_EQ(TextToSingle("3.4028234e38"), std::numeric_limits<float>::max());
 }

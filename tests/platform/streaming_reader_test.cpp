@@ -30,22 +30,22 @@ TTestThing* Thing(const TOwnedPtr<TComponent>& Root, int Index) {
 std::string Doc(const std::string& Children) { return "object TDataModule\r\n" + Children + "end\r\n"; }
 
 TEST(StreamingReader, ForwardReferencesUnknownNamesAndNil) {
-  auto root = Read(Doc(
-      "  object A: TTestThing\r\n"
-      "    Buddy = B\r\n"
-      "    Other = NoSuchThing\r\n"
-      "    Items = <\r\n"
-      "      item\r\n"
-      "        Component = B\r\n"
-      "      end\r\n"
-      "      item\r\n"
-      "        Component = Missing\r\n"
-      "      end>\r\n"
-      "  end\r\n"
-      "  object B: TTestThing\r\n"
-      "    Buddy = nil\r\n"
-      "    Other = Owner\r\n"
-      "  end\r\n"));
+  auto root =
+      Read(Doc("  object A: TTestThing\r\n"
+               "    Buddy = B\r\n"
+               "    Other = NoSuchThing\r\n"
+               "    Items = <\r\n"
+               "      item\r\n"
+               "        Component = B\r\n"
+               "      end\r\n"
+               "      item\r\n"
+               "        Component = Missing\r\n"
+               "      end>\r\n"
+               "  end\r\n"
+               "  object B: TTestThing\r\n"
+               "    Buddy = nil\r\n"
+               "    Other = Owner\r\n"
+               "  end\r\n"));
   TTestThing* a = Thing(root, 0);
   TTestThing* b = Thing(root, 1);
   EXPECT_EQ(a->FBuddy, b);
@@ -57,28 +57,28 @@ TEST(StreamingReader, ForwardReferencesUnknownNamesAndNil) {
 }
 
 TEST(StreamingReader, AComponentNamedOwnerWinsOverTheRoot) {
-  auto root = Read(Doc(
-      "  object A: TTestThing\r\n"
-      "    Other = owner\r\n"
-      "    Buddy = A.Sub\r\n"
-      "  end\r\n"
-      "  object Owner: TTestThing\r\n"
-      "  end\r\n"));
+  auto root =
+      Read(Doc("  object A: TTestThing\r\n"
+               "    Other = owner\r\n"
+               "    Buddy = A.Sub\r\n"
+               "  end\r\n"
+               "  object Owner: TTestThing\r\n"
+               "  end\r\n"));
   EXPECT_EQ(Thing(root, 0)->FOther, root->Components(1));
   EXPECT_EQ(Thing(root, 0)->FBuddy, nullptr);
 }
 
 TEST(StreamingReader, RepeatedNamesAreMadeUniqueAndReferencesNameTheFirst) {
-  auto root = Read(Doc(
-      "  object Foo: TTestThing\r\n  end\r\n"
-      "  object Foo: TTestThing\r\n  end\r\n"
-      "  object foo: TTestThing\r\n  end\r\n"
-      "  object Foo1: TTestThing\r\n  end\r\n"
-      "  object A9: TTestThing\r\n  end\r\n"
-      "  object A9: TTestThing\r\n  end\r\n"
-      "  object B009: TTestThing\r\n  end\r\n"
-      "  object B009: TTestThing\r\n  end\r\n"
-      "  object TTestThing\r\n    Buddy = FOO\r\n  end\r\n"));
+  auto root =
+      Read(Doc("  object Foo: TTestThing\r\n  end\r\n"
+               "  object Foo: TTestThing\r\n  end\r\n"
+               "  object foo: TTestThing\r\n  end\r\n"
+               "  object Foo1: TTestThing\r\n  end\r\n"
+               "  object A9: TTestThing\r\n  end\r\n"
+               "  object A9: TTestThing\r\n  end\r\n"
+               "  object B009: TTestThing\r\n  end\r\n"
+               "  object B009: TTestThing\r\n  end\r\n"
+               "  object TTestThing\r\n    Buddy = FOO\r\n  end\r\n"));
   std::vector<std::string> names;
   for (TComponent* c : root->ComponentList()) names.push_back(c->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"Foo", "Foo1", "foo2", "Foo3", "A9", "A10", "B009", "B10", ""}));
@@ -147,19 +147,19 @@ TEST(StreamingReader, SinglesAcceptIntegersAndLinesApplyInFileOrderThroughTheAcc
 }
 
 TEST(StreamingReader, ACollectionIsEmptiedBeforeItIsFilledAgain) {
-  auto root = Read(Doc(
-      "  object A: TTestThing\r\n"
-      "    Items = <\r\n"
-      "      item\r\n"
-      "        Component = A\r\n"
-      "      end\r\n"
-      "      item\r\n"
-      "        Component = A\r\n"
-      "      end>\r\n"
-      "    Items = <\r\n"
-      "      item\r\n"
-      "      end>\r\n"
-      "  end\r\n"));
+  auto root =
+      Read(Doc("  object A: TTestThing\r\n"
+               "    Items = <\r\n"
+               "      item\r\n"
+               "        Component = A\r\n"
+               "      end\r\n"
+               "      item\r\n"
+               "        Component = A\r\n"
+               "      end>\r\n"
+               "    Items = <\r\n"
+               "      item\r\n"
+               "      end>\r\n"
+               "  end\r\n"));
   TTestThing* a = Thing(root, 0);
   ASSERT_EQ(a->Items()->Count(), 1);
   EXPECT_EQ(a->Items()->Item(0)->Component(), nullptr);
@@ -244,7 +244,8 @@ const TErrorCase kErrorCases[] = {
     {"object A: TTestThing\r\n  Count = -1\r\nend\r\n", "Error reading A.Count: Count must not be negative"},
     {"object A: TTestThing\r\n  Items = <\r\n    item\r\n      Colour = 1\r\n    end>\r\nend\r\n",
      "Error reading TTestRefItem.Colour: Unknown property: \"Colour\""},
-    {"object TDataModule\r\n  object A: TTestThing\r\n    Buddy = O\r\n  end\r\n  object O: TTestOther\r\n  end\r\nend\r\n",
+    {"object TDataModule\r\n  object A: TTestThing\r\n    Buddy = O\r\n  end\r\n  object O: TTestOther\r\n  "
+     "end\r\nend\r\n",
      "Error reading A.Buddy: Cannot assign a TTestOther to a property of type TTestThing"},
     {"object TDataModule\r\n  object A: TTestThing\r\n    Items = <\r\n      item\r\n        Component = O\r\n"
      "      end>\r\n  end\r\n  object O: TTestOther\r\n  end\r\nend\r\n",

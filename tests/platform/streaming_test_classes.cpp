@@ -104,13 +104,12 @@ void TTestThing::DeclareProperties(TPropertyList& P) {
 void TTestThing::DefineProperties(TFiler& Filer) {
   TComponent::DefineProperties(Filer);
   Filer.DefineBinaryProperty(
-      "Blob", [this](const std::vector<uint8_t>& Bytes) { FBlob = Bytes; }, [this] { return FBlob; },
-      !FBlob.empty());
+      "Blob", [this](const std::vector<uint8_t>& Bytes) { FBlob = Bytes; }, [this] { return FBlob; }, !FBlob.empty());
 }
 
 TClass FindTestClass(std::string_view Name) {
-  for (TClass c : {TDataModule::StaticClass(), TTestThing::StaticClass(), TTestOther::StaticClass(),
-                   TComponent::StaticClass()})
+  for (TClass c :
+       {TDataModule::StaticClass(), TTestThing::StaticClass(), TTestOther::StaticClass(), TComponent::StaticClass()})
     if (SameText(c->ClassName(), Name)) return c;
   return nullptr;
 }

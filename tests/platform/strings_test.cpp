@@ -47,8 +47,8 @@ TEST(Strings, IdentifiersStartWithALetterOrUnderscore) {
   struct {
     const char* Text;
     bool Valid;
-  } cases[] = {{"A", true},    {"_", true},    {"a1_B", true}, {"", false},
-               {"1a", false},  {"a b", false}, {"a.b", false}, {"\xc3\xa4", false}};
+  } cases[] = {{"A", true},   {"_", true},    {"a1_B", true}, {"", false},
+               {"1a", false}, {"a b", false}, {"a.b", false}, {"\xc3\xa4", false}};
   for (const auto& c : cases) EXPECT_EQ(IsValidIdent(c.Text), c.Valid) << c.Text;
 }
 

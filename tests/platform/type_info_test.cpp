@@ -117,12 +117,12 @@ TEST(TypeInfo, KindsAndTypesFollowTheAccessors) {
     const char* TypeName;
     bool Writable;
   } cases[] = {
-      {"Name", TTypeKind::tkString, "AnsiString", true},   {"Tag", TTypeKind::tkInteger, "Integer", true},
-      {"Count", TTypeKind::tkInteger, "Integer", true},    {"Flag", TTypeKind::tkBool, "Boolean", true},
-      {"Ratio", TTypeKind::tkFloat, "Single", true},       {"Text", TTypeKind::tkString, "AnsiString", true},
+      {"Name", TTypeKind::tkString, "AnsiString", true},     {"Tag", TTypeKind::tkInteger, "Integer", true},
+      {"Count", TTypeKind::tkInteger, "Integer", true},      {"Flag", TTypeKind::tkBool, "Boolean", true},
+      {"Ratio", TTypeKind::tkFloat, "Single", true},         {"Text", TTypeKind::tkString, "AnsiString", true},
       {"Mode", TTypeKind::tkEnumeration, "TRttiMode", true}, {"Ref", TTypeKind::tkClass, "TComponent", true},
-      {"Level", TTypeKind::tkInteger, "TRttiLevel", true}, {"Constant", TTypeKind::tkInteger, "Integer", false},
-      {"Part", TTypeKind::tkClass, "TRttiPart", false},    {"List", TTypeKind::tkClass, "TOwnedCollection", false},
+      {"Level", TTypeKind::tkInteger, "TRttiLevel", true},   {"Constant", TTypeKind::tkInteger, "Integer", false},
+      {"Part", TTypeKind::tkClass, "TRttiPart", false},      {"List", TTypeKind::tkClass, "TOwnedCollection", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -187,16 +187,11 @@ TEST(TypeInfo, StoredAndDefaultRulesDecideWhatIsWritten) {
     bool Before;
     bool After;
   } cases[] = {
-      {"Name", [&] { o->SetName("Other"); }, false, false},
-      {"Tag", [&] { o->SetTag(3); }, false, true},
-      {"Count", [&] { o->FCount = 6; }, false, true},
-      {"Flag", [&] { o->FFlag = true; }, false, true},
-      {"Ratio", [&] { o->FRatio = 0.5f; }, false, true},
-      {"Text", [&] { o->FText = "x"; }, true, true},
-      {"Mode", [&] { o->FMode = rmSecond; }, false, true},
-      {"Ref", [&] { o->FRef = other.get(); }, false, true},
-      {"Level", [&] { o->FLevel = 3; }, true, true},
-      {"Extra", [&] { o->StoreExtra = false; }, true, false},
+      {"Name", [&] { o->SetName("Other"); }, false, false}, {"Tag", [&] { o->SetTag(3); }, false, true},
+      {"Count", [&] { o->FCount = 6; }, false, true},       {"Flag", [&] { o->FFlag = true; }, false, true},
+      {"Ratio", [&] { o->FRatio = 0.5f; }, false, true},    {"Text", [&] { o->FText = "x"; }, true, true},
+      {"Mode", [&] { o->FMode = rmSecond; }, false, true},  {"Ref", [&] { o->FRef = other.get(); }, false, true},
+      {"Level", [&] { o->FLevel = 3; }, true, true},        {"Extra", [&] { o->StoreExtra = false; }, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -106,7 +106,8 @@ const TOrbitCase OrbitCases[] = {
     {"PitchUp", 30, 0, PointMake(0, 2.5f, 4.330127f)},
     {"PitchDown", -30, 0, PointMake(0, -2.5f, 4.330127f)},
     {"PitchStopsShortOfThePole", 120, 0,
-     PointMake(0, static_cast<float>(5 * std::sin(89.9 * M_PI / 180)), static_cast<float>(5 * std::cos(89.9 * M_PI / 180)))},
+     PointMake(0, static_cast<float>(5 * std::sin(89.9 * M_PI / 180)),
+               static_cast<float>(5 * std::cos(89.9 * M_PI / 180)))},
 };
 
 class CameraOrbit : public ::testing::TestWithParam<TOrbitCase> {};

@@ -119,11 +119,10 @@ TEST_F(CoordinatesTest, EqualsTreatsPairsWithANaNAsEqual) {
     TVector V;
     bool Equal;
   } cases[] = {
-      {VectorMake(1, 2, 3, 0), true},      // NaN stored
-      {VectorMake(NaN, 2, 5, 0), true},    // NaN given
-      {VectorMake(1, 2, 0, -0.0f), true},  // -0 equals 0
-      {VectorMake(1, 2.5f, 0, 0), false},
-      {VectorMake(1, 2, 0, 1), false},  // w counts
+      {VectorMake(1, 2, 3, 0), true},                                       // NaN stored
+      {VectorMake(NaN, 2, 5, 0), true},                                     // NaN given
+      {VectorMake(1, 2, 0, -0.0f), true},                                   // -0 equals 0
+      {VectorMake(1, 2.5f, 0, 0), false}, {VectorMake(1, 2, 0, 1), false},  // w counts
   };
   for (const auto& k : cases) EXPECT_EQ(c->Equals(k.V), k.Equal);
 }

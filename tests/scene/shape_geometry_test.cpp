@@ -17,8 +17,8 @@ float Dot(const TMeshPoint& a, const TMeshPoint& b) { return a.X * b.X + a.Y * b
 
 std::set<std::tuple<float, float, float>> Corners(const TShapeMesh& M) {
   std::set<std::tuple<float, float, float>> s;
-  for (const auto& p : M.Positions) s.insert({std::round(p.X * 1e5f) / 1e5f, std::round(p.Y * 1e5f) / 1e5f,
-                                              std::round(p.Z * 1e5f) / 1e5f});
+  for (const auto& p : M.Positions)
+    s.insert({std::round(p.X * 1e5f) / 1e5f, std::round(p.Y * 1e5f) / 1e5f, std::round(p.Z * 1e5f) / 1e5f});
   return s;
 }
 

@@ -107,9 +107,8 @@ const TShapeCase ShapeCases[] = {
        return static_cast<TGLBaseSceneObject*>(c);
      },
      TShapeKind::skCone3, 1, ScaleMatrix(0.25f, 2, 0.25f), PackRgba(1, 0, 0, 1)},
-    {"ConeOfManySlicesIsStillCollected",
-     [] { return static_cast<TGLBaseSceneObject*>(new TGLCone(nullptr)); }, TShapeKind::skCone3, 1,
-     ScaleMatrix(0.5f, 1, 0.5f), PackRgba(0.8f, 0.8f, 0.8f, 1)},
+    {"ConeOfManySlicesIsStillCollected", [] { return static_cast<TGLBaseSceneObject*>(new TGLCone(nullptr)); },
+     TShapeKind::skCone3, 1, ScaleMatrix(0.5f, 1, 0.5f), PackRgba(0.8f, 0.8f, 0.8f, 1)},
     {"ConeWithoutPartsCollectsNothing",
      [] {
        auto* c = new TGLCone(nullptr);
@@ -147,8 +146,7 @@ const TShapeCase ShapeCases[] = {
        return static_cast<TGLBaseSceneObject*>(l);
      },
      TShapeKind::skSegment, 2,
-     Rows(VectorMake(0, 1, 0), VectorMake(0, 1, 0), VectorMake(0, 0, 1), PointMake(0, -0.5f, 1)),
-     PackRgba(1, 0, 1, 1)},
+     Rows(VectorMake(0, 1, 0), VectorMake(0, 1, 0), VectorMake(0, 0, 1), PointMake(0, -0.5f, 1)), PackRgba(1, 0, 1, 1)},
     {"LinesOfOneNodeCollectNothing",
      [] {
        auto* l = new TGLLines(nullptr);
@@ -269,7 +267,8 @@ TEST_F(NestedProxies, ASceneCollectedForAViewerIsInWorldSpace) {
   CollectSceneRenderList(*Scene, world);
   ASSERT_EQ(Instances(world, TShapeKind::skCube).size(), 1u);
   const TMatrix placed = InstanceMatrix(Instances(world, TShapeKind::skCube)[0].M);
-  ExpectMatrixNear(MatrixMultiply(placed, Camera->ViewMatrix()), InstanceMatrix(Instances(eye, TShapeKind::skCube)[0].M));
+  ExpectMatrixNear(MatrixMultiply(placed, Camera->ViewMatrix()),
+                   InstanceMatrix(Instances(eye, TShapeKind::skCube)[0].M));
   ASSERT_TRUE(world.HasLight);
   ExpectNear(PointMake(world.LightPosition[0], world.LightPosition[1], world.LightPosition[2]),
              VectorTransform(PointMake(2, 5, 1), Scene->Objects()->Matrix()));
@@ -433,13 +432,15 @@ TEST_P(SceneRenderWalk, BatchesTogetherHoldTheWholeListInOrder) {
   }
   EXPECT_FALSE(walk.InProgress());
   EXPECT_EQ(batches > 1, budget < whole.InstanceCount());
-  for (int k = 0; k < ShapeKindCount; ++k) EXPECT_TRUE(SameRecords(joined.Instances[k], whole.Instances[k])) << "kind " << k;
+  for (int k = 0; k < ShapeKindCount; ++k)
+    EXPECT_TRUE(SameRecords(joined.Instances[k], whole.Instances[k])) << "kind " << k;
   // Over, the walk collects nothing more.
   EXPECT_TRUE(walk.CollectNext(batch, budget));
   EXPECT_EQ(batch.InstanceCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Budgets, SceneRenderWalk, ::testing::Values(size_t{1}, size_t{7}, size_t{100}, size_t{1} << 20));
+INSTANTIATE_TEST_SUITE_P(Budgets, SceneRenderWalk,
+                         ::testing::Values(size_t{1}, size_t{7}, size_t{100}, size_t{1} << 20));
 
 // A change of the objects ends what a walk may read: started again, it collects the new scene.
 TEST_F(SceneRenderWalk, StartedAgainAfterAChangeCollectsTheNewScene) {

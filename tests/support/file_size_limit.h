@@ -3,8 +3,8 @@
 // write fails with EFBIG (a limit applies to root as well, where permission bits do not).
 // SIGXFSZ is ignored meanwhile, so the write returns its error instead of ending the process;
 // the previous limit and handler are restored at the end.
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 class TFileSizeLimit {
 public:

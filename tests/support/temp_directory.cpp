@@ -1,7 +1,7 @@
 #include "support/temp_directory.h"
 
-#include <stdexcept>
 #include <stdlib.h>
+#include <stdexcept>
 #include <string>
 
 TTempDirectory::TTempDirectory() {

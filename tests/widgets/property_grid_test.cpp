@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "support/message_box_answer.h"
-#include "test_subject.h"
 #include "platform/Format.h"
 #include "platform/PropEditRegistry.h"
 #include "platform/PropertyEditorHook.h"
+#include "support/message_box_answer.h"
+#include "test_subject.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/PropertyGrid.h"
 
@@ -70,7 +70,8 @@ public:
   QTreeWidget* Tree() { return Grid.Tree(); }
   std::vector<std::string> TopLevelNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < Tree()->topLevelItemCount(); ++i) names.push_back(Tree()->topLevelItem(i)->text(0).toStdString());
+    for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+      names.push_back(Tree()->topLevelItem(i)->text(0).toStdString());
     return names;
   }
   std::string Value(const std::string& Path) {

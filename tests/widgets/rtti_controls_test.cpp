@@ -140,7 +140,7 @@ struct TTrackBarKeyCase {
 TEST_F(RttiControls, TrackBarKeysWriteEachStep) {
   BindAll();
   const TTrackBarKeyCase cases[] = {
-      {Qt::Key_Left, 20, 19, 1},     {Qt::Key_Right, 5, 6, 1},  {Qt::Key_Home, 12, 0, 1},
+      {Qt::Key_Left, 20, 19, 1},     {Qt::Key_Right, 5, 6, 1},   {Qt::Key_Home, 12, 0, 1},
       {Qt::Key_PageDown, 12, 11, 1}, {Qt::Key_Right, 20, 20, 0},  // already at the end: nothing to write
   };
   for (const auto& c : cases) {

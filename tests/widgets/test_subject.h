@@ -72,7 +72,9 @@ class TTestReferenceItem : public TCollectionItem {
   explicit TTestReferenceItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
   TComponent* Component() const { return FComponent; }
   void SetComponent(TComponent* Value) { FComponent = Value; }
-  std::string GetDisplayName() const override { return FComponent ? FComponent->Name() : TCollectionItem::GetDisplayName(); }
+  std::string GetDisplayName() const override {
+    return FComponent ? FComponent->Name() : TCollectionItem::GetDisplayName();
+  }
 
 protected:
   ~TTestReferenceItem() override = default;

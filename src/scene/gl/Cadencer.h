@@ -61,7 +61,7 @@ private:
   TGLSceneViewer* FViewer = nullptr;
   std::unique_ptr<QObject> FQtContext;  // holds the connections and the timer
   QTimer* FTimer = nullptr;
-  QElapsedTimer FRunning;  // since the clock last started
+  QElapsedTimer FRunning;   // since the clock last started
   double FStoppedTime = 0;  // the time run before that
   double FLastProgressTime = 0;
 };

@@ -92,7 +92,6 @@ TIndexedMesh IndexMesh(const TShapeMesh& Mesh) {
   return m;
 }
 
-
 // The corner path's vertex: a corner placed by its shape's matrix, and the shape's colour.
 struct TCornerVertex {
   float X, Y, Z;
@@ -186,10 +185,8 @@ bool TGLRenderer::SetUpKind(TShapeKind Kind) {
     glGenVertexArrays(1, &store.Vao);
     glBindVertexArray(store.Vao);
     glGenBuffers(1, &store.Buffer);
-    if (FPath == TDrawPath::dpInstanced)
-      SetUpInstancedStore(b, store);
-    else
-      SetUpCornerStore(b, store);
+    if (FPath == TDrawPath::dpInstanced) SetUpInstancedStore(b, store);
+    else SetUpCornerStore(b, store);
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -331,10 +328,8 @@ size_t TGLRenderer::WriteShapes(const TKindBuffers& b, const TShapeInstances& In
   size_t front = 0, back = Instances.size();
   for (const TShapeInstance& s : Instances) {
     unsigned char* at = Out + (solid && Mirrors(s) ? --back : front++) * bytes;
-    if (FPath == TDrawPath::dpInstanced)
-      std::memcpy(at, &s, sizeof s);
-    else
-      PlaceCorners(s, b.Corners, reinterpret_cast<TCornerVertex*>(at));
+    if (FPath == TDrawPath::dpInstanced) std::memcpy(at, &s, sizeof s);
+    else PlaceCorners(s, b.Corners, reinterpret_cast<TCornerVertex*>(at));
   }
   return front;
 }
@@ -366,8 +361,9 @@ void TGLRenderer::PointInstanceAttributes(const TStore& Store, int First) {
   const GLsizei stride = sizeof(TShapeInstance);
   const size_t base = static_cast<size_t>(First) * stride;
   for (unsigned row = 0; row < 4; ++row)
-    glVertexAttribPointer(MatrixAttr + row, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(TShapeInstance, M) + size_t{row} * 3 * sizeof(float)));
+    glVertexAttribPointer(
+        MatrixAttr + row, 3, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(base + offsetof(TShapeInstance, M) + size_t{row} * 3 * sizeof(float)));
   // The packed colour's bytes are R, G, B, A in memory order (R in the lowest byte, little-endian).
   glVertexAttribPointer(ColourAttr, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                         reinterpret_cast<const void*>(base + offsetof(TShapeInstance, Rgba)));
@@ -393,10 +389,8 @@ void TGLRenderer::DrawShapes(const TKindBuffers& b, int First, int Count) {
 void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection) {
   FDrawCalls = 0;
   if (!FInitialized) return;
-  if (List.Revision != FUploadedRevision)
-    Upload(List);
-  else
-    ReleaseStore(1 - FStore);  // only the camera moves: the other store is not needed meanwhile
+  if (List.Revision != FUploadedRevision) Upload(List);
+  else ReleaseStore(1 - FStore);  // only the camera moves: the other store is not needed meanwhile
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 

@@ -119,7 +119,7 @@ private:
 
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   TKindBuffers FKinds[ShapeKindCount];
-  int FStore = 0;  // the store of every kind that the last upload wrote
+  int FStore = 0;                          // the store of every kind that the last upload wrote
   GLsync FFences[2] = {nullptr, nullptr};  // set after the last drawing from each store
   int FViewLoc = -1, FProjectionLoc = -1, FLightLoc = -1, FLitLoc = -1, FAmbientLoc = -1, FDiffuseLoc = -1;
   bool FInitialized = false;

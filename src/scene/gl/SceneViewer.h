@@ -172,7 +172,7 @@ private:
   int FFrameCount = 0;
   int FDrawCalls = 0;
   int FSamples = -1;
-  QElapsedTimer FMonitorClock;  // runs from the viewer's making
-  qint64 FMonitorStart = 0;      // nanoseconds on FMonitorClock: the last reset
+  QElapsedTimer FMonitorClock;              // runs from the viewer's making
+  qint64 FMonitorStart = 0;                 // nanoseconds on FMonitorClock: the last reset
   qint64 FFrameStart = 0, FImageStart = 0;  // when the frame in progress, and FImage's, began
 };

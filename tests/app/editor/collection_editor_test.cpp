@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "main_editor_fixture.h"
 #include "app/MainForm.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
+#include "main_editor_fixture.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/PersistentPropEdits.h"
 #include "widgets/CollectionEditor.h"

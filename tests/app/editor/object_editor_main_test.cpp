@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "main_editor_fixture.h"
 #include "app/MainForm.h"
 #include "engine/IFS.h"
 #include "engine/VVariableFractal.h"
+#include "main_editor_fixture.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/PropertyEditorHook.h"
 #include "widgets/PropertyGrid.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "main_editor_fixture.h"
 #include "app/MainForm.h"
 #include "engine/ComponentReferences.h"
 #include "engine/VVariableFractal.h"
+#include "main_editor_fixture.h"
 #include "objecteditor/ObjectEditor.h"
 
 namespace {
@@ -70,10 +70,10 @@ TEST_P(ClearedNameTest, IsRefusedAndTheSavedDocumentKeepsTheNameAndItsReferences
   EXPECT_EQ(FErrors->Errors.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, ClearedNameTest,
-                         ::testing::Values(TClearedName{"TVVariableFractal", "MixedSierpinski",
-                                                        {"MixedSierpinski", "Sierpinski"}},
-                                           TClearedName{"TIFS", "SierpinskiContractToHalf",
-                                                        {"SierpinskiContractToHalf", "SierpinskiContractToThird"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Objects, ClearedNameTest,
+    ::testing::Values(
+        TClearedName{"TVVariableFractal", "MixedSierpinski", {"MixedSierpinski", "Sierpinski"}},
+        TClearedName{"TIFS", "SierpinskiContractToHalf", {"SierpinskiContractToHalf", "SierpinskiContractToThird"}}));
 
 }  // namespace

@@ -61,7 +61,6 @@ public:
   }
 
 protected:
-
   TProgressLog FLog;
   TGLBaseSceneObject* FMoved = nullptr;
   int FProgressDuringAFrame = 0;

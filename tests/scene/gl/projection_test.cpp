@@ -28,7 +28,8 @@ TEST_P(FieldOfViewTest, FollowsLensAndViewHeight) {
 INSTANTIATE_TEST_SUITE_P(
     Lenses, FieldOfViewTest,
     ::testing::Values(TFovCase{50, 1, 480, 2 * std::atan(240 / (50 * PixelsPerMillimetre)) * 180 / Pi},  // default lens
-                      TFovCase{50, 5, 480, 2 * std::atan(240 / (250 * PixelsPerMillimetre)) * 180 / Pi},  // camera reset
+                      TFovCase{50, 5, 480,
+                               2 * std::atan(240 / (250 * PixelsPerMillimetre)) * 180 / Pi},  // camera reset
                       TFovCase{63.5, 1, 480, 90.0},  // half height = lens: 63.5 mm at 96 pixels per inch is 240 pixels
                       TFovCase{50, 5, 960, 2 * std::atan(480 / (250 * PixelsPerMillimetre)) * 180 / Pi}));
 

@@ -66,8 +66,8 @@ TEST_P(RendererPixelTest, ShowsTheShapeOnWhite) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RendererPixelTest,
     ::testing::Values(
-        TPixelCase{"Tetrahedron", [](TRenderList& L) { L.Instances[0].push_back(Tetrahedron(0, 0, -3, Red)); }, 0,
-                   0, IsRedDominant},
+        TPixelCase{"Tetrahedron", [](TRenderList& L) { L.Instances[0].push_back(Tetrahedron(0, 0, -3, Red)); }, 0, 0,
+                   IsRedDominant},
         // A mirrored matrix turns the winding over; its faces are still drawn and lit.
         TPixelCase{"MirroredTetrahedron",
                    [](TRenderList& L) { L.Instances[0].push_back(Tetrahedron(0, 0, -3, Red, -1)); }, 0, 0,
@@ -82,9 +82,9 @@ TEST_F(RendererTest, TetrahedronCoversItsOutlineOnly) {
   TRenderList L;
   L.Instances[0].push_back(Tetrahedron(0, 0, -3, Red));
   const QImage img = Draw(L);
-  EXPECT_TRUE(IsRedDominant(img.pixel(PixelAt(0, 0.5f))));    // just below the apex
-  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0, 0.75f))));         // above the apex at 0.61
-  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0.7f, 0))));          // right of the base's half width 0.5
+  EXPECT_TRUE(IsRedDominant(img.pixel(PixelAt(0, 0.5f))));  // just below the apex
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0, 0.75f))));       // above the apex at 0.61
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0.7f, 0))));        // right of the base's half width 0.5
   EXPECT_TRUE(IsWhite(img.pixel(PixelAt(-0.7f, 0))));
 }
 
@@ -136,10 +136,8 @@ TEST_F(RendererTest, ManyInstancesTakeOneDrawCallPerKind) {
     for (int j = 0; j < n; ++j) {
       const float x = -1.1f + 2.2f * (float(i) + 0.5f) / float(n), y = -1.1f + 2.2f * (float(j) + 0.5f) / float(n);
       const int kind = (i + j) % 3;
-      if (kind == 2)
-        L.Instances[2].push_back(PlacedInstance(0.02f, 1, 1, x - 0.01f, y, -3, Blue));
-      else
-        L.Instances[kind].push_back(PlacedInstance(0.02f, 0.02f, 0.02f, x, y, -3, kind == 0 ? Red : Green));
+      if (kind == 2) L.Instances[2].push_back(PlacedInstance(0.02f, 1, 1, x - 0.01f, y, -3, Blue));
+      else L.Instances[kind].push_back(PlacedInstance(0.02f, 0.02f, 0.02f, x, y, -3, kind == 0 ? Red : Green));
     }
   ASSERT_EQ(L.InstanceCount(), 10000u);
   const QImage img = Draw(L);
@@ -242,8 +240,7 @@ TEST_P(RendererBatchTest, ListsDrawnOneAfterAnotherAllShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RendererBatchTest,
-                         ::testing::Values(TDrawPath::dpPlacedCorners, TDrawPath::dpInstanced),
-                         [](const auto& Info) {
+                         ::testing::Values(TDrawPath::dpPlacedCorners, TDrawPath::dpInstanced), [](const auto& Info) {
                            return std::string(Info.param == TDrawPath::dpInstanced ? "Instanced" : "Corners");
                          });
 

@@ -49,7 +49,6 @@ public:
   TGLSceneViewer& Viewer() { return FViewer; }
 
 protected:
-
   TGLScene* FScene = nullptr;
   TGLCone* FCone = nullptr;
   TGLDummyCube* FTarget = nullptr;
@@ -81,7 +80,9 @@ TEST_F(SceneViewerTest, RedrawsWhenTheSceneChanges) {
 }
 
 // Waits until the view has drawn all that showing it asked for.
-void Settle() { WaitFor([] { return false; }, 60); }
+void Settle() {
+  WaitFor([] { return false; }, 60);
+}
 
 // Nothing changed: nothing is drawn, however long the view waits.
 TEST_F(SceneViewerTest, DoesNotRedrawAtRest) {
@@ -120,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRedrawCase{"CameraZooms", [](SceneViewerTest& Test) { Test.Camera()->AdjustDistanceToTarget(1.5f); }, false},
         TRedrawCase{"SceneScaleChanges", [](SceneViewerTest& Test) { Test.Camera()->SetSceneScale(3); }, false},
         TRedrawCase{"ViewerResized", [](SceneViewerTest& Test) { Test.Viewer().resize(180, 160); }, false},
-        TRedrawCase{"BackgroundChanges", [](SceneViewerTest& Test) { Test.Viewer().SetBackgroundColor(Qt::gray); }, false},
+        TRedrawCase{"BackgroundChanges", [](SceneViewerTest& Test) { Test.Viewer().SetBackgroundColor(Qt::gray); },
+                    false},
         TRedrawCase{"ObjectMoves", [](SceneViewerTest& Test) { Test.Cone()->Translate(0.1f, 0, 0); }, true},
         TRedrawCase{"SceneRebuilt",
                     [](SceneViewerTest& Test) {
@@ -137,13 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneViewerTest, CameraOnlyFrameDrawsTheKeptInstancesFromTheNewView) {
   Settle();
   const int walks = FViewer.TraversalCount(), frames = FViewer.FrameCount();
-  FCamera->MoveAroundTarget(0, 90);  // now on +X, the cone still at the centre
+  FCamera->MoveAroundTarget(0, 90);                                    // now on +X, the cone still at the centre
   FCone->Material().FrontProperties().Diffuse().SetColor(0, 1, 0, 1);  // unreported: not seen yet
   ASSERT_GT(FCamera->AbsolutePosition()[0], 2.9f);
   ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > frames; }));
   const QImage img = FViewer.grabFramebuffer();
   EXPECT_EQ(FViewer.TraversalCount(), walks);
-  EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2))) << std::hex << img.pixel(img.width() / 2, img.height() / 2);
+  EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2)))
+      << std::hex << img.pixel(img.width() / 2, img.height() / 2);
 }
 
 // An object that changes outside every scene (a buffer's content, shown through a proxy) is
@@ -185,7 +188,8 @@ TEST_F(SceneViewerTest, ForgetsAFreedCameraAndScene) {
 TEST_F(SceneViewerTest, FieldOfViewFollowsLensAndHeight) {
   FCamera->SetSceneScale(1);
   FViewer.resize(640, 480);
-  EXPECT_NEAR(FViewer.FieldOfView(), 2 * std::atan(240 / (50 * PixelsPerMillimetre)) * 180 / 3.14159265358979323846, 1e-4);
+  EXPECT_NEAR(FViewer.FieldOfView(), 2 * std::atan(240 / (50 * PixelsPerMillimetre)) * 180 / 3.14159265358979323846,
+              1e-4);
   // Far plane: DepthOfView beyond the target, 3 units away.
   EXPECT_NEAR(FViewer.Perspective().Far, 103, 1e-4);
 }
@@ -244,7 +248,8 @@ protected:
     const float c = 0.3f * float(std::cos(i)), s = 0.3f * float(std::sin(i));
     TMatrix m = IdentityHmgMatrix;
     m.M[0][0] = c, m.M[0][1] = s, m.M[1][0] = -s, m.M[1][1] = c, m.M[2][2] = 0.3f;
-    m.M[3][0] = float(0.6 * std::cos(i * 0.5)), m.M[3][1] = float(0.6 * std::sin(i * 0.5)), m.M[3][2] = -1 + 0.04f * float(i);
+    m.M[3][0] = float(0.6 * std::cos(i * 0.5)), m.M[3][1] = float(0.6 * std::sin(i * 0.5)),
+    m.M[3][2] = -1 + 0.04f * float(i);
     return m;
   }
   // The batched viewer has shown a complete frame.
@@ -294,7 +299,8 @@ TEST_F(BatchedFrameTest, StartsAgainWhenTheObjectsChange) {
   EXPECT_GT(FBatched.TraversalCount(), walks);
   EXPECT_EQ(FBatched.FrameCount(), 1);
   QImage img = FBatched.grabFramebuffer();
-  EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2))) << std::hex << img.pixel(img.width() / 2, img.height() / 2);
+  EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2)))
+      << std::hex << img.pixel(img.width() / 2, img.height() / 2);
 
   FCone->Translate(0, -5, 0);
   ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() == 2 && !FBatched.FrameInProgress(); }));
@@ -303,7 +309,8 @@ TEST_F(BatchedFrameTest, StartsAgainWhenTheObjectsChange) {
   ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); }));
   EXPECT_EQ(FBatched.TraversalCount(), walked + 1);  // the instances were not kept
   img = FBatched.grabFramebuffer();
-  EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2))) << std::hex << img.pixel(img.width() / 2, img.height() / 2);
+  EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2)))
+      << std::hex << img.pixel(img.width() / 2, img.height() / 2);
 }
 
 TEST(ShiftState, IncludesEveryNamedMember) {
