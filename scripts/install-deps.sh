@@ -16,8 +16,10 @@ packages=(
   xdotool x11-utils openbox
   # Tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  # The fuzz targets and the clang build: clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
+  # The checks of the code's form: formatting and the static checks
+  clang-format clang-tidy
 )
 
 missing=()

@@ -6,7 +6,12 @@
 #   2. build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer build; the whole suite again;
 #   3. build-fuzz/  clang + libFuzzer; every *_fuzzer target runs for 60 s on a copy of its seed
 #                   corpus fuzz/corpus/<target>/, with the dictionary fuzz/<target>.dict when
-#                   there is one.
+#                   there is one;
+#   4. build-clang/ the program's libraries and the program built with clang;
+#   5. the form of the code: scripts/check-format.sh (clang-format) and scripts/check-tidy.sh
+#                   (clang-tidy over src/ with build/'s compile commands).
+# Every build but the sanitizer one treats a warning as an error, with the strict warnings on
+# (shadowed names, conversions that may change a value or its sign).
 # Every stage runs even when an earlier one failed (the tests of a tree that did not build are
 # skipped); the script exits non-zero when any step or test failed.
 set -uo pipefail
@@ -51,6 +56,18 @@ run_suite() {
   if [[ $rc -ne 0 ]]; then
     failures+=("ctest in $dir")
     [[ -n "$summary" ]] || failed=$((failed + 1))
+  fi
+}
+
+# run_check NAME COMMAND...: one check that passes or fails as a whole.
+run_check() {
+  local name=$1
+  shift
+  stage "$name"
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    fail "$name"
   fi
 }
 
@@ -108,8 +125,9 @@ main() {
 
   # 1. Normal build, all tests.
   # Every option is given, so that a tree configured differently before is set right again.
+  strict=(-DQM_STRICT_WARNINGS=ON -DQM_WERROR=ON)
   if configure_and_build build RelWithDebInfo -DQM_BUILD_GUI=ON -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=ON \
-    -DQM_SANITIZE=OFF -DQM_FUZZ=OFF; then
+    -DQM_SANITIZE=OFF -DQM_FUZZ=OFF "${strict[@]}"; then
     run_suite build
   else
     fail "build of build/"
@@ -118,14 +136,14 @@ main() {
   # 2. Sanitizer build, all tests again: assertions on, -O1 (compiles faster than -O2 and keeps
   #    the sanitizers' stack traces close to the source).
   if configure_and_build build-asan Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DQM_BUILD_GUI=ON \
-    -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=OFF -DQM_SANITIZE=ON -DQM_FUZZ=OFF; then
+    -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=OFF -DQM_SANITIZE=ON -DQM_FUZZ=OFF -DQM_STRICT_WARNINGS=ON -DQM_WERROR=OFF; then
     run_suite build-asan ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   else
     fail "build of build-asan/"
   fi
 
   # 3. Fuzz targets.
-  if CC=clang CXX=clang++ configure_and_build build-fuzz RelWithDebInfo -DQM_FUZZ=ON -DQM_SANITIZE=OFF; then
+  if CC=clang CXX=clang++ configure_and_build build-fuzz RelWithDebInfo -DQM_FUZZ=ON -DQM_SANITIZE=OFF "${strict[@]}"; then
     mapfile -t fuzzers < <(find build-fuzz -path build-fuzz/run -prune -o \
       -type f -perm -u+x -name '*_fuzzer' -print | sort)
     if [[ ${#fuzzers[@]} -eq 0 ]]; then
@@ -137,6 +155,22 @@ main() {
     done
   else
     fail "build of build-fuzz/"
+  fi
+
+  # 4. The program with clang: its warnings too are errors.
+  if CC=clang CXX=clang++ configure_and_build build-clang RelWithDebInfo -DQM_BUILD_GUI=ON -DQM_BUILD_TESTS=OFF \
+    -DQM_BUILD_BENCH=OFF -DQM_SANITIZE=OFF -DQM_FUZZ=OFF "${strict[@]}"; then
+    passed=$((passed + 1))
+  else
+    fail "build of build-clang/"
+  fi
+
+  # 5. The form of the code.
+  run_check "format" bash scripts/check-format.sh
+  if [[ -f build/compile_commands.json ]]; then
+    run_check "clang-tidy" env JOBS="$jobs" bash scripts/check-tidy.sh build
+  else
+    fail "clang-tidy (build/ was not configured)"
   fi
 
   echo
