@@ -44,6 +44,7 @@
 #include "scene/Traversal.h"
 #include "scene/gl/Projection.h"
 #include "scene/gl/Renderer.h"
+#include "scene/gl/SceneViewer.h"
 
 namespace {
 
@@ -128,12 +129,7 @@ struct TVertex {
 class TFloorView : public QOpenGLWidget, protected QOpenGLExtraFunctions {
 public:
   TFloorView(TFloorScene& AScene, bool AInstanced) : FScene(AScene), FInstanced(AInstanced) {
-    QSurfaceFormat f = format();
-    f.setVersion(3, 3);
-    f.setProfile(QSurfaceFormat::CoreProfile);
-    f.setDepthBufferSize(24);
-    f.setSamples(4);
-    setFormat(f);
+    setFormat(TGLSceneViewer::SurfaceFormat(format()));
     setFixedSize(Width, Height);
   }
   ~TFloorView() override {

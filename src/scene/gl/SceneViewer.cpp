@@ -4,7 +4,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
-#include <QSurfaceFormat>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -27,13 +26,7 @@ double Distance(const TVector& a, const TVector& b) {
 }  // namespace
 
 TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRenderer(std::make_unique<TGLRenderer>()) {
-  QSurfaceFormat f = format();
-  f.setVersion(3, 3);
-  f.setProfile(QSurfaceFormat::CoreProfile);
-  f.setDepthBufferSize(24);
-  // Four-sample anti-aliasing; a platform without multisampling draws without it.
-  f.setSamples(4);
-  setFormat(f);
+  setFormat(SurfaceFormat(format()));
   setMouseTracking(true);
 
   FWatch = new TGLComponentWatch(nullptr);
@@ -53,6 +46,14 @@ TGLSceneViewer::~TGLSceneViewer() {
   WatchScene(nullptr);
   if (FCamera) FWatch->RemoveReference(FCamera);
   FreeAndNil(FWatch);
+}
+
+QSurfaceFormat TGLSceneViewer::SurfaceFormat(QSurfaceFormat Base) {
+  Base.setVersion(3, 3);
+  Base.setProfile(QSurfaceFormat::CoreProfile);
+  Base.setDepthBufferSize(24);
+  Base.setSamples(4);
+  return Base;
 }
 
 void TGLSceneViewer::SetCamera(TGLCamera* Value) {

@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
 #include <QSize>
+#include <QSurfaceFormat>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -91,6 +92,10 @@ public:
   // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
   // takes this many in its first batch, and an eighth of it in each batch after: about 80 ms of
   // drawing on a software rasteriser, so that the window answers between them.
+  // The format the view draws with: Base with OpenGL 3.3 core, a 24-bit depth buffer and four
+  // samples (a platform without multisampling draws without them).
+  static QSurfaceFormat SurfaceFormat(QSurfaceFormat Base);
+
   static constexpr size_t DefaultBatchBudget = size_t{1} << 20;
   static constexpr size_t FollowingBatchShare = 8;
   // The budget of the frames to come (at least 1); a frame in progress starts again with it.
