@@ -17,7 +17,10 @@
 //                            camera around its target.
 //   BM_DefaultStepped/k:K    the default document after Init and K Steps with the animation off,
 //                            as F9 and F8 leave it: the one frame drawn then, timed from the
-//                            Steps on; its peak memory is the figure (run it alone).
+//                            Steps on; its peak memory is the figure (run it alone), and
+//                            longest_stall_ms, the longest time the event loop did not run
+//                            meanwhile (a timer of 5 ms measures it): how long the window may
+//                            take to answer while the frame is drawn.
 //   BM_QuitQuestion/k:K      the same with the animation running: the window is closed as its
 //                            close box does, while frames are drawn, and the time until the quit
 //                            question shows is the figure (quit_question_ms); it is answered No.
@@ -53,6 +56,7 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -350,6 +354,15 @@ void BM_DefaultStepped(benchmark::State& State) {
   if (!s) return;
   // The caption's update restarts the frame count; it waits for the frame.
   s->Form->GLSimpleNavigation()->SetCaptionInterval(3600 * 1000);
+  double longestStall = 0;
+  auto lastTick = TClock::now();
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const auto now = TClock::now();
+    longestStall = std::max(longestStall, std::chrono::duration<double>(now - lastTick).count());
+    lastTick = now;
+  });
+  tick.start(5);
   for (auto _ : State) {
     const auto end = s->SteppedAt + std::chrono::seconds(600);
     while (s->Viewer->FrameCount() == s->FramesAtSteps && TClock::now() < end) s->RunFor(20);
@@ -357,6 +370,7 @@ void BM_DefaultStepped(benchmark::State& State) {
     State.SetIterationTime(std::chrono::duration<double>(TClock::now() - s->SteppedAt).count());
   }
   State.counters["peak_rss_mib"] = ReadUsage().PeakRssMiB;
+  State.counters["longest_stall_ms"] = longestStall * 1000.0;
   State.counters["shapes"] = s->Shapes();
 }
 

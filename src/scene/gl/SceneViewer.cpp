@@ -32,10 +32,10 @@ TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRender
   FWatch = new TGLComponentWatch(nullptr);
   FWatch->OnFreed = TComponentEvent(this, &TGLSceneViewer::ComponentRemoved);
   FWatch->OnChanged = TEvent<>(this, &TGLSceneViewer::WatchedChanged);
-  FBatchTimer = new QTimer(this);
-  FBatchTimer->setSingleShot(true);
-  FBatchTimer->setInterval(0);
-  connect(FBatchTimer, &QTimer::timeout, this, &TGLSceneViewer::DrawNextBatch);
+  FStepTimer = new QTimer(this);
+  FStepTimer->setSingleShot(true);
+  FStepTimer->setInterval(0);
+  connect(FStepTimer, &QTimer::timeout, this, &TGLSceneViewer::DrawNextStep);
   FMonitorClock.start();
 }
 
@@ -225,6 +225,7 @@ void TGLSceneViewer::DrawAtOnce() {
   gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
   gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   FRenderer->Render(FList, FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
+  FLastDrawn = &FList;
   FDrawCalls = FRenderer->DrawCallCount();
   ++FFrameCount;
 }
@@ -241,11 +242,44 @@ void TGLSceneViewer::StartBatchedFrame() {
     format.setSamples(std::max(FSamples, 0));
     FTarget = std::make_unique<QOpenGLFramebufferObject>(FFrameView.Size, format);
   }
-  DrawBatchIntoTarget(true);
-  FBatchTimer->start();
+  FStepping = true;
+  FWalkEnded = false;
+  std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
+  DrawStepIntoTarget(true);
+  FStepTimer->start();
 }
 
-void TGLSceneViewer::DrawBatchIntoTarget(bool First) {
+size_t TGLSceneViewer::StepBudget() const { return std::max<size_t>(FBatchBudget / FollowingBatchShare, 1); }
+
+bool TGLSceneViewer::ListDrawn() const {
+  for (int k = 0; k < ShapeKindCount; ++k)
+    if (FDrawnUpTo[k] < FList.Instances[k].size()) return false;
+  return true;
+}
+
+const TRenderList& TGLSceneViewer::NextStep() {
+  size_t room = StepBudget();
+  const bool whole = FList.InstanceCount() <= room &&
+                     std::all_of(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), [](size_t n) { return n == 0; });
+  if (whole) {
+    for (int k = 0; k < ShapeKindCount; ++k) FDrawnUpTo[k] = FList.Instances[k].size();
+    return FList;
+  }
+  FStep.Clear();
+  FStep.HasLight = FList.HasLight;
+  std::copy(std::begin(FList.LightPosition), std::end(FList.LightPosition), FStep.LightPosition);
+  for (int k = 0; k < ShapeKindCount && room > 0; ++k) {
+    const TShapeInstances& from = FList.Instances[k];
+    const size_t first = FDrawnUpTo[k], n = std::min(room, from.size() - first);
+    const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
+    FStep.Instances[k].assign(begin, begin + static_cast<std::ptrdiff_t>(n));
+    FDrawnUpTo[k] += n;
+    room -= n;
+  }
+  return FStep;
+}
+
+void TGLSceneViewer::DrawStepIntoTarget(bool First) {
   QOpenGLFunctions* gl = context()->functions();
   FTarget->bind();
   gl->glViewport(0, 0, FFrameView.Size.width(), FFrameView.Size.height());
@@ -254,14 +288,16 @@ void TGLSceneViewer::DrawBatchIntoTarget(bool First) {
     gl->glClearColor(c.redF(), c.greenF(), c.blueF(), 1);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  FRenderer->Render(FList, FFrameView.View, FFrameView.Projection);
+  const TRenderList& step = NextStep();
+  FRenderer->Render(step, FFrameView.View, FFrameView.Projection);
+  FLastDrawn = &step;
   FFrameDrawCalls += FRenderer->DrawCallCount();
-  // The driver starts on the batch while the event loop runs.
+  // The driver starts on the step while the event loop runs.
   gl->glFlush();
   gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
 }
 
-void TGLSceneViewer::DrawNextBatch() {
+void TGLSceneViewer::DrawNextStep() {
   if (!FrameInProgress()) return;
   TGLScene* scene = FCamera ? Scene() : nullptr;
   if (scene != FListScene || FListContentRevision != SceneContentRevision()) {
@@ -270,14 +306,18 @@ void TGLSceneViewer::DrawNextBatch() {
     update();
     return;
   }
-  const bool ended = FWalk.CollectNext(FList, FBatchBudget / FollowingBatchShare);
+  if (ListDrawn()) {
+    FWalkEnded = FWalk.CollectNext(FList, StepBudget());
+    std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
+  }
   makeCurrent();
-  DrawBatchIntoTarget(false);
+  DrawStepIntoTarget(false);
   doneCurrent();
-  if (!ended) {
-    FBatchTimer->start();
+  if (!FWalkEnded || !ListDrawn()) {
+    FStepTimer->start();
     return;
   }
+  FStepping = false;
   std::swap(FTarget, FImage);
   FImageView = FFrameView;
   FImageStart = FFrameStart;
@@ -287,7 +327,8 @@ void TGLSceneViewer::DrawNextBatch() {
 
 void TGLSceneViewer::StopFrame() {
   FWalk.Stop();
-  if (FBatchTimer) FBatchTimer->stop();
+  FStepping = false;
+  if (FStepTimer) FStepTimer->stop();
 }
 
 void TGLSceneViewer::PresentImage() {

@@ -13,11 +13,13 @@
 //   - A frame that fits one batch is drawn at once, as the paint runs, and its instances stay
 //     with the renderer: a paint after a change of the camera alone (an orbit, a zoom) draws
 //     them again without walking the scene or uploading them.
-//   - A larger frame is drawn batch after batch into an off-screen target with the same
-//     samples, the event loop running between the batches, and shown once complete; until then
-//     the last complete image is shown. A change of the objects (a rebuild, a Step) or of the
-//     size starts the frame again; a change of the camera or the background is drawn by the
-//     frame that follows the one in progress. Such a frame is walked anew for every view.
+//   - A larger frame is drawn step after step into an off-screen target with the same samples,
+//     the event loop running between the steps, and shown once complete; until then the last
+//     complete image is shown. A step draws at most an eighth of the budget: the first batch
+//     walked is drawn in several steps, and every batch after it is walked that small. A
+//     change of the objects (a rebuild, a Step) or of the size starts the frame again; a change
+//     of the camera or the background is drawn by the frame that follows the one in progress.
+//     Such a frame is walked anew for every view.
 // The scene is walked again when SceneContentRevision has moved since it was last walked.
 //
 // The viewer counts the frames it draws: FramesPerSecond() is the rate since the last
@@ -79,19 +81,19 @@ public:
   void ResetPerformanceMonitor();
 
   // Draw calls of the last frame shown, and the render list last drawn (in world space): the
-  // whole frame, or its last batch when it did not fit one.
+  // whole frame, or the last step of one that did not fit a batch.
   int DrawCallCount() const { return FDrawCalls; }
-  const TRenderList& LastRenderList() const { return FList; }
+  const TRenderList& LastRenderList() const { return *FLastDrawn; }
   // Walks of the scene (one per frame, however many batches), and uploads of their instances
-  // (one per batch), since the viewer was made.
+  // (one per step), since the viewer was made.
   int TraversalCount() const { return FTraversals; }
   int UploadCount() const;
 
   // Records of a frame drawn at once: 1 << 20 records are 52 MiB in the list and as much in the
   // driver, and they hold a Menger sponge of depth 4 (160,000 cubes) or 8 Steps of the default
   // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
-  // takes this many in its first batch, and an eighth of it in each batch after: about 80 ms of
-  // drawing on a software rasteriser, so that the window answers between them.
+  // takes this many in its first batch, and is drawn an eighth of it at a time: about 80 ms of
+  // drawing on a software rasteriser, so that the window answers between the steps.
   // The format the view draws with: Base with OpenGL 3.3 core, a 24-bit depth buffer and four
   // samples (a platform without multisampling draws without them).
   static QSurfaceFormat SurfaceFormat(QSurfaceFormat Base);
@@ -102,7 +104,7 @@ public:
   size_t BatchBudget() const { return FBatchBudget; }
   void SetBatchBudget(size_t Value);
   // Whether a frame larger than one batch is being drawn.
-  bool FrameInProgress() const { return FWalk.InProgress(); }
+  bool FrameInProgress() const { return FStepping; }
 
   // Asks for a frame when an object changed since the scene was last walked without its scene
   // hearing of it (a buffer shown through proxies is in no scene). The frame clock calls it
@@ -144,8 +146,14 @@ private:
   void DrawAtOnce();
   // A frame in batches, with the context current.
   void StartBatchedFrame();
-  void DrawBatchIntoTarget(bool First);
-  void DrawNextBatch();
+  // The records one step draws, at least 1.
+  size_t StepBudget() const;
+  // The next step's records: FList itself when it is drawn in one step, else its next records
+  // (of each kind in turn, in order) copied into FStep.
+  const TRenderList& NextStep();
+  bool ListDrawn() const;
+  void DrawStepIntoTarget(bool First);
+  void DrawNextStep();
   void StopFrame();
   // Shows the last complete image of a frame drawn in batches, on the background.
   void PresentImage();
@@ -165,7 +173,14 @@ private:
   bool FListComplete = true;  // FList holds the whole frame
   TSceneRenderWalk FWalk;     // in progress while a frame is drawn in batches
   size_t FBatchBudget = DefaultBatchBudget;
-  QTimer* FBatchTimer = nullptr;  // a child: the next batch, once the event loop has run
+  // A frame larger than a batch: FList's records before FDrawnUpTo (per kind) are drawn; FStep
+  // holds the last step's when they were copied out of FList.
+  bool FStepping = false;
+  bool FWalkEnded = false;  // FList holds the frame's last batch
+  size_t FDrawnUpTo[ShapeKindCount] = {};
+  TRenderList FStep;
+  const TRenderList* FLastDrawn = &FList;
+  QTimer* FStepTimer = nullptr;  // a child: the next step, once the event loop has run
   // The frame in progress is drawn into FTarget; FImage holds the last complete one.
   std::unique_ptr<QOpenGLFramebufferObject> FTarget, FImage;
   TFrameView FFrameView, FImageView;

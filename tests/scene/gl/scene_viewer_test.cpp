@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "gl_test_support.h"
@@ -254,6 +255,17 @@ protected:
   }
   // The batched viewer has shown a complete frame.
   bool Shown() const { return FBatched.FrameCount() > 0 && !FBatched.FrameInProgress(); }
+  // The pixels in which the batched viewer's image differs from the frame drawn at once.
+  int DifferingPixels() {
+    FViewer.update();
+    if (!WaitFor([&] { return FViewer.LastRenderList().InstanceCount() == 49; })) return -1;
+    const QImage atOnce = FViewer.grabFramebuffer(), batched = FBatched.grabFramebuffer();
+    if (atOnce.size() != batched.size()) return -1;
+    int differing = 0;
+    for (int y = 0; y < atOnce.height(); ++y)
+      for (int x = 0; x < atOnce.width(); ++x) differing += atOnce.pixel(x, y) != batched.pixel(x, y);
+    return differing;
+  }
 
   TGLSceneViewer FBatched;
 };
@@ -277,15 +289,34 @@ TEST_F(BatchedFrameTest, DrawsTheSamePixelsAsOneBatch) {
   EXPECT_GT(FBatched.UploadCount(), 5);  // one per batch
   EXPECT_LE(FBatched.LastRenderList().InstanceCount(), 5u);
   EXPECT_TRUE(FBatched.LastRenderList().HasLight);
-  FViewer.update();
-  ASSERT_TRUE(WaitFor([&] { return FViewer.LastRenderList().InstanceCount() == 49; }));
-  const QImage atOnce = FViewer.grabFramebuffer(), batched = FBatched.grabFramebuffer();
-  ASSERT_EQ(atOnce.size(), batched.size());
-  int differing = 0;
-  for (int y = 0; y < atOnce.height(); ++y)
-    for (int x = 0; x < atOnce.width(); ++x) differing += atOnce.pixel(x, y) != batched.pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(DifferingPixels(), 0);
+  const QImage batched = FBatched.grabFramebuffer();
   EXPECT_FALSE(IsWhite(batched.pixel(batched.width() / 2, batched.height() / 2)));
+}
+
+// The first batch of a large frame is not drawn at once either: with a budget of 40 the walk
+// takes 40 of the 49 records first, and every step draws 5 at most, the event loop running
+// between the steps.
+TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
+  FBatched.SetBatchBudget(40);
+  const int uploads = FBatched.UploadCount(), frames = FBatched.FrameCount();
+  size_t largestStep = 0;
+  int turnsDuringTheFrame = 0;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!FBatched.FrameInProgress()) return;
+    ++turnsDuringTheFrame;
+    largestStep = std::max(largestStep, FBatched.LastRenderList().InstanceCount());
+  });
+  watch.start();
+  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); }));
+  watch.stop();
+  EXPECT_GE(FBatched.UploadCount() - uploads, 10);  // 8 steps for the first batch, 2 after it
+  EXPECT_GE(turnsDuringTheFrame, 8);
+  EXPECT_LE(largestStep, 5u);
+  EXPECT_TRUE(FBatched.LastRenderList().HasLight);
+  EXPECT_EQ(DifferingPixels(), 0);
 }
 
 // A change of the objects during the frame starts it again: the first image shown is the new
