@@ -334,9 +334,18 @@ size_t TGLRenderer::WriteShapes(const TKindBuffers& b, const TShapeInstances& In
   return front;
 }
 
+bool TGLRenderer::StoreIdle(int Index) {
+  const GLsync fence = FFences[Index];
+  if (!fence) return true;
+  const GLenum result = glClientWaitSync(fence, 0, 0);
+  return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
+}
+
 void TGLRenderer::Upload(const TRenderList& List) {
-  // The store the last upload did not write; its drawing is mostly done by now.
-  const int next = 1 - FStore;
+  // The store the last upload wrote when its drawing is done already, so that the other one is
+  // needed only while the driver still reads it; else the other store, whose drawing is mostly
+  // done by now.
+  const int next = StoreIdle(FStore) ? FStore : 1 - FStore;
   const bool orphan = !WaitForStore(next);
   for (int k = 0; k < ShapeKindCount; ++k) {
     const auto& instances = List.Instances[k];

@@ -6,9 +6,10 @@
 // drawing, so a list collected in world space is drawn from any camera position. The shapes are
 // uploaded when the list's revision differs from the one drawn last; a list drawn again (the
 // camera moved, the view was exposed) is not uploaded again. An upload writes in place into one
-// of two stores per kind, used in turn: a store only grows, and it is written once the drawing
-// that last read it is done, so the other store's drawing goes on meanwhile. While a list is
-// drawn again unchanged, the store it is not in is given back. Solids are lit by the list's light
+// of two stores per kind: into the store it wrote last when the drawing that read it is done,
+// else into the other one, once the drawing that last read that one is done, so that the
+// driver's drawing from a store goes on while the next list is written. A store only grows.
+// While a list is drawn again unchanged, the store it is not in is given back. Solids are lit by the list's light
 // (ambient plus Lambert diffuse, one normal per face from the screen-space derivatives of the
 // eye position, so mirrored and sheared matrices light correctly); without a light the eye is
 // the light. Lines are drawn unlit in their colour. Depth test on. The unit solids are closed,
@@ -105,6 +106,8 @@ private:
   void Upload(const TRenderList& List);
   // Waits until the drawing that read store Index is done; false when the wait failed.
   bool WaitForStore(int Index);
+  // Whether the drawing that read store Index is done, without waiting.
+  bool StoreIdle(int Index);
   // Gives back store Index of every kind.
   void ReleaseStore(int Index);
   // Maps Bytes of store Store for writing, made anew first when smaller or when Orphan (the

@@ -263,23 +263,25 @@ TEST_F(RendererTest, AListThatGrowsAndShrinksIsDrawnAsItIs) {
   EXPECT_TRUE(IsWhite(shrunk.pixel(PixelAt(0.5f, 0.5f))));
 }
 
-// Two lists drawn in turn fill both stores; once a list is drawn again unchanged, only its own
-// store is kept, and the next new list is drawn whole.
-TEST_F(RendererTest, AListDrawnAgainKeepsOneStore) {
+// Lists drawn in turn, each read back before the next (so the driver is done with it), are
+// written into one store: the second store serves only while the driver still reads the first.
+TEST_F(RendererTest, ListsDrawnToTheirEndShareOneStore) {
   TRenderList a, b;
   a.Instances[1].push_back(PlacedInstance(0.4f, 0.4f, 0.4f, -0.7f, 0, -3, Red));
   b.Instances[1].push_back(PlacedInstance(0.4f, 0.4f, 0.4f, 0.7f, 0, -3, Green));
   Draw(a);
   const size_t one = FRenderer.StoreBytes();
   EXPECT_GT(one, 0u);
-  Draw(b);
-  EXPECT_EQ(FRenderer.StoreBytes(), 2 * one);
-  EXPECT_TRUE(IsGreenDominant(Draw(b).pixel(PixelAt(0.7f, 0))));
+  QImage img = Draw(b);
+  EXPECT_TRUE(IsGreenDominant(img.pixel(PixelAt(0.7f, 0))));
+  EXPECT_TRUE(IsWhite(img.pixel(PixelAt(-0.7f, 0))));
   EXPECT_EQ(FRenderer.StoreBytes(), one);
-  const QImage img = Draw(a);
+  EXPECT_TRUE(IsGreenDominant(Draw(b).pixel(PixelAt(0.7f, 0))));
+  img = Draw(a);
   EXPECT_TRUE(IsRedDominant(img.pixel(PixelAt(-0.7f, 0))));
   EXPECT_TRUE(IsWhite(img.pixel(PixelAt(0.7f, 0))));
-  EXPECT_EQ(FRenderer.StoreBytes(), 2 * one);
+  EXPECT_EQ(FRenderer.StoreBytes(), one);
+  EXPECT_EQ(FRenderer.UploadCount(), 3);
 }
 
 // A kind's corners must be reachable by 16-bit indices: the kind is refused when not one shape
