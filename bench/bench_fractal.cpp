@@ -37,37 +37,37 @@ struct TQuietDebug {
 // Scene objects one step adds: per new buffer its root and one proxy per map.
 constexpr double SceneObjectsPerStep = 5 * (1 + 4);
 
-void BM_Step(benchmark::State& state) {
+void BM_Step(benchmark::State& AState) {
   TQuietDebug quiet;
-  const int steps = static_cast<int>(state.range(0));
+  const int steps = static_cast<int>(AState.range(0));
   double bytes = 0;
   std::unique_ptr<TDocument> doc;
-  for (auto _ : state) {
+  for (auto _ : AState) {
     // Building and freeing the document are not part of a step.
-    state.PauseTiming();
+    AState.PauseTiming();
     doc.reset();
     doc = std::make_unique<TDocument>();
     doc->Mixed->Init();
     const size_t before = mallinfo2().uordblks;
-    state.ResumeTiming();
+    AState.ResumeTiming();
     for (int k = 0; k < steps; ++k) {
       doc->Mixed->Iterate(false);
       doc->Mixed->RenderLastFull();
     }
-    state.PauseTiming();
+    AState.PauseTiming();
     bytes = double(mallinfo2().uordblks - before) / steps;
-    state.ResumeTiming();
+    AState.ResumeTiming();
   }
   doc.reset();
-  state.SetItemsProcessed(state.iterations() * steps);
-  state.counters["bytes_per_step"] = bytes;
-  state.counters["scene_objects_per_step"] = SceneObjectsPerStep;
+  AState.SetItemsProcessed(AState.iterations() * steps);
+  AState.counters["bytes_per_step"] = bytes;
+  AState.counters["scene_objects_per_step"] = SceneObjectsPerStep;
 }
 BENCHMARK(BM_Step)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_Frame(benchmark::State& state) {
+void BM_Frame(benchmark::State& AState) {
   TQuietDebug quiet;
-  const int steps = static_cast<int>(state.range(0));
+  const int steps = static_cast<int>(AState.range(0));
   TDocument doc;
   doc.Mixed->Init();
   for (int k = 0; k < steps; ++k) {
@@ -82,13 +82,13 @@ void BM_Frame(benchmark::State& state) {
   // The viewer keeps its list from frame to frame: the first frame sizes it.
   TRenderList list;
   CollectRenderList(*scene, *camera, list);
-  for (auto _ : state) {
+  for (auto _ : AState) {
     CollectRenderList(*scene, *camera, list);
     benchmark::DoNotOptimize(list.Instances[0].data());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.InstanceCount()));
-  state.counters["shapes_per_frame"] = double(list.InstanceCount());
-  state.counters["shapes_per_s"] =
+  AState.SetItemsProcessed(AState.iterations() * static_cast<int64_t>(list.InstanceCount()));
+  AState.counters["shapes_per_frame"] = double(list.InstanceCount());
+  AState.counters["shapes_per_s"] =
       benchmark::Counter(double(list.InstanceCount()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Frame)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);

@@ -116,7 +116,7 @@ struct TUsage {
 TUsage ReadUsage() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  auto seconds = [](const timeval& ATime) { return double(ATime.tv_sec) + double(ATime.tv_usec) * 1e-6; };
   return {seconds(u.ru_utime) + seconds(u.ru_stime), double(u.ru_minflt), double(u.ru_maxrss) / 1024.0};
 }
 
@@ -183,19 +183,19 @@ public:
   ~TSession() { Form->Free(); }
 
   // Runs the event loop until the viewer has presented one more frame; false after the timeout.
-  bool WaitForFrame(int TimeoutMs = FrameTimeoutMs) {
+  bool WaitForFrame(int ATimeoutMs = FrameTimeoutMs) {
     const int before = Frames;
     QEventLoop loop;
     FWaiting = &loop;
-    QTimer::singleShot(TimeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ATimeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     FWaiting = nullptr;
     return Frames > before;
   }
-  // Runs the event loop for Ms milliseconds.
-  void RunFor(int Ms) {
+  // Runs the event loop for AMilliseconds milliseconds.
+  void RunFor(int AMilliseconds) {
     QEventLoop loop;
-    QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(AMilliseconds, &loop, &QEventLoop::quit);
     loop.exec();
   }
   // Lets the animation reach lambda 1 and the view settle.
@@ -240,103 +240,103 @@ std::vector<std::string> GErrors;
 
 // The exception handler of the benchmarks: what a window would show goes to GErrors.
 struct TErrorSink {
-  void Capture(const std::exception& E) { GErrors.emplace_back(E.what()); }
+  void Capture(const std::exception& AError) { GErrors.emplace_back(AError.what()); }
 };
 TErrorSink GErrorSink;
 
-TSession* SessionFor(benchmark::State& State, TDocument Document, int Steps, bool Animate = true) {
-  if (!GSession || GSession->Document != Document || GSession->Steps != Steps || GSession->Animate != Animate) {
+TSession* SessionFor(benchmark::State& AState, TDocument ADocument, int ASteps, bool AAnimate = true) {
+  if (!GSession || GSession->Document != ADocument || GSession->Steps != ASteps || GSession->Animate != AAnimate) {
     GSession.reset();
     GErrors.clear();
     try {
-      GSession = std::make_unique<TSession>(Document, Steps, Animate);
+      GSession = std::make_unique<TSession>(ADocument, ASteps, AAnimate);
     } catch (const std::exception& E) {
       GErrors.emplace_back(E.what());
     }
   }
   if (!GSession) {
-    State.SkipWithError(GErrors.front().c_str());
+    AState.SkipWithError(GErrors.front().c_str());
     return nullptr;
   }
   if (!GSession->Ok || !GErrors.empty()) {
-    State.SkipWithError(GErrors.empty() ? "the main window did not start or step" : GErrors.front().c_str());
+    AState.SkipWithError(GErrors.empty() ? "the main window did not start or step" : GErrors.front().c_str());
     return nullptr;
   }
   return GSession.get();
 }
 
-// Measures one presented frame per iteration; BeforeFrame(i) gives the input of frame i.
+// Measures one presented frame per iteration; ABeforeFrame(i) gives the input of frame i.
 template <class TInput>
-void MeasureFrames(benchmark::State& State, TSession& S, TInput BeforeFrame) {
+void MeasureFrames(benchmark::State& AState, TSession& ASession, TInput ABeforeFrame) {
   for (int i = 0; i < WarmUpFrames; ++i) {
-    BeforeFrame(i);
-    S.WaitForFrame();
+    ABeforeFrame(i);
+    ASession.WaitForFrame();
   }
   const TUsage start = ReadUsage();
   int64_t frames = 0;
   double wall = 0;
   auto t0 = TClock::now();
-  for (auto _ : State) {
-    BeforeFrame(int(frames));
-    if (!S.WaitForFrame()) {
-      State.SkipWithError("no frame was presented");
+  for (auto _ : AState) {
+    ABeforeFrame(int(frames));
+    if (!ASession.WaitForFrame()) {
+      AState.SkipWithError("no frame was presented");
       return;
     }
     const auto t1 = TClock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
-    State.SetIterationTime(seconds);
+    AState.SetIterationTime(seconds);
     wall += seconds;
     t0 = t1;
     ++frames;
   }
   const TUsage end = ReadUsage();
-  if (!GErrors.empty()) State.SkipWithError(GErrors.front().c_str());
+  if (!GErrors.empty()) AState.SkipWithError(GErrors.front().c_str());
   const double n = double(frames > 0 ? frames : 1);
-  State.counters["fps"] = wall > 0 ? double(frames) / wall : 0;
-  State.counters["cpu_ms_per_frame"] = (end.CpuSeconds - start.CpuSeconds) * 1000.0 / n;
-  State.counters["minor_faults_per_frame"] = (end.MinorFaults - start.MinorFaults) / n;
-  State.counters["peak_rss_mib"] = end.PeakRssMiB;
-  State.counters["shapes"] = S.Shapes();
-  State.counters["samples"] = S.Samples();
+  AState.counters["fps"] = wall > 0 ? double(frames) / wall : 0;
+  AState.counters["cpu_ms_per_frame"] = (end.CpuSeconds - start.CpuSeconds) * 1000.0 / n;
+  AState.counters["minor_faults_per_frame"] = (end.MinorFaults - start.MinorFaults) / n;
+  AState.counters["peak_rss_mib"] = end.PeakRssMiB;
+  AState.counters["shapes"] = ASession.Shapes();
+  AState.counters["samples"] = ASession.Samples();
 }
 
-void BM_DefaultAnimated(benchmark::State& State) {
-  TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)));
+void BM_DefaultAnimated(benchmark::State& AState) {
+  TSession* s = SessionFor(AState, TDocument::Default, int(AState.range(0)));
   if (!s) return;
-  MeasureFrames(State, *s, [s](int) {
+  MeasureFrames(AState, *s, [s](int) {
     // The clock raises lambda up to 1; from there the morph starts again at 0.
     if (s->Form->Lambda() >= 1) s->Form->SetLambda(0);
   });
 }
 
-void BM_MengerStill(benchmark::State& State) {
-  TSession* s = SessionFor(State, TDocument::Menger, 4);
+void BM_MengerStill(benchmark::State& AState) {
+  TSession* s = SessionFor(AState, TDocument::Menger, 4);
   if (!s) return;
-  if (!s->FinishAnimation()) return State.SkipWithError("the animation did not end");
-  MeasureFrames(State, *s, [s](int) { s->Viewer->update(); });
+  if (!s->FinishAnimation()) return AState.SkipWithError("the animation did not end");
+  MeasureFrames(AState, *s, [s](int) { s->Viewer->update(); });
 }
 
 // Sends a mouse event with the right button held to the viewer, as the window system would.
-void SendRightButton(QWidget* Viewer, QEvent::Type Type, int X, int Y) {
-  const QPointF local(X, Y);
-  const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
-  const Qt::MouseButtons held = Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton;
-  QMouseEvent e(Type, local, Viewer->mapToGlobal(local), button, held, Qt::NoModifier);
-  QApplication::sendEvent(Viewer, &e);
+void SendRightButton(QWidget* AViewer, QEvent::Type AType, int AX, int AY) {
+  const QPointF local(AX, AY);
+  const Qt::MouseButton button = AType == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
+  const Qt::MouseButtons held = AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton;
+  QMouseEvent e(AType, local, AViewer->mapToGlobal(local), button, held, Qt::NoModifier);
+  QApplication::sendEvent(AViewer, &e);
 }
 
-void BM_MengerOrbit(benchmark::State& State) {
-  TSession* s = SessionFor(State, TDocument::Menger, 4);
+void BM_MengerOrbit(benchmark::State& AState) {
+  TSession* s = SessionFor(AState, TDocument::Menger, 4);
   if (!s) return;
-  if (!s->FinishAnimation()) return State.SkipWithError("the animation did not end");
+  if (!s->FinishAnimation()) return AState.SkipWithError("the animation did not end");
   QWidget* viewer = s->Viewer;
   const int y = viewer->height() / 2, left = viewer->width() / 4, steps = viewer->width() / 8;
   const TVector before = s->Form->GLCamera()->Position();
   // Drags from the left quarter to the right, 4 pixels a frame, then grabs again on the left.
-  MeasureFrames(State, *s, [=](int Frame) {
-    const int i = Frame % steps;
+  MeasureFrames(AState, *s, [=](int AFrame) {
+    const int i = AFrame % steps;
     if (i == 0) {
-      if (Frame > 0) SendRightButton(viewer, QEvent::MouseButtonRelease, left + 4 * steps, y);
+      if (AFrame > 0) SendRightButton(viewer, QEvent::MouseButtonRelease, left + 4 * steps, y);
       SendRightButton(viewer, QEvent::MouseButtonPress, left, y);
     }
     SendRightButton(viewer, QEvent::MouseMove, left + 4 * (i + 1), y);
@@ -345,12 +345,12 @@ void BM_MengerOrbit(benchmark::State& State) {
   SendRightButton(viewer, QEvent::MouseButtonRelease, left, y);
   const TVector after = s->Form->GLCamera()->Position();
   if (before[0] == after[0] && before[1] == after[1] && before[2] == after[2])
-    State.SkipWithError("the camera did not move");
+    AState.SkipWithError("the camera did not move");
 }
 
 // The first frame after the Steps, without animation: it may take long.
-void BM_DefaultStepped(benchmark::State& State) {
-  TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)), false);
+void BM_DefaultStepped(benchmark::State& AState) {
+  TSession* s = SessionFor(AState, TDocument::Default, int(AState.range(0)), false);
   if (!s) return;
   // The caption's update restarts the frame count; it waits for the frame.
   s->Form->GLSimpleNavigation()->SetCaptionInterval(3600 * 1000);
@@ -363,24 +363,24 @@ void BM_DefaultStepped(benchmark::State& State) {
     lastTick = now;
   });
   tick.start(5);
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const auto end = s->SteppedAt + std::chrono::seconds(600);
     while (s->Viewer->FrameCount() == s->FramesAtSteps && TClock::now() < end) s->RunFor(20);
-    if (s->Viewer->FrameCount() == s->FramesAtSteps) return State.SkipWithError("no frame was drawn");
-    State.SetIterationTime(std::chrono::duration<double>(TClock::now() - s->SteppedAt).count());
+    if (s->Viewer->FrameCount() == s->FramesAtSteps) return AState.SkipWithError("no frame was drawn");
+    AState.SetIterationTime(std::chrono::duration<double>(TClock::now() - s->SteppedAt).count());
   }
-  State.counters["peak_rss_mib"] = ReadUsage().PeakRssMiB;
-  State.counters["longest_stall_ms"] = longestStall * 1000.0;
-  State.counters["shapes"] = s->Shapes();
+  AState.counters["peak_rss_mib"] = ReadUsage().PeakRssMiB;
+  AState.counters["longest_stall_ms"] = longestStall * 1000.0;
+  AState.counters["shapes"] = s->Shapes();
 }
 
 // Closes the window as its close box does (the close arrives through the event loop), and
 // answers the quit question No as soon as it shows.
-void BM_QuitQuestion(benchmark::State& State) {
-  TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)));
+void BM_QuitQuestion(benchmark::State& AState) {
+  TSession* s = SessionFor(AState, TDocument::Default, int(AState.range(0)));
   if (!s) return;
   double asked = 0;
-  for (auto _ : State) {
+  for (auto _ : AState) {
     s->Viewer->ResetPerformanceMonitor();
     s->RunFor(500);  // frames are being drawn
     const auto t0 = TClock::now();
@@ -396,43 +396,43 @@ void BM_QuitQuestion(benchmark::State& State) {
     QTimer::singleShot(0, s->Form->Window(), [s] { s->Form->Window()->close(); });
     const auto end = t0 + std::chrono::seconds(600);
     while (seconds < 0 && TClock::now() < end) s->RunFor(5);
-    if (seconds < 0) return State.SkipWithError("the quit question did not show");
-    State.SetIterationTime(seconds);
+    if (seconds < 0) return AState.SkipWithError("the quit question did not show");
+    AState.SetIterationTime(seconds);
     asked += seconds;
   }
-  State.counters["quit_question_ms"] = asked * 1000.0 / double(State.iterations());
-  State.counters["peak_rss_mib"] = ReadUsage().PeakRssMiB;
-  State.counters["shapes"] = s->Shapes();
+  AState.counters["quit_question_ms"] = asked * 1000.0 / double(AState.iterations());
+  AState.counters["peak_rss_mib"] = ReadUsage().PeakRssMiB;
+  AState.counters["shapes"] = s->Shapes();
 }
 
-void MeasureIdle(benchmark::State& State, TSession& S) {
-  if (!S.FinishAnimation()) return State.SkipWithError("the animation did not end");
+void MeasureIdle(benchmark::State& AState, TSession& ASession) {
+  if (!ASession.FinishAnimation()) return AState.SkipWithError("the animation did not end");
   const TUsage start = ReadUsage();
-  const int frames0 = S.Frames;
+  const int frames0 = ASession.Frames;
   double wall = 0;
-  for (auto _ : State) {
+  for (auto _ : AState) {
     const auto t0 = TClock::now();
-    S.RunFor(1000);
+    ASession.RunFor(1000);
     const double seconds = std::chrono::duration<double>(TClock::now() - t0).count();
-    State.SetIterationTime(seconds);
+    AState.SetIterationTime(seconds);
     wall += seconds;
   }
   const TUsage end = ReadUsage();
-  if (!GErrors.empty()) State.SkipWithError(GErrors.front().c_str());
+  if (!GErrors.empty()) AState.SkipWithError(GErrors.front().c_str());
   if (wall <= 0) return;
-  State.counters["cpu_percent_of_core"] = (end.CpuSeconds - start.CpuSeconds) * 100.0 / wall;
-  State.counters["frames_per_s"] = double(S.Frames - frames0) / wall;
-  State.counters["minor_faults_per_s"] = (end.MinorFaults - start.MinorFaults) / wall;
-  State.counters["peak_rss_mib"] = end.PeakRssMiB;
-  State.counters["shapes"] = S.Shapes();
+  AState.counters["cpu_percent_of_core"] = (end.CpuSeconds - start.CpuSeconds) * 100.0 / wall;
+  AState.counters["frames_per_s"] = double(ASession.Frames - frames0) / wall;
+  AState.counters["minor_faults_per_s"] = (end.MinorFaults - start.MinorFaults) / wall;
+  AState.counters["peak_rss_mib"] = end.PeakRssMiB;
+  AState.counters["shapes"] = ASession.Shapes();
 }
 
-void BM_DefaultIdle(benchmark::State& State) {
-  if (TSession* s = SessionFor(State, TDocument::Default, int(State.range(0)))) MeasureIdle(State, *s);
+void BM_DefaultIdle(benchmark::State& AState) {
+  if (TSession* s = SessionFor(AState, TDocument::Default, int(AState.range(0)))) MeasureIdle(AState, *s);
 }
 
-void BM_MengerIdle(benchmark::State& State) {
-  if (TSession* s = SessionFor(State, TDocument::Menger, 4)) MeasureIdle(State, *s);
+void BM_MengerIdle(benchmark::State& AState) {
+  if (TSession* s = SessionFor(AState, TDocument::Menger, 4)) MeasureIdle(AState, *s);
 }
 
 BENCHMARK(BM_DefaultAnimated)
@@ -464,9 +464,9 @@ BENCHMARK(BM_MengerIdle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+int main(int AArgCount, char** AArguments) {
+  benchmark::Initialize(&AArgCount, AArguments);
+  if (benchmark::ReportUnrecognizedArguments(AArgCount, AArguments)) return 1;
   InitFloatingPointEnvironment();
   // Qt gets a command line of its own, as the program's does.
   static char name[] = "quillmere";

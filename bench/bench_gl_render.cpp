@@ -33,22 +33,22 @@ constexpr float Corners[4][3] = {{0, 0.61237246f, 0},
                                  {-0.5f, -0.20412415f, 0.28867513f},
                                  {0.5f, -0.20412415f, 0.28867513f}};
 
-// Places the tetrahedra of Depth contractions to half toward the corners, starting from the
-// placement M (row vectors), under the view View.
-void AddSierpinski(const TMatrix& M, int Depth, const TMatrix& View, uint32_t Rgba, TRenderList& L) {
-  if (Depth == 0) {
-    // The unit cone made the regular tetrahedron, then M, then the view.
+// Places the tetrahedra of ADepth contractions to half toward the corners, starting from the
+// placement AMatrix (row vectors), under the view AView.
+void AddSierpinski(const TMatrix& AMatrix, int ADepth, const TMatrix& AView, uint32_t ARgba, TRenderList& AList) {
+  if (ADepth == 0) {
+    // The unit cone made the regular tetrahedron, then AMatrix, then the view.
     TMatrix shape = IdentityHmgMatrix;
     shape[0][0] = 0.57735026f;
     shape[1][1] = 0.81649661f;
     shape[2][2] = 0.57735026f;
     shape[3][1] = 0.20412415f;
-    const TMatrix eye = MatrixMultiply(MatrixMultiply(shape, M), View);
+    const TMatrix eye = MatrixMultiply(MatrixMultiply(shape, AMatrix), AView);
     TShapeInstance s;
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 3; ++c) s.M[r][c] = eye[r][c];
-    s.Rgba = Rgba;
-    L.Instances[int(TShapeKind::skCone3)].push_back(s);
+    s.Rgba = ARgba;
+    AList.Instances[int(TShapeKind::skCone3)].push_back(s);
     return;
   }
   for (const auto& p : Corners) {
@@ -58,7 +58,7 @@ void AddSierpinski(const TMatrix& M, int Depth, const TMatrix& View, uint32_t Rg
     half[3][0] = p[0] / 2;
     half[3][1] = p[1] / 2;
     half[3][2] = p[2] / 2;
-    AddSierpinski(MatrixMultiply(half, M), Depth - 1, View, Rgba, L);
+    AddSierpinski(MatrixMultiply(half, AMatrix), ADepth - 1, AView, ARgba, AList);
   }
 }
 
@@ -69,7 +69,7 @@ struct TFrame {
   TMatrix Projection;
 };
 
-TFrame MakeFrame(int Depth) {
+TFrame MakeFrame(int ADepth) {
   TGLScene* scene = new TGLScene(nullptr);
   TGLDummyCube* target = scene->Objects()->AddNewChild<TGLDummyCube>();
   target->SetPosition((Buffers - 1) / 2.0f, 0, 0);
@@ -83,7 +83,7 @@ TFrame MakeFrame(int Depth) {
   const uint32_t colours[Buffers] = {PackRgba(1, 0, 0, 1), PackRgba(0, 1, 0, 1), PackRgba(0, 0, 1, 1),
                                      PackRgba(0, 1, 1, 1), PackRgba(1, 0, 1, 1)};
   for (int i = 0; i < Buffers; ++i)
-    AddSierpinski(CreateTranslationMatrix(float(i), 0, 0), Depth, view, colours[i], f.List);
+    AddSierpinski(CreateTranslationMatrix(float(i), 0, 0), ADepth, view, colours[i], f.List);
   const TVector light = VectorTransform(PointMake(2, 5, 1), view);
   f.List.HasLight = true;
   for (int c = 0; c < 3; ++c) f.List.LightPosition[c] = light[c];
@@ -115,36 +115,36 @@ struct TGL {
 TGL* GContext = nullptr;
 
 // Arguments: iterations (depth), anti-aliasing samples, draw path, upload every frame.
-void BM_RenderSierpinski(benchmark::State& state) {
+void BM_RenderSierpinski(benchmark::State& AState) {
   TGL& gl = *GContext;
   if (!gl.Ok) {
-    state.SkipWithError("no OpenGL 3.3 context");
+    AState.SkipWithError("no OpenGL 3.3 context");
     return;
   }
-  TFrame frame = MakeFrame(int(state.range(0)));
-  const bool upload = state.range(3) != 0;
+  TFrame frame = MakeFrame(int(AState.range(0)));
+  const bool upload = AState.range(3) != 0;
   QOpenGLFramebufferObjectFormat ff;
   ff.setAttachment(QOpenGLFramebufferObject::Depth);
-  ff.setSamples(int(state.range(1)));
+  ff.setSamples(int(AState.range(1)));
   QOpenGLFramebufferObject fbo(Width, Height, ff);
-  TGLRenderer renderer(state.range(2) == 0 ? TDrawPath::dpInstanced : TDrawPath::dpPlacedCorners);
+  TGLRenderer renderer(AState.range(2) == 0 ? TDrawPath::dpInstanced : TDrawPath::dpPlacedCorners);
   if (!renderer.Initialize()) {
-    state.SkipWithError("renderer failed");
+    AState.SkipWithError("renderer failed");
     return;
   }
   QOpenGLFunctions* f = gl.Context.functions();
   fbo.bind();
   f->glViewport(0, 0, Width, Height);
-  for (auto _ : state) {
+  for (auto _ : AState) {
     f->glClearColor(1, 1, 1, 1);
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (upload) frame.List.Touch();
     renderer.Render(frame.List, frame.Projection);
     f->glFinish();
   }
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = renderer.DrawCallCount();
-  state.counters["tetrahedra"] = double(frame.List.InstanceCount());
+  AState.counters["fps"] = benchmark::Counter(double(AState.iterations()), benchmark::Counter::kIsRate);
+  AState.counters["draw_calls"] = renderer.DrawCallCount();
+  AState.counters["tetrahedra"] = double(frame.List.InstanceCount());
   renderer.Release();
   fbo.release();
 }
@@ -157,10 +157,10 @@ BENCHMARK(BM_RenderSierpinski)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+int main(int AArgCount, char** AArguments) {
+  QGuiApplication app(AArgCount, AArguments);
+  benchmark::Initialize(&AArgCount, AArguments);
+  if (benchmark::ReportUnrecognizedArguments(AArgCount, AArguments)) return 1;
   auto gl = std::make_unique<TGL>();
   GContext = gl.get();
   benchmark::RunSpecifiedBenchmarks();

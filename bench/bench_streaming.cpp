@@ -10,10 +10,10 @@
 
 namespace {
 
-TDataModule* MakeDocument(int Objects) {
+TDataModule* MakeDocument(int AObjects) {
   auto* root = new TDataModule(nullptr);
   std::vector<TTransformation*> group;
-  for (int i = 0; i < Objects; ++i) {
+  for (int i = 0; i < AObjects; ++i) {
     if (i % 5 == 4) {
       TIFS::CreateWith(root, group)->SetName("IFS" + std::to_string(i));
       group.clear();
@@ -26,32 +26,32 @@ TDataModule* MakeDocument(int Objects) {
   return root;
 }
 
-TClass FindClass(std::string_view Name) {
+TClass FindClass(std::string_view AName) {
   for (TClass c : {TDataModule::StaticClass(), TPointContraction::StaticClass(), TIFS::StaticClass()})
-    if (SameText(c->ClassName(), Name)) return c;
+    if (SameText(c->ClassName(), AName)) return c;
   return nullptr;
 }
 
-void BM_WriteDocument(benchmark::State& State) {
-  TOwnedPtr<TDataModule> root(MakeDocument(static_cast<int>(State.range(0))));
+void BM_WriteDocument(benchmark::State& AState) {
+  TOwnedPtr<TDataModule> root(MakeDocument(static_cast<int>(AState.range(0))));
   size_t bytes = 0;
-  for (auto _ : State) {
+  for (auto _ : AState) {
     std::string text = WriteComponentAsText(root.get());
     bytes = text.size();
     benchmark::DoNotOptimize(text);
   }
-  State.counters["bytes"] = static_cast<double>(bytes);
-  State.SetComplexityN(State.range(0));
+  AState.counters["bytes"] = static_cast<double>(bytes);
+  AState.SetComplexityN(AState.range(0));
 }
 
-void BM_ReadDocument(benchmark::State& State) {
-  TOwnedPtr<TDataModule> source(MakeDocument(static_cast<int>(State.range(0))));
+void BM_ReadDocument(benchmark::State& AState) {
+  TOwnedPtr<TDataModule> source(MakeDocument(static_cast<int>(AState.range(0))));
   std::string text = WriteComponentAsText(source.get());
-  for (auto _ : State) {
+  for (auto _ : AState) {
     TOwnedPtr<TComponent> root(ReadComponentFromTextStream(text, FindClass));
     benchmark::DoNotOptimize(root.get());
   }
-  State.SetComplexityN(State.range(0));
+  AState.SetComplexityN(AState.range(0));
 }
 
 BENCHMARK(BM_WriteDocument)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();

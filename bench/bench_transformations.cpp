@@ -33,10 +33,10 @@ TDocument& Document() {
 }
 
 template <class Pick>
-void ComputeMatrix(benchmark::State& State, Pick pick) {
-  TTransformation* t = pick(Document());
+void ComputeMatrix(benchmark::State& AState, Pick APick) {
+  TTransformation* t = APick(Document());
   float lambda = 0.25f;
-  for (auto _ : State) {
+  for (auto _ : AState) {
     TMatrix m = t->ComputeMatrix(lambda);
     benchmark::DoNotOptimize(m);
     lambda = lambda < 1 ? lambda + 1.0f / 64 : 0;  // as an animation does

@@ -29,18 +29,18 @@ constexpr int MapCount = 4;
 const float Corners[MapCount][3] = {
     {0, 0.6124f, 0}, {0, -0.2041f, -0.5774f}, {0.5f, -0.2041f, 0.2887f}, {-0.5f, -0.2041f, 0.2887f}};
 
-TMatrix Contraction(const float (&c)[3]) {
+TMatrix Contraction(const float (&AFactors)[3]) {
   TMatrix m = IdentityHmgMatrix;
   for (int i = 0; i < 3; ++i) {
     m.M[i][i] = 0.5f;
-    m.M[3][i] = 0.5f * c[i];
+    m.M[3][i] = 0.5f * AFactors[i];
   }
   return m;
 }
 
 class TFractalScene {
 public:
-  explicit TFractalScene(int Iterations) {
+  explicit TFractalScene(int AIterations) {
     std::mt19937 random(0);
     std::vector<TGLDummyCube*> previous;
     for (int b = 0; b < BufferCount; ++b) {
@@ -54,7 +54,7 @@ public:
       cone->Material().FrontProperties().Diffuse().SetColor(float(b % 2), 1, 0, 1);
       previous.push_back(root);
     }
-    for (int k = 0; k < Iterations; ++k) {
+    for (int k = 0; k < AIterations; ++k) {
       std::vector<TGLDummyCube*> current;
       for (int b = 0; b < BufferCount; ++b) {
         auto* root = NewRoot();
@@ -97,17 +97,17 @@ private:
   std::vector<TOwnedPtr<TGLDummyCube>> Roots;
 };
 
-// Seconds per plain write of Count records into storage kept from a first write: record by
+// Seconds per plain write of ACount records into storage kept from a first write: record by
 // record, or all bytes at once with memset.
-double PlainWriteSeconds(size_t Count, bool Memset) {
-  TShapeInstances out(Count);
+double PlainWriteSeconds(size_t ACount, bool AMemset) {
+  TShapeInstances out(ACount);
   TShapeInstance record{};
   record.Rgba = 0xff00ff00u;
-  const int rounds = static_cast<int>(std::max<size_t>(3, (size_t(1) << 24) / (Count + 1)));
+  const int rounds = static_cast<int>(std::max<size_t>(3, (size_t(1) << 24) / (ACount + 1)));
   const auto start = std::chrono::steady_clock::now();
   for (int r = 0; r < rounds; ++r) {
     record.M[3][0] = static_cast<float>(r);
-    if (Memset) std::memset(static_cast<void*>(out.data()), r & 0x7f, Count * sizeof(TShapeInstance));
+    if (AMemset) std::memset(static_cast<void*>(out.data()), r & 0x7f, ACount * sizeof(TShapeInstance));
     else std::fill(out.begin(), out.end(), record);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -115,25 +115,25 @@ double PlainWriteSeconds(size_t Count, bool Memset) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
 }
 
-void BM_CollectRenderList(benchmark::State& state) {
-  const int k = static_cast<int>(state.range(0));
+void BM_CollectRenderList(benchmark::State& AState) {
+  const int k = static_cast<int>(AState.range(0));
   TFractalScene fractal(k);
   TRenderList list;
   CollectRenderList(*fractal.Scene, *fractal.Camera, list);  // the first frame sizes the list
   const size_t shapes = list.InstanceCount();
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
+  for (auto _ : AState) {
     CollectRenderList(*fractal.Scene, *fractal.Camera, list);
     benchmark::DoNotOptimize(list.Instances[0].data());
     benchmark::ClobberMemory();
   }
   const double traversal = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                           static_cast<double>(state.iterations());
-  state.counters["x_plain_write"] = traversal / PlainWriteSeconds(shapes, false);
-  state.counters["x_memset"] = traversal / PlainWriteSeconds(shapes, true);
-  if (list.InstanceCount() != shapes) state.SkipWithError("the frames differ");
-  state.counters["shapes"] = static_cast<double>(shapes);
-  state.counters["shapes/s"] =
+                           static_cast<double>(AState.iterations());
+  AState.counters["x_plain_write"] = traversal / PlainWriteSeconds(shapes, false);
+  AState.counters["x_memset"] = traversal / PlainWriteSeconds(shapes, true);
+  if (list.InstanceCount() != shapes) AState.SkipWithError("the frames differ");
+  AState.counters["shapes"] = static_cast<double>(shapes);
+  AState.counters["shapes/s"] =
       benchmark::Counter(static_cast<double>(shapes), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CollectRenderList)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);

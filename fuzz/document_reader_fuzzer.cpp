@@ -16,18 +16,18 @@
 
 namespace {
 
-TClass FindClass(std::string_view Name) { return GetClass(Name); }
+TClass FindClass(std::string_view AName) { return GetClass(AName); }
 
 // A reference to the root is written as "Owner", which reads back as a component of that
 // name when there is one; such documents do not round-trip and are not compared.
-bool HasComponentNamedOwner(const TComponent* Root) {
-  for (const TComponent* c : Root->ComponentList())
+bool HasComponentNamedOwner(const TComponent* ARoot) {
+  for (const TComponent* c : ARoot->ComponentList())
     if (SameText(c->Name(), "Owner")) return true;
   return false;
 }
 
-[[noreturn]] void Fail(const char* What, const std::string& A, const std::string& B) {
-  std::fprintf(stderr, "%s\n--- first ---\n%s\n--- second ---\n%s\n", What, A.c_str(), B.c_str());
+[[noreturn]] void Fail(const char* AWhat, const std::string& AFirst, const std::string& ASecond) {
+  std::fprintf(stderr, "%s\n--- first ---\n%s\n--- second ---\n%s\n", AWhat, AFirst.c_str(), ASecond.c_str());
   std::abort();
 }
 
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  std::string_view text(reinterpret_cast<const char*>(Data), Size);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+  std::string_view text(reinterpret_cast<const char*>(AData), ASize);
   TOwnedPtr<TComponent> root;
   try {
     root.reset(ReadComponentFromTextStream(text, FindClass));

@@ -59,7 +59,7 @@ QStringList TAboutForm::AboutLines() {
   };
 }
 
-TAboutForm::TAboutForm(QWidget* Parent) : QDialog(Parent) {
+TAboutForm::TAboutForm(QWidget* AParent) : QDialog(AParent) {
   setObjectName("AboutForm");
   setWindowTitle("About");
   setWindowIcon(MakeAboutIcon());

@@ -9,7 +9,7 @@ class QPushButton;
 
 class TAboutForm : public QDialog {
 public:
-  explicit TAboutForm(QWidget* Parent = nullptr);
+  explicit TAboutForm(QWidget* AParent = nullptr);
 
   // The window's components, by their names (the window owns them).
   QPushButton* OkButton() const { return FOkButton; }

@@ -2,11 +2,11 @@
 
 #include "widgets/ExceptionHandler.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& AArgCount, char** AArguments) : QApplication(AArgCount, AArguments) {}
 
-bool TApplication::notify(QObject* Receiver, QEvent* Event) {
+bool TApplication::notify(QObject* AReceiver, QEvent* AEvent) {
   try {
-    return QApplication::notify(Receiver, Event);
+    return QApplication::notify(AReceiver, AEvent);
   } catch (const std::exception& E) {
     HandleException(E);
   }

@@ -6,6 +6,6 @@
 
 class TApplication : public QApplication {
 public:
-  TApplication(int& argc, char** argv);
-  bool notify(QObject* Receiver, QEvent* Event) override;
+  TApplication(int& AArgCount, char** AArguments);
+  bool notify(QObject* AReceiver, QEvent* AEvent) override;
 };

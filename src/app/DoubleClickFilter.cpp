@@ -3,10 +3,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-TDoubleClickFilter::TDoubleClickFilter(QWidget* Watched) : QObject(Watched) { Watched->installEventFilter(this); }
+TDoubleClickFilter::TDoubleClickFilter(QWidget* AWatched) : QObject(AWatched) { AWatched->installEventFilter(this); }
 
-bool TDoubleClickFilter::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
+bool TDoubleClickFilter::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AEvent->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
     emit DoubleClicked();
-  return QObject::eventFilter(Watched, Event);
+  return QObject::eventFilter(AWatched, AEvent);
 }

@@ -10,11 +10,11 @@ class TDoubleClickFilter : public QObject {
   Q_OBJECT
 
 public:
-  explicit TDoubleClickFilter(QWidget* Watched);
+  explicit TDoubleClickFilter(QWidget* AWatched);
 
 signals:
   void DoubleClicked();
 
 protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 };

@@ -38,15 +38,15 @@
 
 QM_IMPLEMENT_COMPONENT(TMainForm)
 
-void TMainForm::DeclareProperties(TPropertyList& P) {
-  P.Add("Lambda", &TMainForm::FLambda, &TMainForm::SetLambda);
-  P.Add("LambdaInt", &TMainForm::GetLambdaInt, &TMainForm::SetLambdaInt).Type(LambdaIntTypeInfo());
-  P.Add("OpenFileName", &TMainForm::FOpenFileName, &TMainForm::SetOpenFileName);
-  P.Add("Animate", &TMainForm::FAnimate, &TMainForm::FAnimate);
-  P.Add("BufferDistance", &TMainForm::FBufferDistance, &TMainForm::SetBufferDistance);
-  P.Add("StickyDistance", &TMainForm::FStickyDistance, &TMainForm::SetStickyDistance);
-  P.Add("StickyMode", &TMainForm::FStickyMode, &TMainForm::SetStickyMode);
-  P.Add("AnimationMode", &TMainForm::FAnimationMode, &TMainForm::FAnimationMode);
+void TMainForm::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Lambda", &TMainForm::FLambda, &TMainForm::SetLambda);
+  AList.Add("LambdaInt", &TMainForm::GetLambdaInt, &TMainForm::SetLambdaInt).Type(LambdaIntTypeInfo());
+  AList.Add("OpenFileName", &TMainForm::FOpenFileName, &TMainForm::SetOpenFileName);
+  AList.Add("Animate", &TMainForm::FAnimate, &TMainForm::FAnimate);
+  AList.Add("BufferDistance", &TMainForm::FBufferDistance, &TMainForm::SetBufferDistance);
+  AList.Add("StickyDistance", &TMainForm::FStickyDistance, &TMainForm::SetStickyDistance);
+  AList.Add("StickyMode", &TMainForm::FStickyMode, &TMainForm::SetStickyMode);
+  AList.Add("AnimationMode", &TMainForm::FAnimationMode, &TMainForm::FAnimationMode);
 }
 
 namespace {
@@ -55,21 +55,21 @@ namespace {
 class TFractalListItem : public QTreeWidgetItem {
 public:
   using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& Other) const override {
+  bool operator<(const QTreeWidgetItem& AOther) const override {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    return text(column).compare(Other.text(column), Qt::CaseInsensitive) < 0;
+    return text(column).compare(AOther.text(column), Qt::CaseInsensitive) < 0;
   }
 };
 
-TVVariableFractal* ItemFractal(const QTreeWidgetItem* Item) { return ItemPointer<TVVariableFractal>(Item); }
+TVVariableFractal* ItemFractal(const QTreeWidgetItem* AItem) { return ItemPointer<TVVariableFractal>(AItem); }
 
 }  // namespace
 
-void TMainWindow::closeEvent(QCloseEvent* Event) {
+void TMainWindow::closeEvent(QCloseEvent* AEvent) {
   bool canClose = true;
   CallGuarded([&] { FForm->FormCloseQuery(FForm, canClose); });
-  if (canClose) Event->accept();
-  else Event->ignore();
+  if (canClose) AEvent->accept();
+  else AEvent->ignore();
 }
 
 TMainForm::TMainForm(TComponent* AOwner) : TComponent(AOwner) {
@@ -176,9 +176,9 @@ void TMainForm::LoadOrBuildDocument() {
   FDocumentRoot = root;
 }
 
-void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
+void TMainForm::FormCloseQuery(TObject*, bool& ACanClose) {
   ExitActionExecute(this);
-  CanClose = false;
+  ACanClose = false;
 }
 
 void TMainForm::ExitActionExecute(TObject*) {
@@ -213,8 +213,8 @@ void TMainForm::SaveActionExecute(TObject*) { SaveDocument(DocumentFileName(), F
 
 void TMainForm::SetOpenFileName(const std::string&) {}
 
-void TMainForm::SetLambda(float Value) {
-  float v = Value > 0 ? Value : 0.0f;  // a NaN gives 0
+void TMainForm::SetLambda(float AValue) {
+  float v = AValue > 0 ? AValue : 0.0f;  // a NaN gives 0
   v = v >= 1 ? 1.0f : v;
   if (v == FLambda) return;
   FLambda = v;
@@ -232,21 +232,21 @@ TLambdaInt TMainForm::GetLambdaInt() const {
   return static_cast<TLambdaInt>(std::nearbyint(20.0L * FLambda));
 }
 
-void TMainForm::SetLambdaInt(TLambdaInt Value) { SetLambda(static_cast<float>(double(Value) / 20.0)); }
+void TMainForm::SetLambdaInt(TLambdaInt AValue) { SetLambda(static_cast<float>(double(AValue) / 20.0)); }
 
-void TMainForm::SetBufferDistance(float Value) {
-  if (!ChangeSingle(FBufferDistance, Value)) return;
+void TMainForm::SetBufferDistance(float AValue) {
+  if (!ChangeSingle(FBufferDistance, AValue)) return;
   UpdateScene(false);
 }
 
-void TMainForm::SetStickyDistance(float Value) {
-  if (!ChangeSingle(FStickyDistance, Value)) return;
+void TMainForm::SetStickyDistance(float AValue) {
+  if (!ChangeSingle(FStickyDistance, AValue)) return;
   UpdateScene(false);
 }
 
-void TMainForm::SetStickyMode(TStickyMode Value) {
-  if (Value == FStickyMode) return;
-  FStickyMode = Value;
+void TMainForm::SetStickyMode(TStickyMode AValue) {
+  if (AValue == FStickyMode) return;
+  FStickyMode = AValue;
   FStickyModeTIComboBox->Link().LoadFromProperty();
   UpdateScene(false);
 }
@@ -277,19 +277,19 @@ void TMainForm::RenderByAnimationMode() {
   }
 }
 
-void TMainForm::UpdateScene(bool ResetCamera) {
+void TMainForm::UpdateScene(bool AResetCamera) {
   UpdateSceneLayout(FGLScene, FGLCamera, FFVariableFractal, {FBufferDistance, FStickyDistance, FStickyMode},
-                    ResetCamera);
+                    AResetCamera);
 }
 
-void TMainForm::NavigationCustomAction(TGLSimpleNavigationKeyCombination*, TShiftState Shift, int X, int Y) {
-  if (Shift.Contains(ssLeft) && !Shift.Contains(ssRight)) {
-    const int dx = X - FLastMouseX;
-    const int dy = Y - FLastMouseY;
+void TMainForm::NavigationCustomAction(TGLSimpleNavigationKeyCombination*, TShiftState AShift, int AX, int AY) {
+  if (AShift.Contains(ssLeft) && !AShift.Contains(ssRight)) {
+    const int dx = AX - FLastMouseX;
+    const int dy = AY - FLastMouseY;
     FGLScene->Objects()->Translate(static_cast<float>(0.002 * dx), static_cast<float>(-0.002 * dy), 0);
   }
-  FLastMouseX = X;
-  FLastMouseY = Y;
+  FLastMouseX = AX;
+  FLastMouseY = AY;
 }
 
 void TMainForm::InitActionExecute(TObject*) {
@@ -356,10 +356,10 @@ void TMainForm::VVFListViewSelectItem(TObject*) {
   UpdateScene(false);
 }
 
-void TMainForm::VVFListViewColumnClick(TObject*, int Column) {
-  if (Column < 0 || Column >= FVVFListView->columnCount()) return;
+void TMainForm::VVFListViewColumnClick(TObject*, int AColumn) {
+  if (AColumn < 0 || AColumn >= FVVFListView->columnCount()) return;
   const auto updates = SuspendUpdates(FVVFListView);
-  FSortColumn = Column;
+  FSortColumn = AColumn;
   SortList();
 }
 

@@ -47,7 +47,7 @@ public:
   explicit TMainWindow(TMainForm* AForm) : FForm(AForm) {}
 
 protected:
-  void closeEvent(QCloseEvent* Event) override;
+  void closeEvent(QCloseEvent* AEvent) override;
 
 private:
   TMainForm* FForm;
@@ -60,21 +60,21 @@ class TMainForm : public TComponent {
 
   // Published properties.
   float Lambda() const { return FLambda; }
-  void SetLambda(float Value);
+  void SetLambda(float AValue);
   TLambdaInt GetLambdaInt() const;
-  void SetLambdaInt(TLambdaInt Value);
+  void SetLambdaInt(TLambdaInt AValue);
   const std::string& OpenFileName() const { return FOpenFileName; }
-  void SetOpenFileName(const std::string& Value);
+  void SetOpenFileName(const std::string& AValue);
   bool Animate() const { return FAnimate; }
-  void SetAnimate(bool Value) { FAnimate = Value; }
+  void SetAnimate(bool AValue) { FAnimate = AValue; }
   float BufferDistance() const { return FBufferDistance; }
-  void SetBufferDistance(float Value);
+  void SetBufferDistance(float AValue);
   float StickyDistance() const { return FStickyDistance; }
-  void SetStickyDistance(float Value);
+  void SetStickyDistance(float AValue);
   TStickyMode StickyMode() const { return FStickyMode; }
-  void SetStickyMode(TStickyMode Value);
+  void SetStickyMode(TStickyMode AValue);
   TAnimationMode AnimationMode() const { return FAnimationMode; }
-  void SetAnimationMode(TAnimationMode Value) { FAnimationMode = Value; }
+  void SetAnimationMode(TAnimationMode AValue) { FAnimationMode = AValue; }
 
   // State of the run.
   TVVariableFractal* CurrentFractal() const { return FFVariableFractal; }
@@ -89,7 +89,7 @@ class TMainForm : public TComponent {
 
   // Handlers.
   void FormCreate(TObject* Sender);
-  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormCloseQuery(TObject* Sender, bool& ACanClose);
   void FormDestroy(TObject* Sender);
   void ExitActionExecute(TObject* Sender);
   void InitActionExecute(TObject* Sender);
@@ -97,20 +97,20 @@ class TMainForm : public TComponent {
   void SaveActionExecute(TObject* Sender);
   void EditActionExecute(TObject* Sender);
   void AboutMenuItemClick(TObject* Sender);
-  void VVFListViewColumnClick(TObject* Sender, int Column);
+  void VVFListViewColumnClick(TObject* Sender, int AColumn);
   void VVFListViewSelectItem(TObject* Sender);
   void VVFListViewDblClick(TObject* Sender);
   void GLCadencerProgress(TObject* Sender, double deltaTime, double newTime);
-  void NavigationCustomAction(TGLSimpleNavigationKeyCombination* Sender, TShiftState Shift, int X, int Y);
+  void NavigationCustomAction(TGLSimpleNavigationKeyCombination* Sender, TShiftState AShift, int AX, int AY);
   void PropHookModified(TObject* Sender);
-  void PropHookRevert(TPersistent* Instance, const TPropInfo* PropInfo);
+  void PropHookRevert(TPersistent* AInstance, const TPropInfo* APropInfo);
   void PropHookRefreshPropertyValues();
-  void PropHookPersistentAdded(TPersistent* APersistent, bool Select);
+  void PropHookPersistentAdded(TPersistent* APersistent, bool ASelect);
   void PropHookPersistentDeleting(TPersistent* APersistent);
   void PropHookComponentRenamed(TComponent* AComponent);
 
   void RenderByAnimationMode();
-  void UpdateScene(bool ResetCamera);
+  void UpdateScene(bool AResetCamera);
   void RefreshVVFList();
   TVVariableFractal* SelectedFractal() const;
   // The name the document is saved under: OpenFileName, or "vvariablefractal.vvf".
@@ -163,12 +163,12 @@ private:
   // window's own place. The controls of the window's left column are made from the top, the 3D
   // view beside them.
   void CreateComponents();
-  void CreateFractalList(QWidget* Client, TAnchorLayout* Anchors);
-  void CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors);
-  void CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors);
-  void CreateStickyControls(QWidget* Client, TAnchorLayout* Anchors);
-  void CreateBufferDistanceControls(QWidget* Client, TAnchorLayout* Anchors);
-  void CreateScene(QWidget* Client, TAnchorLayout* Anchors);
+  void CreateFractalList(QWidget* AClient, TAnchorLayout* AAnchors);
+  void CreateIterationControls(QWidget* AClient, TAnchorLayout* AAnchors);
+  void CreateAnimationControls(QWidget* AClient, TAnchorLayout* AAnchors);
+  void CreateStickyControls(QWidget* AClient, TAnchorLayout* AAnchors);
+  void CreateBufferDistanceControls(QWidget* AClient, TAnchorLayout* AAnchors);
+  void CreateScene(QWidget* AClient, TAnchorLayout* AAnchors);
   void CreateCadencerAndNavigation();
   void CreateActions();
   void CreateMenus();

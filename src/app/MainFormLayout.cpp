@@ -35,25 +35,25 @@ constexpr unsigned BelowTheList = akLeft | akBottom;
 
 // A new widget with its object name.
 template <class TWidget, class... TArgs>
-TWidget* Named(const char* Name, TArgs&&... Args) {
-  auto* w = new TWidget(std::forward<TArgs>(Args)...);
-  w->setObjectName(Name);
+TWidget* Named(const char* AName, TArgs&&... AArgs) {
+  auto* w = new TWidget(std::forward<TArgs>(AArgs)...);
+  w->setObjectName(AName);
   return w;
 }
 
 // A group box of the client area, placed and anchored below the list.
-QGroupBox* BoxBelowTheList(const char* Name, const char* Caption, QWidget* Client, TAnchorLayout* Anchors,
-                           const QRect& Geometry) {
-  auto* box = Named<QGroupBox>(Name, Caption, Client);
-  Anchors->Place(box, Geometry, BelowTheList);
+QGroupBox* BoxBelowTheList(const char* AName, const char* ACaption, QWidget* AClient, TAnchorLayout* AAnchors,
+                           const QRect& AGeometry) {
+  auto* box = Named<QGroupBox>(AName, ACaption, AClient);
+  AAnchors->Place(box, AGeometry, BelowTheList);
   return box;
 }
 
-// A new widget in a group box; Geometry is relative to the box's client area.
+// A new widget in a group box; AGeometry is relative to the box's client area.
 template <class TWidget, class... TArgs>
-TWidget* InBox(QGroupBox* Box, const char* Name, const QRect& Geometry, TArgs&&... Args) {
-  auto* w = Named<TWidget>(Name, std::forward<TArgs>(Args)..., Box);
-  w->setGeometry(Geometry.translated(0, GroupBoxClientTop));
+TWidget* InBox(QGroupBox* ABox, const char* AName, const QRect& AGeometry, TArgs&&... AArgs) {
+  auto* w = Named<TWidget>(AName, std::forward<TArgs>(AArgs)..., ABox);
+  w->setGeometry(AGeometry.translated(0, GroupBoxClientTop));
   return w;
 }
 
@@ -76,11 +76,11 @@ void TMainForm::CreateComponents() {
   CreateCadencerAndNavigation();
 }
 
-void TMainForm::CreateFractalList(QWidget* Client, TAnchorLayout* Anchors) {
-  FVVFListLabel = Named<QLabel>("VVFListLabel", "V-Variable Fractals/SuperIFSs", Client);
-  Anchors->Place(FVVFListLabel, QRect(8, 8, 194, 17));
+void TMainForm::CreateFractalList(QWidget* AClient, TAnchorLayout* AAnchors) {
+  FVVFListLabel = Named<QLabel>("VVFListLabel", "V-Variable Fractals/SuperIFSs", AClient);
+  AAnchors->Place(FVVFListLabel, QRect(8, 8, 194, 17));
 
-  FVVFListView = Named<QTreeWidget>("VVFListView", Client);
+  FVVFListView = Named<QTreeWidget>("VVFListView", AClient);
   FVVFListView->setColumnCount(2);
   FVVFListView->setHeaderLabels({"Name", "IFSs"});
   FVVFListView->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -93,32 +93,32 @@ void TMainForm::CreateFractalList(QWidget* Client, TAnchorLayout* Anchors) {
   FVVFListView->setSelectionMode(QAbstractItemView::SingleSelection);
   FVVFListView->header()->setSectionsClickable(true);
   FVVFListView->header()->setSortIndicatorShown(false);
-  Anchors->Place(FVVFListView, QRect(8, 29, 194, 201), akLeft | akTop | akBottom);
+  AAnchors->Place(FVVFListView, QRect(8, 29, 194, 201), akLeft | akTop | akBottom);
   QObject::connect(FVVFListView, &QTreeWidget::itemSelectionChanged, FVVFListView,
                    [this] { CallGuarded([this] { VVFListViewSelectItem(this); }); });
   QObject::connect(FVVFListView->header(), &QHeaderView::sectionClicked, FVVFListView,
-                   [this](int Column) { CallGuarded([&] { VVFListViewColumnClick(this, Column); }); });
+                   [this](int AColumn) { CallGuarded([&] { VVFListViewColumnClick(this, AColumn); }); });
   // A double click anywhere in the list, on an item or below the last one, is Edit.
   auto* doubleClicks = new TDoubleClickFilter(FVVFListView->viewport());
   QObject::connect(doubleClicks, &TDoubleClickFilter::DoubleClicked, FVVFListView,
                    [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
 }
 
-void TMainForm::CreateIterationControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FIterationGroupBox = BoxBelowTheList("IterationGroupBox", "Iteration Control", Client, Anchors, {8, 237, 194, 48});
+void TMainForm::CreateIterationControls(QWidget* AClient, TAnchorLayout* AAnchors) {
+  FIterationGroupBox = BoxBelowTheList("IterationGroupBox", "Iteration Control", AClient, AAnchors, {8, 237, 194, 48});
   FInitButton = InBox<QPushButton>(FIterationGroupBox, "InitButton", {6, 0, 48, 25});
   FStepButton = InBox<QPushButton>(FIterationGroupBox, "StepButton", {61, 0, 48, 25});
 }
 
-void TMainForm::CreateAnimationControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FAnimationGroupBox = BoxBelowTheList("AnimationGroupBox", "Animation Control", Client, Anchors, {8, 292, 194, 90});
+void TMainForm::CreateAnimationControls(QWidget* AClient, TAnchorLayout* AAnchors) {
+  FAnimationGroupBox = BoxBelowTheList("AnimationGroupBox", "Animation Control", AClient, AAnchors, {8, 292, 194, 90});
   FLambdaTrackBar = InBox<TTITrackBar>(FAnimationGroupBox, "LambdaTrackBar", {6, 2, 176, 33});
   FAnimateCheckBox = InBox<TTICheckBox>(FAnimationGroupBox, "AnimateCheckBox", {6, 46, 90, 21}, "Animate");
   FAniModeTIComboBox = InBox<TTIComboBox>(FAnimationGroupBox, "AniModeTIComboBox", {102, 42, 80, 21});
 }
 
-void TMainForm::CreateStickyControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FStikcyGroupBox = BoxBelowTheList("StikcyGroupBox", "Sticky Control", Client, Anchors, {8, 389, 194, 49});
+void TMainForm::CreateStickyControls(QWidget* AClient, TAnchorLayout* AAnchors) {
+  FStikcyGroupBox = BoxBelowTheList("StikcyGroupBox", "Sticky Control", AClient, AAnchors, {8, 389, 194, 49});
   FStickyModeLabel = InBox<QLabel>(FStikcyGroupBox, "StickyModeLabel", {6, 4, 32, 17}, "Mode");
   // The label keeps a small gap to the combo box at x 38.
   FitFontToWidth(FStickyModeLabel, {FStickyModeLabel->text()}, 32 - 3);
@@ -128,17 +128,17 @@ void TMainForm::CreateStickyControls(QWidget* Client, TAnchorLayout* Anchors) {
   FStickyDistTIFloatSpinEdit->setRange(0, 100.0);
 }
 
-void TMainForm::CreateBufferDistanceControls(QWidget* Client, TAnchorLayout* Anchors) {
-  FBufDistLabel = Named<QLabel>("BufDistLabel", "Buffer Distance", Client);
+void TMainForm::CreateBufferDistanceControls(QWidget* AClient, TAnchorLayout* AAnchors) {
+  FBufDistLabel = Named<QLabel>("BufDistLabel", "Buffer Distance", AClient);
   FBufDistLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Anchors->Place(FBufDistLabel, QRect(16, 445, 118, 23), BelowTheList);
-  FBufDistTIFloatSpinEdit = Named<TTIFloatSpinEdit>("BufDistTIFloatSpinEdit", Client);
+  AAnchors->Place(FBufDistLabel, QRect(16, 445, 118, 23), BelowTheList);
+  FBufDistTIFloatSpinEdit = Named<TTIFloatSpinEdit>("BufDistTIFloatSpinEdit", AClient);
   FBufDistTIFloatSpinEdit->setSingleStep(1.0);
   FBufDistTIFloatSpinEdit->setRange(0, 100.0);
-  Anchors->Place(FBufDistTIFloatSpinEdit, QRect(136, 445, 56, 23), BelowTheList);
+  AAnchors->Place(FBufDistTIFloatSpinEdit, QRect(136, 445, 56, 23), BelowTheList);
 }
 
-void TMainForm::CreateScene(QWidget* Client, TAnchorLayout* Anchors) {
+void TMainForm::CreateScene(QWidget* AClient, TAnchorLayout* AAnchors) {
   FGLScene = new TGLScene(this);
   FGLScene->SetName("GLScene");
   FGLCamera = new TGLCamera(nullptr);
@@ -148,11 +148,11 @@ void TMainForm::CreateScene(QWidget* Client, TAnchorLayout* Anchors) {
   FGLCamera->SetFocalLength(50);
   FGLCamera->SetPosition(0, 6, 8);
 
-  FGLSceneViewer = new TGLSceneViewer(Client);
+  FGLSceneViewer = new TGLSceneViewer(AClient);
   FGLSceneViewer->setObjectName("GLSceneViewer");
   FGLSceneViewer->SetBackgroundColor(Qt::white);
   FGLSceneViewer->SetCamera(FGLCamera);
-  Anchors->Place(FGLSceneViewer, QRect(216, 0, 640, 480), akAll);
+  AAnchors->Place(FGLSceneViewer, QRect(216, 0, 640, 480), akAll);
   // A click into the view takes the keyboard focus, which ends the edit of a spin edit and
   // applies its value.
   FGLSceneViewer->setFocusPolicy(Qt::ClickFocus);
@@ -177,16 +177,16 @@ void TMainForm::CreateCadencerAndNavigation() {
 }
 
 void TMainForm::CreateActions() {
-  auto action = [this](const char* Name, const char* Caption, const QKeySequence& Shortcut,
-                       void (TMainForm::*Handler)(TObject*)) {
-    auto* a = new QAction(Caption, FWindow);
-    a->setObjectName(Name);
-    a->setShortcut(Shortcut);
+  auto action = [this](const char* AName, const char* ACaption, const QKeySequence& AShortcut,
+                       void (TMainForm::*AHandler)(TObject*)) {
+    auto* a = new QAction(ACaption, FWindow);
+    a->setObjectName(AName);
+    a->setShortcut(AShortcut);
     a->setShortcutContext(Qt::WindowShortcut);
     FWindow->addAction(a);
-    if (Handler)
+    if (AHandler)
       QObject::connect(a, &QAction::triggered, FWindow,
-                       [this, Handler] { CallGuarded([&] { (this->*Handler)(this); }); });
+                       [this, AHandler] { CallGuarded([&] { (this->*AHandler)(this); }); });
     return a;
   };
   FExitAction = action("ExitAction", "E&xit", QKeySequence(), &TMainForm::ExitActionExecute);

@@ -11,13 +11,13 @@
 
 namespace {
 
-// Adds a proxy of ABuffer at (x, 0, z) when it is a scene buffer; nil and other kinds are skipped.
-void AddBufferProxy(TGLSceneRootObject* Root, TBuffer* ABuffer, float x, float z) {
+// Adds a proxy of ABuffer at (AX, 0, AZ) when it is a scene buffer; nil and other kinds are skipped.
+void AddBufferProxy(TGLSceneRootObject* ARoot, TBuffer* ABuffer, float AX, float AZ) {
   auto* buffer = dynamic_cast<T3DGLSceneBuffer*>(ABuffer);
   if (!buffer) return;
   TGLLimitProxyObject* proxy = buffer->NewProxy();
-  proxy->Translate(x, 0, z);
-  Root->AddChild(proxy);
+  proxy->Translate(AX, 0, AZ);
+  ARoot->AddChild(proxy);
 }
 
 struct TSceneUpdate {
@@ -28,28 +28,28 @@ struct TSceneUpdate {
 
 }  // namespace
 
-void UpdateSceneLayout(TGLScene* Scene, TGLCamera* Camera, TVVariableFractal* Fractal,
-                       const TSceneLayoutSettings& Settings, bool ResetCamera) {
-  if (!Fractal || !Fractal->Initialized()) return;
-  TSceneUpdate update(Scene);
-  TGLSceneRootObject* root = Scene->Objects();
+void UpdateSceneLayout(TGLScene* AScene, TGLCamera* ACamera, TVVariableFractal* AFractal,
+                       const TSceneLayoutSettings& ASettings, bool AResetCamera) {
+  if (!AFractal || !AFractal->Initialized()) return;
+  TSceneUpdate update(AScene);
+  TGLSceneRootObject* root = AScene->Objects();
   root->DeleteChildren();
 
   auto* light = root->AddNewChild<TGLLightSource>();
   light->SetPosition(2, 5, 1);
 
-  const int32_t v = Fractal->GetBufferCount();
-  const int32_t n = Fractal->IterationCount();
+  const int32_t v = AFractal->GetBufferCount();
+  const int32_t n = AFractal->IterationCount();
   for (int32_t i = 0; i < v; ++i) {
     // Products of integers and Singles are formed in double and rounded to Single once.
-    const float x = static_cast<float>(double(i) * Settings.BufferDistance);
-    AddBufferProxy(root, Fractal->GetBuffer(i), x, 0);
-    if (Settings.StickyMode == smNone) continue;
+    const float x = static_cast<float>(double(i) * ASettings.BufferDistance);
+    AddBufferProxy(root, AFractal->GetBuffer(i), x, 0);
+    if (ASettings.StickyMode == smNone) continue;
     for (int32_t j = 0; j < n; ++j) {
-      const TBufferArray& input = Fractal->GetGrove(j).Buffers;
+      const TBufferArray& input = AFractal->GetGrove(j).Buffers;
       if (static_cast<size_t>(i) >= input.size()) continue;
       const float z =
-          Settings.StickyMode == smMove ? static_cast<float>(double(n - j) * Settings.StickyDistance) : 0.0f;
+          ASettings.StickyMode == smMove ? static_cast<float>(double(n - j) * ASettings.StickyDistance) : 0.0f;
       AddBufferProxy(root, input[static_cast<size_t>(i)], x, z);
     }
   }
@@ -58,9 +58,9 @@ void UpdateSceneLayout(TGLScene* Scene, TGLCamera* Camera, TVVariableFractal* Fr
   auto* target = new TGLDummyCube(nullptr);
   target->SetPosition(middle, 0, 0);
   root->AddChild(target);
-  Camera->SetTargetObject(target);
-  if (ResetCamera) {
-    Camera->SetPosition(middle, 6, 8);
-    Camera->SetSceneScale(5);
+  ACamera->SetTargetObject(target);
+  if (AResetCamera) {
+    ACamera->SetPosition(middle, 6, 8);
+    ACamera->SetSceneScale(5);
   }
 }

@@ -13,10 +13,10 @@ struct TSceneLayoutSettings {
   TStickyMode StickyMode = smNone;
 };
 
-// Rebuilds the scene's objects for Fractal (nothing when it is nil or not initialised): deletes
+// Rebuilds the scene's objects for AFractal (nothing when it is nil or not initialised): deletes
 // every child of the object root (its own position, moved by panning, stays), adds the light at
-// (2, 5, 1), the proxies and the target cube at ((V-1)/2, 0, 0), and points Camera at the
-// target. With ResetCamera the camera moves to ((V-1)/2, 6, 8) with SceneScale 5. The scene
+// (2, 5, 1), the proxies and the target cube at ((V-1)/2, 0, 0), and points ACamera at the
+// target. With AResetCamera the camera moves to ((V-1)/2, 6, 8) with SceneScale 5. The scene
 // redraws once, after the rebuild, also when it fails.
-void UpdateSceneLayout(TGLScene* Scene, TGLCamera* Camera, TVVariableFractal* Fractal,
-                       const TSceneLayoutSettings& Settings, bool ResetCamera);
+void UpdateSceneLayout(TGLScene* AScene, TGLCamera* ACamera, TVVariableFractal* AFractal,
+                       const TSceneLayoutSettings& ASettings, bool AResetCamera);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float Bits(uint32_t Pattern) { return std::bit_cast<float>(Pattern); }
+constexpr float Bits(uint32_t APattern) { return std::bit_cast<float>(APattern); }
 
 // The vertices of a regular tetrahedron of edge 1 around the origin, as exact Single values.
 constexpr TVector kTop = VectorMake(0, Bits(0x3F1CC471), 0, 0);
@@ -23,9 +23,9 @@ constexpr float kHalf = Bits(0x3F000000);
 constexpr float kThird = Bits(0x3EAAAAAB);
 
 template <class T>
-T* Named(T* Component, const char* Name) {
-  Component->SetName(Name);
-  return Component;
+T* Named(T* AComponent, const char* AName) {
+  AComponent->SetName(AName);
+  return AComponent;
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ T* Named(T* Component, const char* Name) {
 TDataModule* BuildDefaultDocument() {
   TOwnedPtr<TDataModule> document(new TDataModule(nullptr));
   TDataModule* root = document.get();
-  auto contraction = [root](const char* Name, const TVector& Point, float Factor) {
-    return Named(TPointContraction::CreateWith(root, Point, Factor), Name);
+  auto contraction = [root](const char* AName, const TVector& APoint, float AFactor) {
+    return Named(TPointContraction::CreateWith(root, APoint, AFactor), AName);
   };
   TTransformation* topHalf = contraction("ContractTopToHalf", kTop, kHalf);
   TTransformation* backHalf = contraction("ContractBackToHalf", kBack, kHalf);

@@ -20,12 +20,12 @@
 
 namespace {
 
-std::string Reason(int Error) { return std::strerror(Error); }
+std::string Reason(int AError) { return std::strerror(AError); }
 
 // Closes the descriptor on every path.
 class TFileDescriptor {
 public:
-  TFileDescriptor(TFileOperations& Files, int Fd) : FFiles(Files), FFd(Fd) {}
+  TFileDescriptor(TFileOperations& AFiles, int AFd) : FFiles(AFiles), FFd(AFd) {}
   TFileDescriptor(const TFileDescriptor&) = delete;
   TFileDescriptor& operator=(const TFileDescriptor&) = delete;
   ~TFileDescriptor() {
@@ -44,11 +44,11 @@ private:
   int FFd;
 };
 
-std::string DirectoryOf(const std::string& FileName) {
-  size_t slash = FileName.rfind('/');
+std::string DirectoryOf(const std::string& AFileName) {
+  size_t slash = AFileName.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
-  return FileName.substr(0, slash);
+  return AFileName.substr(0, slash);
 }
 
 // Where the temporary files of a save stand, and how their names begin.
@@ -56,19 +56,19 @@ constexpr const char* kTemporaryDir = ".";
 constexpr const char* kTemporaryPrefix = "vvf";
 std::string TemporaryStart() { return std::string(kTemporaryDir) + "/" + kTemporaryPrefix; }
 
-std::string TempFileName(const std::string& Start, long long& Counter) {
-  for (;; ++Counter) {
-    std::string name = Format("%s%.5d.tmp", {Start, Counter});
+std::string TempFileName(const std::string& AStart, long long& ACounter) {
+  for (;; ++ACounter) {
+    std::string name = Format("%s%.5d.tmp", {AStart, ACounter});
     if (!FileExists(name)) return name;
   }
 }
 
-// Writes all of Text; 0 or the error number.
-int WriteAll(TFileOperations& Files, int Fd, const std::string& Text) {
+// Writes all of AText; 0 or the error number.
+int WriteAll(TFileOperations& AFiles, int AFd, const std::string& AText) {
   size_t done = 0;
-  while (done < Text.size()) {
+  while (done < AText.size()) {
     size_t written = 0;
-    if (int error = Files.Write(Fd, Text.data() + done, Text.size() - done, written)) return error;
+    if (int error = AFiles.Write(AFd, AText.data() + done, AText.size() - done, written)) return error;
     done += written;
   }
   return 0;
@@ -76,27 +76,27 @@ int WriteAll(TFileOperations& Files, int Fd, const std::string& Text) {
 
 // Creates the first free temporary file; one whose name turns out to be taken by something
 // that is not a regular file (a directory, a link) is skipped rather than overwritten.
-int CreateTemporaryFile(TFileOperations& Files, std::string& TempName) {
+int CreateTemporaryFile(TFileOperations& AFiles, std::string& ATempName) {
   long long counter = 0;
   for (;; ++counter) {
-    TempName = TempFileName(TemporaryStart(), counter);
+    ATempName = TempFileName(TemporaryStart(), counter);
     int fd = -1;
-    int error = Files.CreateNew(TempName, fd);
+    int error = AFiles.CreateNew(ATempName, fd);
     if (error == 0) return fd;
-    if (error != EEXIST) throw EInOutError(Format("Cannot create file \"%s\": %s", {TempName, Reason(error)}));
+    if (error != EEXIST) throw EInOutError(Format("Cannot create file \"%s\": %s", {ATempName, Reason(error)}));
   }
 }
 
-// Text completely into a new temporary file, flushed to the disk; its name.
-std::string WriteTemporaryFile(TFileOperations& Files, const std::string& Text) {
+// AText completely into a new temporary file, flushed to the disk; its name.
+std::string WriteTemporaryFile(TFileOperations& AFiles, const std::string& AText) {
   std::string tempName;
-  TFileDescriptor file(Files, CreateTemporaryFile(Files, tempName));
-  int error = WriteAll(Files, file.Get(), Text);
-  if (error == 0) error = Files.Sync(file.Get());
+  TFileDescriptor file(AFiles, CreateTemporaryFile(AFiles, tempName));
+  int error = WriteAll(AFiles, file.Get(), AText);
+  if (error == 0) error = AFiles.Sync(file.Get());
   int closeError = file.Close();
   if (error == 0) error = closeError;
   if (error != 0) {
-    Files.Delete(tempName);
+    AFiles.Delete(tempName);
     throw EInOutError(Format("Cannot write file \"%s\": %s", {tempName, Reason(error)}));
   }
   return tempName;
@@ -104,37 +104,37 @@ std::string WriteTemporaryFile(TFileOperations& Files, const std::string& Text) 
 
 // Whether a name in the temporary files' directory is one that a save gives: the prefix, the
 // counter as "%.5d" writes it (at least five digits, a leading zero only in five), ".tmp".
-bool IsTemporaryFileName(std::string_view Name) {
+bool IsTemporaryFileName(std::string_view AName) {
   const std::string_view prefix = kTemporaryPrefix, suffix = ".tmp";
-  if (!Name.starts_with(prefix) || !Name.ends_with(suffix)) return false;
-  std::string_view digits = Name.substr(prefix.size(), Name.size() - prefix.size() - suffix.size());
+  if (!AName.starts_with(prefix) || !AName.ends_with(suffix)) return false;
+  std::string_view digits = AName.substr(prefix.size(), AName.size() - prefix.size() - suffix.size());
   if (digits.size() < 5 || (digits.size() > 5 && digits[0] == '0')) return false;
-  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return std::all_of(digits.begin(), digits.end(), [](char AChar) { return AChar >= '0' && AChar <= '9'; });
 }
 
 // Deletes the temporary files that earlier saves left when they were stopped: regular files
 // only, never through a link, and none that a save still has open (another process may be
-// saving in the same directory), nor Keep. Failures are not reported.
-void RemoveStaleTemporaryFiles(TFileOperations& Files, const std::string& Keep) {
+// saving in the same directory), nor AKeep. Failures are not reported.
+void RemoveStaleTemporaryFiles(TFileOperations& AFiles, const std::string& AKeep) {
   std::vector<std::string> stale;
   if (DIR* dir = ::opendir(kTemporaryDir)) {
     while (const dirent* entry = ::readdir(dir)) {
       std::string name = std::string(kTemporaryDir) + "/" + entry->d_name;
-      if (IsTemporaryFileName(entry->d_name) && name != Keep) stale.push_back(std::move(name));
+      if (IsTemporaryFileName(entry->d_name) && name != AKeep) stale.push_back(std::move(name));
     }
     ::closedir(dir);
   }
-  for (const std::string& name : stale) Files.DeleteUnused(name);
+  for (const std::string& name : stale) AFiles.DeleteUnused(name);
 }
 
 // Every guard of the reader (size, nesting, objects, values, strings) applies to the syntax
 // pass, which creates no object: a text that pass refuses is not saved, so that whatever is
 // saved can be read again.
-void CheckReadable(const std::string& FileName, const std::string& Text) {
+void CheckReadable(const std::string& AFileName, const std::string& AText) {
   try {
-    ParseComponentText(Text);
+    ParseComponentText(AText);
   } catch (const EParserError& e) {
-    throw EWriteError(Format("Cannot save \"%s\": the document could not be read back: %s", {FileName, e.Message()}));
+    throw EWriteError(Format("Cannot save \"%s\": the document could not be read back: %s", {AFileName, e.Message()}));
   }
 }
 
@@ -144,87 +144,87 @@ void CheckReadable(const std::string& FileName, const std::string& Text) {
 // empty. Where the file system has no hard links (or the first backup's name is still taken)
 // the previous document is moved to its backup name first. A failed step is not reported;
 // when the previous document keeps its name, the new one stays in the temporary file.
-void InstallDocument(TFileOperations& Files, const std::string& TempName, const std::string& FileName) {
-  if (!FileExists(FileName)) {
-    Files.Move(TempName, FileName);
+void InstallDocument(TFileOperations& AFiles, const std::string& ATempName, const std::string& AFileName) {
+  if (!FileExists(AFileName)) {
+    AFiles.Move(ATempName, AFileName);
     return;
   }
-  std::string firstBackup = RotateBackups(FileName, 1, Files);
-  if (Files.Link(FileName, firstBackup) == 0) {
-    Files.Replace(TempName, FileName);
+  std::string firstBackup = RotateBackups(AFileName, 1, AFiles);
+  if (AFiles.Link(AFileName, firstBackup) == 0) {
+    AFiles.Replace(ATempName, AFileName);
     return;
   }
-  Files.Move(FileName, firstBackup);
-  Files.Move(TempName, FileName);
+  AFiles.Move(AFileName, firstBackup);
+  AFiles.Move(ATempName, AFileName);
 }
 
 }  // namespace
 
-bool FileExists(const std::string& FileName) {
+bool FileExists(const std::string& AFileName) {
   struct stat st {};
-  return ::stat(FileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::stat(AFileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-TClass FindComponentClass(std::string_view ClassName) { return GetClass(ClassName); }
+TClass FindComponentClass(std::string_view AClassName) { return GetClass(AClassName); }
 
-std::string BackupName(const std::string& FileName, int N) {
-  if (N == 0) return FileName;
-  return Format("%s.bak.%d", {FileName, N});
+std::string BackupName(const std::string& AFileName, int AGeneration) {
+  if (AGeneration == 0) return AFileName;
+  return Format("%s.bak.%d", {AFileName, AGeneration});
 }
 
-std::string RotateBackups(const std::string& FileName, int N) {
-  return RotateBackups(FileName, N, SystemFileOperations());
+std::string RotateBackups(const std::string& AFileName, int AGeneration) {
+  return RotateBackups(AFileName, AGeneration, SystemFileOperations());
 }
 
-std::string RotateBackups(const std::string& FileName, int N, TFileOperations& Files) {
-  std::string name = BackupName(FileName, N);
+std::string RotateBackups(const std::string& AFileName, int AGeneration, TFileOperations& AFiles) {
+  std::string name = BackupName(AFileName, AGeneration);
   if (FileExists(name)) {
-    if (N >= 10) Files.Delete(name);
-    else Files.Move(name, RotateBackups(FileName, N + 1, Files));
+    if (AGeneration >= 10) AFiles.Delete(name);
+    else AFiles.Move(name, RotateBackups(AFileName, AGeneration + 1, AFiles));
   }
   return name;
 }
 
-std::string GetTempFileName(const std::string& Dir, const std::string& Prefix) {
+std::string GetTempFileName(const std::string& ADir, const std::string& APrefix) {
   long long counter = 0;
-  return TempFileName(Dir + "/" + Prefix, counter);
+  return TempFileName(ADir + "/" + APrefix, counter);
 }
 
-TComponent* LoadDocument(const std::string& FileName) {
+TComponent* LoadDocument(const std::string& AFileName) {
   std::string text;
   {
-    TFileDescriptor file(SystemFileOperations(), ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) throw EInOutError(Format("Cannot open file \"%s\": %s", {FileName, Reason(errno)}));
+    TFileDescriptor file(SystemFileOperations(), ::open(AFileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) throw EInOutError(Format("Cannot open file \"%s\": %s", {AFileName, Reason(errno)}));
     char buf[65536];
     for (;;) {
       ssize_t n = ::read(file.Get(), buf, sizeof buf);
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw EInOutError(Format("Cannot read file \"%s\": %s", {FileName, Reason(errno)}));
+        throw EInOutError(Format("Cannot read file \"%s\": %s", {AFileName, Reason(errno)}));
       }
       if (n == 0) break;
       text.append(buf, static_cast<size_t>(n));
       if (text.size() > TextLimits().TextSize)
         throw EInOutError(Format("Cannot read file \"%s\": it is larger than %d bytes",
-                                 {FileName, static_cast<long long>(TextLimits().TextSize)}));
+                                 {AFileName, static_cast<long long>(TextLimits().TextSize)}));
     }
   }
   return ReadComponentFromTextStream(text, FindComponentClass, nullptr, nullptr);
 }
 
-void SaveDocument(const std::string& FileName, TComponent* Root) {
-  SaveDocument(FileName, Root, SystemFileOperations());
+void SaveDocument(const std::string& AFileName, TComponent* ARoot) {
+  SaveDocument(AFileName, ARoot, SystemFileOperations());
 }
 
-void SaveDocument(const std::string& FileName, TComponent* Root, TFileOperations& Files) {
-  const std::string text = WriteComponentAsText(Root);
-  CheckReadable(FileName, text);
-  std::string tempName = WriteTemporaryFile(Files, text);
+void SaveDocument(const std::string& AFileName, TComponent* ARoot, TFileOperations& AFiles) {
+  const std::string text = WriteComponentAsText(ARoot);
+  CheckReadable(AFileName, text);
+  std::string tempName = WriteTemporaryFile(AFiles, text);
   // The new document is complete on disk; now the generations move and it takes the name.
-  InstallDocument(Files, tempName, FileName);
-  Files.SyncDirectory(DirectoryOf(FileName));
-  if (DirectoryOf(FileName) != kTemporaryDir) Files.SyncDirectory(kTemporaryDir);
+  InstallDocument(AFiles, tempName, AFileName);
+  AFiles.SyncDirectory(DirectoryOf(AFileName));
+  if (DirectoryOf(AFileName) != kTemporaryDir) AFiles.SyncDirectory(kTemporaryDir);
   // Saved: what stopped saves left behind can go. A temporary file that is still there holds
   // the new document, whose move failed; then nothing is removed.
-  if (!FileExists(tempName)) RemoveStaleTemporaryFiles(Files, tempName);
+  if (!FileExists(tempName)) RemoveStaleTemporaryFiles(AFiles, tempName);
 }

@@ -12,41 +12,41 @@ class TFileOperations;
 // Reads the whole file and returns the new root (no owner). Raises an Exception when the file
 // cannot be opened or read, or when its text cannot be read into objects (then nothing of the
 // partly read document is left).
-TComponent* LoadDocument(const std::string& FileName);
+TComponent* LoadDocument(const std::string& AFileName);
 
 // The class-lookup of the document reader: the registered class of that name, letter case
 // ignored, or nullptr.
-TClass FindComponentClass(std::string_view ClassName);
+TClass FindComponentClass(std::string_view AClassName);
 
 // Refuses (EWriteError, naming the file and the reader's reason) a document whose text the
 // reader would refuse for its size, nesting or number of objects or values, before any file is
-// touched. Otherwise writes Root and everything it owns completely into a new temporary file in
-// the current directory and flushes it to disk; only then shifts the backups of FileName by
-// one generation and gives the temporary file FileName. FileName names the previous or the new
+// touched. Otherwise writes ARoot and everything it owns completely into a new temporary file in
+// the current directory and flushes it to disk; only then shifts the backups of AFileName by
+// one generation and gives the temporary file AFileName. AFileName names the previous or the new
 // document at every instant: the previous one gets the first backup's name as a second name
 // before the new one replaces it in one step (where the file system has no hard links, it is
 // moved to the first backup's name first). Raises an Exception (naming the file and the
-// system's reason) when the temporary file cannot be created or written; FileName and its
+// system's reason) when the temporary file cannot be created or written; AFileName and its
 // backups are then untouched and the partial temporary file is removed. A failed move, link or
 // deletion after that is not reported: the previous document then keeps its name, and the new
 // one stays in the temporary file. Once the new document has its name, the temporary files that
 // stopped saves left in the current directory are deleted (only regular files named as a save
-// names them, and none that a save still has open). Files carries out every change on the file
+// names them, and none that a save still has open). AFiles carries out every change on the file
 // system.
-void SaveDocument(const std::string& FileName, TComponent* Root);
-void SaveDocument(const std::string& FileName, TComponent* Root, TFileOperations& Files);
+void SaveDocument(const std::string& AFileName, TComponent* ARoot);
+void SaveDocument(const std::string& AFileName, TComponent* ARoot, TFileOperations& AFiles);
 
-// Shifts generation N of FileName and all older ones up by one as far as they exist without a
-// gap (generation 10 is deleted), and returns the name of generation N, which is then free.
-std::string RotateBackups(const std::string& FileName, int N);
-std::string RotateBackups(const std::string& FileName, int N, TFileOperations& Files);
+// Shifts generation AGeneration of AFileName and all older ones up by one as far as they exist without a
+// gap (generation 10 is deleted), and returns the name of generation AGeneration, which is then free.
+std::string RotateBackups(const std::string& AFileName, int AGeneration);
+std::string RotateBackups(const std::string& AFileName, int AGeneration, TFileOperations& AFiles);
 
-// Generation N of FileName: FileName itself for 0, else "<FileName>.bak.<N>".
-std::string BackupName(const std::string& FileName, int N);
+// Generation AGeneration of AFileName: AFileName itself for 0, else "<AFileName>.bak.<AGeneration>".
+std::string BackupName(const std::string& AFileName, int AGeneration);
 
-// The first name "<Dir>/<Prefix><counter of at least five digits>.tmp", counting from 0, under
+// The first name "<ADir>/<APrefix><counter of at least five digits>.tmp", counting from 0, under
 // which no file exists.
-std::string GetTempFileName(const std::string& Dir, const std::string& Prefix);
+std::string GetTempFileName(const std::string& ADir, const std::string& APrefix);
 
 // A regular file of that name exists (a directory does not count).
-bool FileExists(const std::string& FileName);
+bool FileExists(const std::string& AFileName);

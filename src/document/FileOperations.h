@@ -12,25 +12,25 @@ public:
   // Creates a new, empty file for writing and gives its descriptor; EEXIST when the name is
   // taken (also by a directory or a link), nothing is then touched. The file stays locked
   // against DeleteUnused until its descriptor is closed.
-  virtual int CreateNew(const std::string& Name, int& Fd);
-  // Writes up to Size bytes and tells how many were written.
-  virtual int Write(int Fd, const char* Data, size_t Size, size_t& Written);
+  virtual int CreateNew(const std::string& AName, int& AFd);
+  // Writes up to ASize bytes and tells how many were written.
+  virtual int Write(int AFd, const char* AData, size_t ASize, size_t& AWritten);
   // Flushes the file's content to the disk.
-  virtual int Sync(int Fd);
-  virtual int Close(int Fd);
+  virtual int Sync(int AFd);
+  virtual int Close(int AFd);
   // Moves a file to a name that must be free: EEXIST when it is taken, so nothing is replaced.
-  virtual int Move(const std::string& OldName, const std::string& NewName);
+  virtual int Move(const std::string& AOldName, const std::string& ANewName);
   // Gives an existing file a second name, which must be free.
-  virtual int Link(const std::string& Existing, const std::string& NewName);
-  // Moves a file over NewName in one step: NewName names the old file until it names this one.
-  virtual int Replace(const std::string& OldName, const std::string& NewName);
-  virtual int Delete(const std::string& Name);
+  virtual int Link(const std::string& AExisting, const std::string& ANewName);
+  // Moves a file over ANewName in one step: ANewName names the old file until it names this one.
+  virtual int Replace(const std::string& AOldName, const std::string& ANewName);
+  virtual int Delete(const std::string& AName);
   // Deletes a regular file that no process holds open through CreateNew: EBUSY when one does,
   // ELOOP for a symbolic link (neither followed nor deleted), EISDIR for anything else that is
   // not a regular file.
-  virtual int DeleteUnused(const std::string& Name);
+  virtual int DeleteUnused(const std::string& AName);
   // Makes the changes of names in a directory durable.
-  virtual int SyncDirectory(const std::string& Dir);
+  virtual int SyncDirectory(const std::string& ADir);
 };
 
 // The operating system's operations.

@@ -4,12 +4,12 @@
 
 QM_IMPLEMENT_PROPERTY_EDITOR(TComponentReferencePropertyEditor)
 
-void TComponentReferencePropertyEditor::GetValues(const TGetStrProc& Proc) const {
+void TComponentReferencePropertyEditor::GetValues(const TGetStrProc& AProc) const {
   auto* item = PropCount() > 0 ? dynamic_cast<TComponentReferenceItem*>(GetInstance(0)) : nullptr;
   if (!item) {
-    Inherited::GetValues(Proc);
+    Inherited::GetValues(AProc);
     return;
   }
-  Proc(SPropNone);
-  if (PropertyHook()) PropertyHook()->GetComponentNames(item->ComponentClass()->TypeInfo(), Proc);
+  AProc(SPropNone);
+  if (PropertyHook()) PropertyHook()->GetComponentNames(item->ComponentClass()->TypeInfo(), AProc);
 }

@@ -10,5 +10,5 @@ class TComponentReferencePropertyEditor : public TPersistentPropertyEditor {
   QM_PROPERTY_EDITOR(TComponentReferencePropertyEditor, TPersistentPropertyEditor)
   // For a TComponentReferenceItem (the first edited instance): "(none)", then, with a hook,
   // the hook's component names of the item's ComponentClass. Otherwise the inherited list.
-  void GetValues(const TGetStrProc& Proc) const override;
+  void GetValues(const TGetStrProc& AProc) const override;
 };

@@ -11,8 +11,8 @@ QM_IMPLEMENT_ITEM(TComponentReferenceItem)
 void TFreeNotificationSink::DeclareProperties(TPropertyList&) {}
 void TComponentReferences::DeclareProperties(TPropertyList&) {}
 
-void TComponentReferenceItem::DeclareProperties(TPropertyList& P) {
-  P.Add("Component", &TComponentReferenceItem::FComponent, &TComponentReferenceItem::SetComponent);
+void TComponentReferenceItem::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Component", &TComponentReferenceItem::FComponent, &TComponentReferenceItem::SetComponent);
 }
 
 // --- TFreeNotificationSink ---
@@ -23,8 +23,8 @@ TFreeNotificationSink* TFreeNotificationSink::CreateWith(TComponent* AOwner, TCo
   return sink;
 }
 
-void TFreeNotificationSink::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent && FReferences) {
+void TFreeNotificationSink::Notification(TComponent* AComponent, TOperation AOperation) {
+  if (AOperation == opRemove && AComponent && FReferences) {
     // Every item holding the dying component lets it go; the items stay in place. A handler
     // of OnRemove might shorten the list, hence the second bound.
     const int count = FReferences->Count();
@@ -33,7 +33,7 @@ void TFreeNotificationSink::Notification(TComponent* AComponent, TOperation Oper
       if (item->Component() == AComponent) item->SetComponent(nullptr);
     }
   }
-  Inherited::Notification(AComponent, Operation);
+  Inherited::Notification(AComponent, AOperation);
 }
 
 // --- TComponentReferences ---
@@ -51,9 +51,9 @@ TComponentReferences::~TComponentReferences() {
   FreeAndNil(FFreeNotificationSink);
 }
 
-TComponentReferenceItem* TComponentReferences::GetItem(int Index) const {
+TComponentReferenceItem* TComponentReferences::GetItem(int AIndex) const {
   // Every item of the list is made by its item class, TComponentReferenceItem.
-  return static_cast<TComponentReferenceItem*>(Items(Index));
+  return static_cast<TComponentReferenceItem*>(Items(AIndex));
 }
 
 TComponentReferenceItem* TComponentReferences::Add() {
@@ -79,18 +79,18 @@ TClass TComponentReferenceItem::ComponentClass() const {
   return refs ? refs->ComponentClass() : TComponent::StaticClass();
 }
 
-void TComponentReferenceItem::SetComponent(TComponent* Value) {
-  if (Value == FComponent) return;
+void TComponentReferenceItem::SetComponent(TComponent* AValue) {
+  if (AValue == FComponent) return;
   TComponentReferences* refs = References();
-  if (Value) {
+  if (AValue) {
     TClass restriction = ComponentClass();
-    if (!Value->InheritsFrom(restriction))
+    if (!AValue->InheritsFrom(restriction))
       throw Exception(Format("Cannot assign a %s because the Component reference is restricted to %s",
-                             {Value->ClassName(), restriction->ClassName()}));
-    if (refs && refs->OnValidate) refs->OnValidate(refs, Value);
+                             {AValue->ClassName(), restriction->ClassName()}));
+    if (refs && refs->OnValidate) refs->OnValidate(refs, AValue);
   }
   Unhook();
-  FComponent = Value;
+  FComponent = AValue;
   Hook();
   Changed(false);
 }
@@ -115,12 +115,12 @@ void TComponentReferenceItem::BeforeDestruction() {
   TCollectionItem::BeforeDestruction();
 }
 
-void TComponentReferenceItem::Assign(TPersistent* Source) {
-  if (auto* source = dynamic_cast<TComponentReferenceItem*>(Source)) {
+void TComponentReferenceItem::Assign(TPersistent* ASource) {
+  if (auto* source = dynamic_cast<TComponentReferenceItem*>(ASource)) {
     SetComponent(source->Component());
     return;
   }
-  TCollectionItem::Assign(Source);
+  TCollectionItem::Assign(ASource);
 }
 
 std::string TComponentReferenceItem::GetDisplayName() const {

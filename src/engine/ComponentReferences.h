@@ -31,7 +31,7 @@ class TFreeNotificationSink : public TFreeNotifier {
 
   TComponentReferences* References() const { return FReferences; }
   // On opRemove: clears every item of the served list that holds AComponent.
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 protected:
   ~TFreeNotificationSink() override = default;
@@ -48,8 +48,8 @@ class TComponentReferences : public TOwnedCollection {
   TComponentReferences(TPersistent* AOwner, TClass AComponentClass);
 
   TClass ComponentClass() const { return FComponentClass; }
-  // The item at Index; "List index (%d) out of bounds" outside 0..Count-1.
-  TComponentReferenceItem* GetItem(int Index) const;
+  // The item at AIndex; "List index (%d) out of bounds" outside 0..Count-1.
+  TComponentReferenceItem* GetItem(int AIndex) const;
   // A new empty item at the end; fires nothing.
   TComponentReferenceItem* Add();
 
@@ -88,14 +88,14 @@ class TComponentReferenceItem : public TCollectionItem {
   // The write accessor of the published Component: refuses a component outside ComponentClass
   // with "Cannot assign a %s because the Component reference is restricted to %s"; on a
   // replacement fires OnRemove(old) before OnAdd(new).
-  void SetComponent(TComponent* Value);
+  void SetComponent(TComponent* AValue);
   // The list's class, or TComponent outside a list.
   TClass ComponentClass() const;
   // The item's list; nullptr when it belongs to none.
   TComponentReferences* References() const;
 
   // From another reference item: SetComponent with its component. Anything else is refused.
-  void Assign(TPersistent* Source) override;
+  void Assign(TPersistent* ASource) override;
   // The referenced component's Name, or the class name when the item is empty.
   std::string GetDisplayName() const override;
 

@@ -11,24 +11,24 @@ QM_IMPLEMENT_COMPONENT(TTranslation)
 QM_IMPLEMENT_COMPONENT(TRotation)
 QM_IMPLEMENT_COMPONENT(TScaling)
 
-void TPointContraction::DeclareProperties(TPropertyList& P) {
-  P.Add("Point", &TPointContraction::Point, &TPointContraction::SetPoint);
-  P.Add("Factor", &TPointContraction::FFactor, &TPointContraction::SetFactor);
+void TPointContraction::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Point", &TPointContraction::Point, &TPointContraction::SetPoint);
+  AList.Add("Factor", &TPointContraction::FFactor, &TPointContraction::SetFactor);
 }
 
-void TTranslation::DeclareProperties(TPropertyList& P) {
-  P.Add("Translation", &TTranslation::Translation, &TTranslation::SetTranslation);
+void TTranslation::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Translation", &TTranslation::Translation, &TTranslation::SetTranslation);
 }
 
-void TRotation::DeclareProperties(TPropertyList& P) {
-  P.Add("Axis", &TRotation::Axis, &TRotation::SetAxis);
-  P.Add("Angle", &TRotation::FAngle, &TRotation::SetAngle).DefaultSingle(0);
+void TRotation::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Axis", &TRotation::Axis, &TRotation::SetAxis);
+  AList.Add("Angle", &TRotation::FAngle, &TRotation::SetAngle).DefaultSingle(0);
 }
 
-void TScaling::DeclareProperties(TPropertyList& P) { P.Add("Scale", &TScaling::Scale, &TScaling::SetScale); }
+void TScaling::DeclareProperties(TPropertyList& AList) { AList.Add("Scale", &TScaling::Scale, &TScaling::SetScale); }
 
 namespace {
-float F(double V) { return static_cast<float>(V); }
+float F(double AValue) { return static_cast<float>(AValue); }
 }  // namespace
 
 // --- TCoordinatesTransformation ---
@@ -43,8 +43,8 @@ TCoordinatesTransformation::~TCoordinatesTransformation() { FreeAndNil(FCoordina
 
 void TCoordinatesTransformation::CoordinateChanged(TGLCoordinates3*) { Changed(); }
 
-void TCoordinatesTransformation::AssignCoordinates(const TGLCoordinates3* Value) {
-  if (Value && !FCoordinates->Equals(Value->AsVector())) FCoordinates->SetVector(Value->AsVector());
+void TCoordinatesTransformation::AssignCoordinates(const TGLCoordinates3* AValue) {
+  if (AValue && !FCoordinates->Equals(AValue->AsVector())) FCoordinates->SetVector(AValue->AsVector());
 }
 
 // --- TPointContraction ---
@@ -60,87 +60,87 @@ TPointContraction* TPointContraction::CreateWith(TComponent* AOwner, const TVect
   return result;
 }
 
-void TPointContraction::SetPoint(TGLCoordinates3* Value) { AssignCoordinates(Value); }
+void TPointContraction::SetPoint(TGLCoordinates3* AValue) { AssignCoordinates(AValue); }
 
-void TPointContraction::SetFactor(float Value) {
-  if (ChangeSingle(FFactor, Value)) Changed();
+void TPointContraction::SetFactor(float AValue) {
+  if (ChangeSingle(FFactor, AValue)) Changed();
 }
 
-void TPointContraction::DoComputeMatrix(TMatrix& M, float Lambda) const {
-  const double l = Lambda;
+void TPointContraction::DoComputeMatrix(TMatrix& AMatrix, float ALambda) const {
+  const double l = ALambda;
   const double f = l * FFactor + (1 - l);
   const double g = 1 - f;
-  M = TMatrix{};
-  M[0][0] = M[1][1] = M[2][2] = F(f);
-  M[3][0] = F(g * Point()->X());
-  M[3][1] = F(g * Point()->Y());
-  M[3][2] = F(g * Point()->Z());
-  M[3][3] = 1;
+  AMatrix = TMatrix{};
+  AMatrix[0][0] = AMatrix[1][1] = AMatrix[2][2] = F(f);
+  AMatrix[3][0] = F(g * Point()->X());
+  AMatrix[3][1] = F(g * Point()->Y());
+  AMatrix[3][2] = F(g * Point()->Z());
+  AMatrix[3][3] = 1;
 }
 
 // --- TTranslation ---
 
 TTranslation::TTranslation(TComponent* AOwner) : TCoordinatesTransformation(AOwner, VectorMake(0, 0, 0, 0), csVector) {}
 
-void TTranslation::SetTranslation(TGLCoordinates3* Value) { AssignCoordinates(Value); }
+void TTranslation::SetTranslation(TGLCoordinates3* AValue) { AssignCoordinates(AValue); }
 
-void TTranslation::DoComputeMatrix(TMatrix& M, float Lambda) const {
-  const double l = Lambda;
-  M = IdentityHmgMatrix;
-  M[3][0] = F(l * Translation()->X());
-  M[3][1] = F(l * Translation()->Y());
-  M[3][2] = F(l * Translation()->Z());
+void TTranslation::DoComputeMatrix(TMatrix& AMatrix, float ALambda) const {
+  const double l = ALambda;
+  AMatrix = IdentityHmgMatrix;
+  AMatrix[3][0] = F(l * Translation()->X());
+  AMatrix[3][1] = F(l * Translation()->Y());
+  AMatrix[3][2] = F(l * Translation()->Z());
 }
 
 // --- TRotation ---
 
 TRotation::TRotation(TComponent* AOwner) : TCoordinatesTransformation(AOwner, VectorMake(0, 0, 1, 0), csVector) {}
 
-void TRotation::SetAxis(TGLCoordinates3* Value) { AssignCoordinates(Value); }
+void TRotation::SetAxis(TGLCoordinates3* AValue) { AssignCoordinates(AValue); }
 
-void TRotation::SetAngle(float Value) {
-  if (ChangeSingle(FAngle, Value)) Changed();
+void TRotation::SetAngle(float AValue) {
+  if (ChangeSingle(FAngle, AValue)) Changed();
 }
 
-void TRotation::DoComputeMatrix(TMatrix& M, float Lambda) const {
+void TRotation::DoComputeMatrix(TMatrix& AMatrix, float ALambda) const {
   const double ax = Axis()->X(), ay = Axis()->Y(), az = Axis()->Z();
   const double length2 = ax * ax + ay * ay + az * az;
   if (length2 == 0) {
     // No direction to turn about: the identity rather than a matrix of NaNs.
-    M = IdentityHmgMatrix;
+    AMatrix = IdentityHmgMatrix;
     return;
   }
-  const double theta = double(Lambda) * FAngle * std::numbers::pi / 180;
+  const double theta = double(ALambda) * FAngle * std::numbers::pi / 180;
   const double s = std::sin(theta), c = std::cos(theta), t = 1 - c;
   const double r = 1 / std::sqrt(length2);
   const double x = r * ax, y = r * ay, z = r * az;
-  M[0][0] = F(t * x * x + c);
-  M[0][1] = F(t * x * y - s * z);
-  M[0][2] = F(t * x * z + s * y);
-  M[0][3] = 0;
-  M[1][0] = F(t * x * y + s * z);
-  M[1][1] = F(t * y * y + c);
-  M[1][2] = F(t * y * z - s * x);
-  M[1][3] = 0;
-  M[2][0] = F(t * x * z - s * y);
-  M[2][1] = F(t * y * z + s * x);
-  M[2][2] = F(t * z * z + c);
-  M[2][3] = 0;
-  M[3][0] = M[3][1] = M[3][2] = 0;
-  M[3][3] = 1;
+  AMatrix[0][0] = F(t * x * x + c);
+  AMatrix[0][1] = F(t * x * y - s * z);
+  AMatrix[0][2] = F(t * x * z + s * y);
+  AMatrix[0][3] = 0;
+  AMatrix[1][0] = F(t * x * y + s * z);
+  AMatrix[1][1] = F(t * y * y + c);
+  AMatrix[1][2] = F(t * y * z - s * x);
+  AMatrix[1][3] = 0;
+  AMatrix[2][0] = F(t * x * z - s * y);
+  AMatrix[2][1] = F(t * y * z + s * x);
+  AMatrix[2][2] = F(t * z * z + c);
+  AMatrix[2][3] = 0;
+  AMatrix[3][0] = AMatrix[3][1] = AMatrix[3][2] = 0;
+  AMatrix[3][3] = 1;
 }
 
 // --- TScaling ---
 
 TScaling::TScaling(TComponent* AOwner) : TCoordinatesTransformation(AOwner, VectorMake(1, 1, 1, 0), csFree) {}
 
-void TScaling::SetScale(TGLCoordinates3* Value) { AssignCoordinates(Value); }
+void TScaling::SetScale(TGLCoordinates3* AValue) { AssignCoordinates(AValue); }
 
-void TScaling::DoComputeMatrix(TMatrix& M, float Lambda) const {
-  const double l = Lambda;
-  M = TMatrix{};
-  M[0][0] = F((1 - l) + l * Scale()->X());
-  M[1][1] = F((1 - l) + l * Scale()->Y());
-  M[2][2] = F((1 - l) + l * Scale()->Z());
-  M[3][3] = 1;
+void TScaling::DoComputeMatrix(TMatrix& AMatrix, float ALambda) const {
+  const double l = ALambda;
+  AMatrix = TMatrix{};
+  AMatrix[0][0] = F((1 - l) + l * Scale()->X());
+  AMatrix[1][1] = F((1 - l) + l * Scale()->Y());
+  AMatrix[2][2] = F((1 - l) + l * Scale()->Z());
+  AMatrix[3][3] = 1;
 }

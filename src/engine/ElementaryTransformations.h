@@ -26,9 +26,9 @@ protected:
   ~TCoordinatesTransformation() override;
 
   TGLCoordinates3* Coordinates() const { return FCoordinates; }
-  // The store of a coordinates setter: copies the four numbers of Value unless they compare
+  // The store of a coordinates setter: copies the four numbers of AValue unless they compare
   // equal (nothing for nil); the owned object applies its style and notifies.
-  void AssignCoordinates(const TGLCoordinates3* Value);
+  void AssignCoordinates(const TGLCoordinates3* AValue);
 
 private:
   TGLCoordinates3* FCoordinates;
@@ -44,13 +44,13 @@ class TPointContraction : public TCoordinatesTransformation {
   static TPointContraction* CreateWith(TComponent* AOwner, const TVector& APoint, float AFactor);
 
   TGLCoordinates3* Point() const { return Coordinates(); }
-  void SetPoint(TGLCoordinates3* Value);
+  void SetPoint(TGLCoordinates3* AValue);
   float Factor() const { return FFactor; }
-  void SetFactor(float Value);
+  void SetFactor(float AValue);
 
 protected:
   ~TPointContraction() override = default;
-  void DoComputeMatrix(TMatrix& M, float Lambda) const override;
+  void DoComputeMatrix(TMatrix& AMatrix, float ALambda) const override;
 
 private:
   float FFactor = 1;
@@ -64,11 +64,11 @@ class TTranslation : public TCoordinatesTransformation {
   explicit TTranslation(TComponent* AOwner);
 
   TGLCoordinates3* Translation() const { return Coordinates(); }
-  void SetTranslation(TGLCoordinates3* Value);
+  void SetTranslation(TGLCoordinates3* AValue);
 
 protected:
   ~TTranslation() override = default;
-  void DoComputeMatrix(TMatrix& M, float Lambda) const override;
+  void DoComputeMatrix(TMatrix& AMatrix, float ALambda) const override;
 };
 
 // Rotation by lambda·Angle degrees about Axis through the origin (normalised in every
@@ -81,13 +81,13 @@ class TRotation : public TCoordinatesTransformation {
   explicit TRotation(TComponent* AOwner);
 
   TGLCoordinates3* Axis() const { return Coordinates(); }
-  void SetAxis(TGLCoordinates3* Value);
+  void SetAxis(TGLCoordinates3* AValue);
   float Angle() const { return FAngle; }
-  void SetAngle(float Value);
+  void SetAngle(float AValue);
 
 protected:
   ~TRotation() override = default;
-  void DoComputeMatrix(TMatrix& M, float Lambda) const override;
+  void DoComputeMatrix(TMatrix& AMatrix, float ALambda) const override;
 
 private:
   float FAngle = 0;
@@ -101,9 +101,9 @@ class TScaling : public TCoordinatesTransformation {
   explicit TScaling(TComponent* AOwner);
 
   TGLCoordinates3* Scale() const { return Coordinates(); }
-  void SetScale(TGLCoordinates3* Value);
+  void SetScale(TGLCoordinates3* AValue);
 
 protected:
   ~TScaling() override = default;
-  void DoComputeMatrix(TMatrix& M, float Lambda) const override;
+  void DoComputeMatrix(TMatrix& AMatrix, float ALambda) const override;
 };

@@ -4,7 +4,9 @@
 
 QM_IMPLEMENT_COMPONENT(TIFS)
 
-void TIFS::DeclareProperties(TPropertyList& P) { P.Add("Transforms", &TIFS::FTransforms, &TIFS::SetTransforms); }
+void TIFS::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Transforms", &TIFS::FTransforms, &TIFS::SetTransforms);
+}
 
 TIFS::TIFS(TComponent* AOwner) : TComponent(AOwner) {
   FTransforms = new TComponentReferences(this, TTransformation::StaticClass());
@@ -18,12 +20,12 @@ TIFS* TIFS::CreateWith(TComponent* AOwner, const std::vector<TTransformation*>& 
 
 TIFS::~TIFS() { FreeAndNil(FTransforms); }
 
-void TIFS::SetTransforms(TComponentReferences* Value) {
-  if (Value == FTransforms) return;
-  FTransforms->Assign(Value);
+void TIFS::SetTransforms(TComponentReferences* AValue) {
+  if (AValue == FTransforms) return;
+  FTransforms->Assign(AValue);
 }
 
-TTransformation* TIFS::GetTransform(int32_t Index) const {
+TTransformation* TIFS::GetTransform(int32_t AIndex) const {
   // The list holds transformations only.
-  return static_cast<TTransformation*>(FTransforms->GetItem(Index)->Component());
+  return static_cast<TTransformation*>(FTransforms->GetItem(AIndex)->Component());
 }

@@ -16,11 +16,11 @@ class TIFS : public TComponent {
   static TIFS* CreateWith(TComponent* AOwner, const std::vector<TTransformation*>& ATransforms);
 
   TComponentReferences* Transforms() const { return FTransforms; }
-  // Takes over Value's items (nothing when Value is the owned list).
-  void SetTransforms(TComponentReferences* Value);
-  // The map of the item at Index, nullptr for an empty item; "List index (%d) out of bounds"
+  // Takes over AValue's items (nothing when AValue is the owned list).
+  void SetTransforms(TComponentReferences* AValue);
+  // The map of the item at AIndex, nullptr for an empty item; "List index (%d) out of bounds"
   // outside 0..TransformCount-1.
-  TTransformation* GetTransform(int32_t Index) const;
+  TTransformation* GetTransform(int32_t AIndex) const;
   // The number of items, empty ones included.
   int32_t TransformCount() const { return FTransforms->Count(); }
 

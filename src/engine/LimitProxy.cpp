@@ -7,14 +7,14 @@
 
 QM_IMPLEMENT_COMPONENT(TGLLimitProxyObject)
 
-void TGLLimitProxyObject::DeclareProperties(TPropertyList& P) {
-  P.Add("MinimalRenderSize", &TGLLimitProxyObject::FMinimalRenderSize, &TGLLimitProxyObject::SetMinimalRenderSize);
+void TGLLimitProxyObject::DeclareProperties(TPropertyList& AList) {
+  AList.Add("MinimalRenderSize", &TGLLimitProxyObject::FMinimalRenderSize, &TGLLimitProxyObject::SetMinimalRenderSize);
 }
 
 TGLLimitProxyObject::TGLLimitProxyObject(TComponent* AOwner) : TGLProxyObject(AOwner) {}
 
-void TGLLimitProxyObject::SetMinimalRenderSize(float Value) {
-  FMinimalRenderSize = Value;
+void TGLLimitProxyObject::SetMinimalRenderSize(float AValue) {
+  FMinimalRenderSize = AValue;
   WalkKindChanged();
 }
 

@@ -12,7 +12,7 @@ class TGLLimitProxyObject : public TGLProxyObject {
   explicit TGLLimitProxyObject(TComponent* AOwner);
 
   float MinimalRenderSize() const { return FMinimalRenderSize; }
-  void SetMinimalRenderSize(float Value);
+  void SetMinimalRenderSize(float AValue);
 
   // Measures rows 0..2 of the current model-view matrix (the eye-space images of the proxy's
   // unit axes) and draws at the first that is not shorter than MinimalRenderSize (a NaN length

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-TMersenneTwister::TMersenneTwister(uint32_t Seed) {
-  FState[0] = Seed;
+TMersenneTwister::TMersenneTwister(uint32_t ASeed) {
+  FState[0] = ASeed;
   for (int i = 1; i < N; ++i)
     FState[i] = 1812433253u * (FState[i - 1] ^ (FState[i - 1] >> 30)) + static_cast<uint32_t>(i);
   FIndex = N;

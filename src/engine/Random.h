@@ -8,7 +8,7 @@
 // tempering.
 class TMersenneTwister {
 public:
-  explicit TMersenneTwister(uint32_t Seed);
+  explicit TMersenneTwister(uint32_t ASeed);
   // The next 32-bit output.
   uint32_t Next();
 

@@ -12,8 +12,9 @@ QM_IMPLEMENT_COMPONENT(TCompoundTransformation)
 
 void TTransformation::DeclareProperties(TPropertyList&) {}
 
-void TCompoundTransformation::DeclareProperties(TPropertyList& P) {
-  P.Add("Transformations", &TCompoundTransformation::FTransformations, &TCompoundTransformation::SetTransformations);
+void TCompoundTransformation::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Transformations", &TCompoundTransformation::FTransformations,
+            &TCompoundTransformation::SetTransformations);
 }
 
 void TTransformation::DoComputeMatrix(TMatrix&, float) const { AbstractError(); }
@@ -62,9 +63,9 @@ TCompoundTransformation::~TCompoundTransformation() {
   FreeAndNil(FTransformations);
 }
 
-void TCompoundTransformation::SetTransformations(TComponentReferences* Value) {
-  if (Value == FTransformations) return;
-  FTransformations->Assign(Value);
+void TCompoundTransformation::SetTransformations(TComponentReferences* AValue) {
+  if (AValue == FTransformations) return;
+  FTransformations->Assign(AValue);
 }
 
 void TCompoundTransformation::TransformationAdded(TComponentReferences*, TComponent* AComponent) {
@@ -82,20 +83,22 @@ void TCompoundTransformation::TransformationRemoved(TComponentReferences*, TComp
 void TCompoundTransformation::TransformationChanged(TObject*) { Changed(); }
 
 namespace {
-const std::string& NameOrClass(const TComponent* C) { return C->Name().empty() ? C->ClassName() : C->Name(); }
+const std::string& NameOrClass(const TComponent* AComponent) {
+  return AComponent->Name().empty() ? AComponent->ClassName() : AComponent->Name();
+}
 
-bool Reaches(const TTransformation* From, const TTransformation* Target,
-             std::vector<const TCompoundTransformation*>& Visited) {
-  if (From == Target) return true;
-  auto* compound = dynamic_cast<const TCompoundTransformation*>(From);
+bool Reaches(const TTransformation* AFrom, const TTransformation* ATarget,
+             std::vector<const TCompoundTransformation*>& AVisited) {
+  if (AFrom == ATarget) return true;
+  auto* compound = dynamic_cast<const TCompoundTransformation*>(AFrom);
   if (!compound) return false;
-  for (const TCompoundTransformation* seen : Visited)
+  for (const TCompoundTransformation* seen : AVisited)
     if (seen == compound) return false;
-  Visited.push_back(compound);
+  AVisited.push_back(compound);
   const TComponentReferences* list = compound->Transformations();
   for (int i = 0; i < list->Count(); ++i)
     if (auto* member = static_cast<const TTransformation*>(list->GetItem(i)->Component()))
-      if (Reaches(member, Target, Visited)) return true;
+      if (Reaches(member, ATarget, AVisited)) return true;
   return false;
 }
 }  // namespace
@@ -115,12 +118,12 @@ void TCompoundTransformation::ValidateTransformation(TComponentReferences*, TCom
                            {NameOrClass(member), NameOrClass(this)}));
 }
 
-void TCompoundTransformation::DoComputeMatrix(TMatrix& M, float Lambda) const {
-  M = IdentityHmgMatrix;
+void TCompoundTransformation::DoComputeMatrix(TMatrix& AMatrix, float ALambda) const {
+  AMatrix = IdentityHmgMatrix;
   if (FEvaluating) return;  // met again inside its own evaluation: a cycle
   const auto evaluating = ScopedFlag(FEvaluating);
   const int count = FTransformations->Count();
   for (int i = 0; i < count; ++i)
     if (TComponent* member = FTransformations->GetItem(i)->Component())
-      M = MatrixMultiply(static_cast<TTransformation*>(member)->ComputeMatrix(Lambda), M);
+      AMatrix = MatrixMultiply(static_cast<TTransformation*>(member)->ComputeMatrix(ALambda), AMatrix);
 }

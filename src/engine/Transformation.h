@@ -20,10 +20,10 @@ class TTransformation : public TComponent {
 
   // The matrix at lambda 1, recomputed first when stale; a copy.
   TMatrix GetMatrix();
-  // The matrix at Lambda, computed on every call; the cache is left alone.
-  TMatrix ComputeMatrix(float Lambda) const {
+  // The matrix at ALambda, computed on every call; the cache is left alone.
+  TMatrix ComputeMatrix(float ALambda) const {
     TMatrix M;
-    DoComputeMatrix(M, Lambda);
+    DoComputeMatrix(M, ALambda);
     return M;
   }
   // To be called after every change that alters the matrix: marks the cache stale and, on the
@@ -38,8 +38,8 @@ class TTransformation : public TComponent {
 
 protected:
   ~TTransformation() override = default;
-  // The kind's own matrix at Lambda.
-  virtual void DoComputeMatrix(TMatrix& M, float Lambda) const;
+  // The kind's own matrix at ALambda.
+  virtual void DoComputeMatrix(TMatrix& AMatrix, float ALambda) const;
 
 private:
   TMatrix FMatrix;
@@ -62,8 +62,8 @@ class TCompoundTransformation : public TTransformation {
   explicit TCompoundTransformation(TComponent* AOwner);
 
   TComponentReferences* Transformations() const { return FTransformations; }
-  // Takes over Value's items (nothing when Value is the owned list).
-  void SetTransformations(TComponentReferences* Value);
+  // Takes over AValue's items (nothing when AValue is the owned list).
+  void SetTransformations(TComponentReferences* AValue);
 
   // The list's OnAdd and OnRemove, and the change handler registered on each member.
   void TransformationAdded(TComponentReferences* Sender, TComponent* AComponent);
@@ -76,7 +76,7 @@ class TCompoundTransformation : public TTransformation {
 
 protected:
   ~TCompoundTransformation() override;
-  void DoComputeMatrix(TMatrix& M, float Lambda) const override;
+  void DoComputeMatrix(TMatrix& AMatrix, float ALambda) const override;
 
 private:
   // The list's OnValidate: refuses a member that would make the compound contain itself.

@@ -16,14 +16,14 @@
 
 QM_IMPLEMENT_COMPONENT(TVVariableFractal)
 
-void TVVariableFractal::DeclareProperties(TPropertyList& P) {
-  P.Add("IFSs", &TVVariableFractal::FIFSs, &TVVariableFractal::SetIFSs);
-  P.Add("IFSSelector", &TVVariableFractal::IFSSelector, &TVVariableFractal::SetIFSSelector);
-  P.Add("BufferSelector", &TVVariableFractal::BufferSelector, &TVVariableFractal::SetBufferSelector);
-  P.Add("BufferFactory", &TVVariableFractal::BufferFactory, &TVVariableFractal::SetBufferFactory);
-  P.Add("BufferCount", &TVVariableFractal::GetBufferCount, &TVVariableFractal::SetBufferCount).Default(0);
-  P.Add("InitialShape", &TVVariableFractal::FInitialShape, &TVVariableFractal::FInitialShape).Default(shTetraeder);
-  P.Add("InitialTransform", &TVVariableFractal::InitialTransform, &TVVariableFractal::SetInitialTransform);
+void TVVariableFractal::DeclareProperties(TPropertyList& AList) {
+  AList.Add("IFSs", &TVVariableFractal::FIFSs, &TVVariableFractal::SetIFSs);
+  AList.Add("IFSSelector", &TVVariableFractal::IFSSelector, &TVVariableFractal::SetIFSSelector);
+  AList.Add("BufferSelector", &TVVariableFractal::BufferSelector, &TVVariableFractal::SetBufferSelector);
+  AList.Add("BufferFactory", &TVVariableFractal::BufferFactory, &TVVariableFractal::SetBufferFactory);
+  AList.Add("BufferCount", &TVVariableFractal::GetBufferCount, &TVVariableFractal::SetBufferCount).Default(0);
+  AList.Add("InitialShape", &TVVariableFractal::FInitialShape, &TVVariableFractal::FInitialShape).Default(shTetraeder);
+  AList.Add("InitialTransform", &TVVariableFractal::InitialTransform, &TVVariableFractal::SetInitialTransform);
 }
 
 TVVariableFractal::TVVariableFractal(TComponent* AOwner)
@@ -58,25 +58,25 @@ TVVariableFractal::~TVVariableFractal() {
 
 // --- References ---------------------------------------------------------------------------
 
-void TVVariableFractal::SetIFSs(TComponentReferences* Value) {
-  if (Value == FIFSs) return;
-  FIFSs->Assign(Value);
+void TVVariableFractal::SetIFSs(TComponentReferences* AValue) {
+  if (AValue == FIFSs) return;
+  FIFSs->Assign(AValue);
 }
 
-void TVVariableFractal::SetIFSSelector(TSelector* Value) { FIFSSelector.Set(Value); }
+void TVVariableFractal::SetIFSSelector(TSelector* AValue) { FIFSSelector.Set(AValue); }
 
-void TVVariableFractal::SetBufferSelector(TSelector* Value) { FBufferSelector.Set(Value); }
+void TVVariableFractal::SetBufferSelector(TSelector* AValue) { FBufferSelector.Set(AValue); }
 
-void TVVariableFractal::SetInitialTransform(TTransformation* Value) { FInitialTransform.Set(Value); }
+void TVVariableFractal::SetInitialTransform(TTransformation* AValue) { FInitialTransform.Set(AValue); }
 
-void TVVariableFractal::SetBufferFactory(TBufferFactory* Value) {
-  if (Value == FBufferFactory) return;
+void TVVariableFractal::SetBufferFactory(TBufferFactory* AValue) {
+  if (AValue == FBufferFactory) return;
   // Buffers go back only to the factory that made them.
-  if (FBufferMaker && FBufferMaker != Value) {
+  if (FBufferMaker && FBufferMaker != AValue) {
     FreeBuffers();
     FInitialized = false;
   }
-  FBufferFactory.Set(Value);
+  FBufferFactory.Set(AValue);
 }
 
 void TVVariableFractal::ReferenceFreed(TComponent* AComponent) {
@@ -91,8 +91,8 @@ void TVVariableFractal::ReferenceFreed(TComponent* AComponent) {
   FInitialTransform.Forget(AComponent);
 }
 
-void TVVariableFractal::Require(const void* Reference, const char* What) const {
-  if (!Reference) throw EInvalidOperation(Format("%s: no %s is set", {Name(), What}));
+void TVVariableFractal::Require(const void* AReference, const char* AWhat) const {
+  if (!AReference) throw EInvalidOperation(Format("%s: no %s is set", {Name(), AWhat}));
 }
 
 void TVVariableFractal::RequireInitialized() const {
@@ -101,15 +101,15 @@ void TVVariableFractal::RequireInitialized() const {
 
 // --- Buffers and history ------------------------------------------------------------------
 
-void TVVariableFractal::SetBufferCount(int32_t Value) {
-  if (Value == GetBufferCount()) return;
-  if (Value < 0) throw EPropertyError(Format("%s: BufferCount cannot be negative (%d)", {Name(), Value}));
+void TVVariableFractal::SetBufferCount(int32_t AValue) {
+  if (AValue == GetBufferCount()) return;
+  if (AValue < 0) throw EPropertyError(Format("%s: BufferCount cannot be negative (%d)", {Name(), AValue}));
   // Every buffer is a scene subtree made at each Init and Iterate: a count beyond this would
   // exhaust memory long before anything could be shown (and a document may ask for any count).
-  if (Value > MaxBufferCount)
-    throw EPropertyError(Format("%s: BufferCount cannot be above %d (%d)", {Name(), MaxBufferCount, Value}));
+  if (AValue > MaxBufferCount)
+    throw EPropertyError(Format("%s: BufferCount cannot be above %d (%d)", {Name(), MaxBufferCount, AValue}));
   FreeBuffers();
-  FBuffers.assign(static_cast<size_t>(Value), nullptr);
+  FBuffers.assign(static_cast<size_t>(AValue), nullptr);
   FInitialized = false;
 }
 
@@ -145,17 +145,19 @@ void TVVariableFractal::ClearHistory() { FHistory.clear(); }
 
 // --- Queries ------------------------------------------------------------------------------
 
-const TGrove& TVVariableFractal::GetGrove(int32_t i) const {
-  if (i < 0 || static_cast<size_t>(i) >= FHistory.size()) ListIndexError(i);
-  return *FHistory[static_cast<size_t>(i)];
+const TGrove& TVVariableFractal::GetGrove(int32_t AIndex) const {
+  if (AIndex < 0 || static_cast<size_t>(AIndex) >= FHistory.size()) ListIndexError(AIndex);
+  return *FHistory[static_cast<size_t>(AIndex)];
 }
 
-const TBufferArray& TVVariableFractal::GroveOutputBuffers(int32_t i) const {
-  GetGrove(i);
-  return i + 1 < FIterationCount ? GetGrove(i + 1).Buffers : FBuffers;
+const TBufferArray& TVVariableFractal::GroveOutputBuffers(int32_t AIndex) const {
+  GetGrove(AIndex);
+  return AIndex + 1 < FIterationCount ? GetGrove(AIndex + 1).Buffers : FBuffers;
 }
 
-TIFS* TVVariableFractal::GetIFS(int32_t i) const { return static_cast<TIFS*>(FIFSs->GetItem(i)->Component()); }
+TIFS* TVVariableFractal::GetIFS(int32_t AIndex) const {
+  return static_cast<TIFS*>(FIFSs->GetItem(AIndex)->Component());
+}
 
 int32_t TVVariableFractal::IFSCount() const { return FIFSs->Count(); }
 

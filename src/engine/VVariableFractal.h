@@ -41,26 +41,26 @@ class TVVariableFractal : public TComponent {
 
   // Published properties.
   TComponentReferences* IFSs() const { return FIFSs; }
-  // The own list takes over copies of Value's items (the list object stays the same).
-  void SetIFSs(TComponentReferences* Value);
+  // The own list takes over copies of AValue's items (the list object stays the same).
+  void SetIFSs(TComponentReferences* AValue);
   TSelector* IFSSelector() const { return FIFSSelector.Get(); }
-  void SetIFSSelector(TSelector* Value);
+  void SetIFSSelector(TSelector* AValue);
   TSelector* BufferSelector() const { return FBufferSelector.Get(); }
-  void SetBufferSelector(TSelector* Value);
+  void SetBufferSelector(TSelector* AValue);
   TBufferFactory* BufferFactory() const { return FBufferFactory.Get(); }
   // While the fractal holds buffers made by another factory, it hands them all back to that
   // factory first and is then no longer initialised.
-  void SetBufferFactory(TBufferFactory* Value);
+  void SetBufferFactory(TBufferFactory* AValue);
   int32_t GetBufferCount() const { return static_cast<int32_t>(FBuffers.size()); }
   // Sets V: a new count hands every buffer back and leaves the fractal not initialised; the
   // current count changes nothing. A negative count and one above MaxBufferCount are refused
   // with EPropertyError.
-  void SetBufferCount(int32_t Value);
+  void SetBufferCount(int32_t AValue);
   static constexpr int32_t MaxBufferCount = 65536;
   T3DShape InitialShape() const { return FInitialShape; }
-  void SetInitialShape(T3DShape Value) { FInitialShape = Value; }
+  void SetInitialShape(T3DShape AValue) { FInitialShape = AValue; }
   TTransformation* InitialTransform() const { return FInitialTransform.Get(); }
-  void SetInitialTransform(TTransformation* Value);
+  void SetInitialTransform(TTransformation* AValue);
 
   // True after Init; False after creation, a change of BufferCount, and the loss of the
   // buffers (their factory freed or replaced).
@@ -81,19 +81,19 @@ class TVVariableFractal : public TComponent {
   void RenderLast(float lambda) { Render(FIterationCount - 1, lambda); }
   void RenderLastFull() { RenderLast(1.0f); }
 
-  // Current buffer i, 0 <= i < BufferCount (unchecked): nil while the fractal is not initialised,
+  // Current buffer AIndex, 0 <= AIndex < BufferCount (unchecked): nil while the fractal is not initialised,
   // after Init the initial buffers, after each iteration the buffers it made.
-  TBuffer* GetBuffer(int32_t i) const { return FBuffers[static_cast<size_t>(i)]; }
-  // The history record of iteration i; "List index (%d) out of bounds" outside the history.
-  const TGrove& GetGrove(int32_t i) const;
-  // The IFS of item i of IFSs, nil for an empty item; the list's index error for a bad i.
-  TIFS* GetIFS(int32_t i) const;
+  TBuffer* GetBuffer(int32_t AIndex) const { return FBuffers[static_cast<size_t>(AIndex)]; }
+  // The history record of iteration AIndex; "List index (%d) out of bounds" outside the history.
+  const TGrove& GetGrove(int32_t AIndex) const;
+  // The IFS of item AIndex of IFSs, nil for an empty item; the list's index error for a bad AIndex.
+  TIFS* GetIFS(int32_t AIndex) const;
   // The number of IFSs items, empty ones included.
   int32_t IFSCount() const;
-  // The input buffers of iteration i.
-  const TBufferArray& GroveInputBuffers(int32_t i) const { return GetGrove(i).Buffers; }
-  // The output buffers of iteration i: the input of iteration i+1, or the current buffers.
-  const TBufferArray& GroveOutputBuffers(int32_t i) const;
+  // The input buffers of iteration AIndex.
+  const TBufferArray& GroveInputBuffers(int32_t AIndex) const { return GetGrove(AIndex).Buffers; }
+  // The output buffers of iteration AIndex: the input of iteration AIndex+1, or the current buffers.
+  const TBufferArray& GroveOutputBuffers(int32_t AIndex) const;
 
 protected:
   ~TVVariableFractal() override;
@@ -111,8 +111,8 @@ private:
   void ReferenceFreed(TComponent* AComponent);
   // The IFSs the next iteration may draw include one with maps.
   bool AnyIFSHasMaps() const;
-  // Raises "%s: no %s is set" when Reference is nil.
-  void Require(const void* Reference, const char* What) const;
+  // Raises "%s: no %s is set" when AReference is nil.
+  void Require(const void* AReference, const char* AWhat) const;
   void RequireInitialized() const;
   // Hands fresh buffers that did not become part of the fractal back to AFactory, while an
   // error is on its way to the caller.

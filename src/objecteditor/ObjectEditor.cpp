@@ -27,20 +27,20 @@ namespace {
 class TInstanceItem : public QTreeWidgetItem {
 public:
   using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& Other) const override {
-    return text(0).compare(Other.text(0), Qt::CaseInsensitive) < 0;
+  bool operator<(const QTreeWidgetItem& AOther) const override {
+    return text(0).compare(AOther.text(0), Qt::CaseInsensitive) < 0;
   }
 };
 
-TClass NodeClass(const QTreeWidgetItem* Node) { return ItemPointer<const TClassInfo>(Node); }
+TClass NodeClass(const QTreeWidgetItem* ANode) { return ItemPointer<const TClassInfo>(ANode); }
 
-TPersistent* ItemObject(const QTreeWidgetItem* Item) { return ItemPointer<TPersistent>(Item); }
+TPersistent* ItemObject(const QTreeWidgetItem* AItem) { return ItemPointer<TPersistent>(AItem); }
 
 // The tree and the panel below it keep their height and stretch with the window's width.
 constexpr unsigned StretchAcross = akLeft | akTop | akRight;
 
-QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
-  const auto selected = View->selectedItems();
+QTreeWidgetItem* SelectedItem(const QTreeWidget* AView) {
+  const auto selected = AView->selectedItems();
   return selected.isEmpty() ? nullptr : selected.first();
 }
 
@@ -50,7 +50,7 @@ QTreeWidgetItem* SelectedItem(const QTreeWidget* View) {
 constexpr Qt::WindowFlags ToolWindowFlags =
     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-TObjectEditorForm::TObjectEditorForm(QWidget* Parent) : QWidget(Parent, ToolWindowFlags) {
+TObjectEditorForm::TObjectEditorForm(QWidget* AParent) : QWidget(AParent, ToolWindowFlags) {
   setObjectName("ObjectEditorForm");
   setWindowTitle("Object Editor");
   setGeometry(179, 238, 280, 640);
@@ -99,7 +99,7 @@ void TObjectEditorForm::CreateComponents() {
   FClassTreeView->setFocus();
 }
 
-void TObjectEditorForm::CreateClassTree(TAnchorLayout* Anchors) {
+void TObjectEditorForm::CreateClassTree(TAnchorLayout* AAnchors) {
   FClassTreeView = new QTreeWidget(this);
   FClassTreeView->setObjectName("ClassTreeView");
   FClassTreeView->setColumnCount(1);
@@ -112,15 +112,15 @@ void TObjectEditorForm::CreateClassTree(TAnchorLayout* Anchors) {
   FClassTreeView->setContextMenuPolicy(Qt::DefaultContextMenu);
   FClassTreeView->viewport()->installEventFilter(this);
   // Its bottom edge follows the panel below it, which keeps its height.
-  Anchors->Place(FClassTreeView, QRect(7, 7, 267, 178), StretchAcross);
+  AAnchors->Place(FClassTreeView, QRect(7, 7, 267, 178), StretchAcross);
 }
 
-void TObjectEditorForm::CreateInstanceList(TAnchorLayout* Anchors) {
+void TObjectEditorForm::CreateInstanceList(TAnchorLayout* AAnchors) {
   FInstanceListViewPanel = new QWidget(this);
   FInstanceListViewPanel->setObjectName("InstanceListViewPanel");
   FInstanceListViewPanel->setContextMenuPolicy(Qt::CustomContextMenu);
   // Its bottom edge follows the grid's top, which stays in place.
-  Anchors->Place(FInstanceListViewPanel, QRect(8, 192, 266, 169), StretchAcross);
+  AAnchors->Place(FInstanceListViewPanel, QRect(8, 192, 266, 169), StretchAcross);
 
   auto* panelAnchors = new TAnchorLayout(FInstanceListViewPanel);
   FInstanceListView = new QTreeWidget(FInstanceListViewPanel);
@@ -142,10 +142,10 @@ void TObjectEditorForm::CreateInstanceList(TAnchorLayout* Anchors) {
   panelAnchors->Place(FInstanceListView, QRect(0, 0, 267, 169), akAll);
 }
 
-void TObjectEditorForm::CreatePropertyGrid(TAnchorLayout* Anchors) {
+void TObjectEditorForm::CreatePropertyGrid(TAnchorLayout* AAnchors) {
   FTIPropertyGrid = new TTIPropertyGrid(this);
   FTIPropertyGrid->setObjectName("TIPropertyGrid");
-  Anchors->Place(FTIPropertyGrid, QRect(7, 368, 267, 266), akAll);
+  AAnchors->Place(FTIPropertyGrid, QRect(7, 368, 267, 266), akAll);
 }
 
 void TObjectEditorForm::CreatePopupMenus() {
@@ -171,9 +171,9 @@ void TObjectEditorForm::ConnectEvents() {
     CallGuarded([&] { InstanceListViewSelectItem(FInstanceListView, item, item != nullptr); });
   });
   connect(FInstanceListView, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& Pos) { InstanceListContextMenu(FInstanceListView->viewport(), Pos); });
+          [this](const QPoint& APos) { InstanceListContextMenu(FInstanceListView->viewport(), APos); });
   connect(FInstanceListViewPanel, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& Pos) { InstanceListContextMenu(FInstanceListViewPanel, Pos); });
+          [this](const QPoint& APos) { InstanceListContextMenu(FInstanceListViewPanel, APos); });
   connect(FAddMenuItem, &QAction::triggered, this, [this] { CallGuarded([this] { AddMenuItemClick(FAddMenuItem); }); });
   connect(FRemoveMenuItem, &QAction::triggered, this,
           [this] { CallGuarded([this] { RemoveMenuItemClick(FRemoveMenuItem); }); });
@@ -209,31 +209,31 @@ void TObjectEditorForm::EnsureVisible(bool AMoveToTop) {
   }
 }
 
-void TObjectEditorForm::closeEvent(QCloseEvent* Event) {
+void TObjectEditorForm::closeEvent(QCloseEvent* AEvent) {
   TCloseAction action = caHide;
   CallGuarded([&] { FormClose(this, action); });
   switch (action) {
     case caNone:
-      Event->ignore();
+      AEvent->ignore();
       break;
     case caMinimize:
-      Event->ignore();
+      AEvent->ignore();
       showMinimized();
       break;
     case caHide:
     case caFree:  // the main window frees the editor; closing never does
-      Event->accept();
+      AEvent->accept();
       break;
   }
 }
 
-void TObjectEditorForm::FormClose(QObject*, TCloseAction& CloseAction) { CloseAction = caHide; }
+void TObjectEditorForm::FormClose(QObject*, TCloseAction& ACloseAction) { ACloseAction = caHide; }
 
 // Class tree.
 
-void TObjectEditorForm::AddClasses(const std::vector<TClass>& Classes) {
+void TObjectEditorForm::AddClasses(const std::vector<TClass>& AClasses) {
   const auto updates = SuspendUpdates(FClassTreeView);
-  for (TClass c : Classes) AddClass(c);
+  for (TClass c : AClasses) AddClass(c);
 }
 
 QTreeWidgetItem* TObjectEditorForm::FindClassNode(TClass AClass) const {
@@ -293,16 +293,16 @@ void TObjectEditorForm::ClassTreeViewSelectionChanged(QObject*) {
   if (SelectedClass() != FShownClass) RefreshInstances();
 }
 
-bool TObjectEditorForm::eventFilter(QObject* Watched, QEvent* Event) {
-  if (!FDestroying && Watched == FClassTreeView->viewport()) {
-    if (Event->type() == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(Event);
+bool TObjectEditorForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (!FDestroying && AWatched == FClassTreeView->viewport()) {
+    if (AEvent->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(AEvent);
       if (mouse->button() == Qt::RightButton) {
         ClassTreeRightClick(mouse->position().toPoint());
         return true;
       }
-    } else if (Event->type() == QEvent::ContextMenu) {
-      auto* menu = static_cast<QContextMenuEvent*>(Event);
+    } else if (AEvent->type() == QEvent::ContextMenu) {
+      auto* menu = static_cast<QContextMenuEvent*>(AEvent);
       QPoint pos = menu->pos();
       if (menu->reason() != QContextMenuEvent::Mouse) {
         QTreeWidgetItem* current = SelectedItem(FClassTreeView);
@@ -312,12 +312,12 @@ bool TObjectEditorForm::eventFilter(QObject* Watched, QEvent* Event) {
       return true;
     }
   }
-  return QWidget::eventFilter(Watched, Event);
+  return QWidget::eventFilter(AWatched, AEvent);
 }
 
-void TObjectEditorForm::ClassTreeRightClick(const QPoint& Pos) {
+void TObjectEditorForm::ClassTreeRightClick(const QPoint& APos) {
   // A right click selects what lies under the pointer: on an empty area no node at all.
-  QTreeWidgetItem* node = FClassTreeView->itemAt(Pos);
+  QTreeWidgetItem* node = FClassTreeView->itemAt(APos);
   {
     const auto lock = ScopedCount(FTreeLock);
     if (node) {
@@ -330,15 +330,15 @@ void TObjectEditorForm::ClassTreeRightClick(const QPoint& Pos) {
   CallGuarded([this] { ClassTreeViewSelectionChanged(FClassTreeView); });
 }
 
-void TObjectEditorForm::ClassTreeContextMenu(const QPoint& Pos) {
+void TObjectEditorForm::ClassTreeContextMenu(const QPoint& APos) {
   bool handled = false;
-  if (!CallGuarded([&] { ClassTreeViewContextPopup(FClassTreeView, Pos, handled); })) return;
+  if (!CallGuarded([&] { ClassTreeViewContextPopup(FClassTreeView, APos, handled); })) return;
   if (handled || !FClassTreePopupMenu) return;
-  FClassTreePopupMenu->popup(FClassTreeView->viewport()->mapToGlobal(Pos));
+  FClassTreePopupMenu->popup(FClassTreeView->viewport()->mapToGlobal(APos));
 }
 
-void TObjectEditorForm::ClassTreeViewContextPopup(QObject*, const QPoint& MousePos, bool&) {
-  QTreeWidgetItem* node = FClassTreeView->itemAt(MousePos);
+void TObjectEditorForm::ClassTreeViewContextPopup(QObject*, const QPoint& AMousePos, bool&) {
+  QTreeWidgetItem* node = FClassTreeView->itemAt(AMousePos);
   if (node) {
     FAddMenuItem->setEnabled(node->childCount() == 0);
     FClassTreePopupMenu = FNodePopupMenu;
@@ -360,11 +360,11 @@ QTreeWidgetItem* TObjectEditorForm::FindInstanceItem(const TPersistent* AObject)
   return nullptr;
 }
 
-void TObjectEditorForm::SetListSelection(QTreeWidgetItem* Item) {
+void TObjectEditorForm::SetListSelection(QTreeWidgetItem* AItem) {
   const auto lock = ScopedCount(FListLock);
-  if (Item) {
-    FInstanceListView->setCurrentItem(Item);
-    FInstanceListView->scrollToItem(Item);
+  if (AItem) {
+    FInstanceListView->setCurrentItem(AItem);
+    FInstanceListView->scrollToItem(AItem);
   } else {
     FInstanceListView->clearSelection();
     FInstanceListView->setCurrentItem(nullptr);
@@ -399,21 +399,21 @@ void TObjectEditorForm::RefreshInstances() {
   if (!FSelection.IsEmpty()) SelectInstanceItem(FSelection.First());
 }
 
-void TObjectEditorForm::InstanceListViewSelectItem(QObject*, QTreeWidgetItem*, bool Selected) {
-  if (!Selected) return;
+void TObjectEditorForm::InstanceListViewSelectItem(QObject*, QTreeWidgetItem*, bool ASelected) {
+  if (!ASelected) return;
   TPersistent* instance = SelectedInstance();
   if (FPropertyEditorHook && instance) FPropertyEditorHook->SelectOnlyThis(instance);
 }
 
-void TObjectEditorForm::InstanceListContextMenu(QWidget* Source, const QPoint& Pos) {
-  FInstancePopupMenu->popup(Source->mapToGlobal(Pos));
+void TObjectEditorForm::InstanceListContextMenu(QWidget* ASource, const QPoint& APos) {
+  FInstancePopupMenu->popup(ASource->mapToGlobal(APos));
 }
 
 // Selection and root.
 
-void TObjectEditorForm::SetSelection(const TPersistentSelectionList& Value) {
-  if (Value.IsEqual(FSelection)) return;
-  FSelection.Assign(Value);
+void TObjectEditorForm::SetSelection(const TPersistentSelectionList& AValue) {
+  if (AValue.IsEqual(FSelection)) return;
+  FSelection.Assign(AValue);
   RefreshSelection();
 }
 
@@ -426,33 +426,33 @@ void TObjectEditorForm::RefreshSelection() {
   FTIPropertyGrid->SetSelection(FSelection);
 }
 
-void TObjectEditorForm::SetRoot(TPersistent* Value) {
-  if (Value == FRoot) return;
-  FRoot = Value;
+void TObjectEditorForm::SetRoot(TPersistent* AValue) {
+  if (AValue == FRoot) return;
+  FRoot = AValue;
   RefreshInstances();
 }
 
 // Hook.
 
-void TObjectEditorForm::SetPropertyEditorHook(TPropertyEditorHook* Value) {
-  if (Value == FPropertyEditorHook) return;
+void TObjectEditorForm::SetPropertyEditorHook(TPropertyEditorHook* AValue) {
+  if (AValue == FPropertyEditorHook) return;
   if (FPropertyEditorHook) FPropertyEditorHook->RemoveAllHandlersForObject(static_cast<const void*>(this));
-  FPropertyEditorHook = Value;
-  if (Value) {
-    Value->AddHandlerGetSelection({this, &TObjectEditorForm::PropHookGetSelection});
-    Value->AddHandlerSetSelection({this, &TObjectEditorForm::PropHookSetSelection});
-    Value->AddHandlerRefreshPropertyValues({this, &TObjectEditorForm::PropHookRefreshPropertyValues});
-    Value->AddHandlerChangeLookupRoot({this, &TObjectEditorForm::PropHookChangeLookupRoot});
-    Value->AddHandlerPersistentAdded({this, &TObjectEditorForm::PropHookPersistentAdded});
-    Value->AddHandlerPersistentDeleting({this, &TObjectEditorForm::PropHookPersistentDeleting});
-    Value->AddHandlerComponentRenamed({this, &TObjectEditorForm::PropHookComponentRenamed});
-    SetRoot(Value->LookupRoot());
-    Value->GetSelection(FSelection);
+  FPropertyEditorHook = AValue;
+  if (AValue) {
+    AValue->AddHandlerGetSelection({this, &TObjectEditorForm::PropHookGetSelection});
+    AValue->AddHandlerSetSelection({this, &TObjectEditorForm::PropHookSetSelection});
+    AValue->AddHandlerRefreshPropertyValues({this, &TObjectEditorForm::PropHookRefreshPropertyValues});
+    AValue->AddHandlerChangeLookupRoot({this, &TObjectEditorForm::PropHookChangeLookupRoot});
+    AValue->AddHandlerPersistentAdded({this, &TObjectEditorForm::PropHookPersistentAdded});
+    AValue->AddHandlerPersistentDeleting({this, &TObjectEditorForm::PropHookPersistentDeleting});
+    AValue->AddHandlerComponentRenamed({this, &TObjectEditorForm::PropHookComponentRenamed});
+    SetRoot(AValue->LookupRoot());
+    AValue->GetSelection(FSelection);
     RefreshSelection();
   } else {
     SetRoot(nullptr);
   }
-  FTIPropertyGrid->SetPropertyEditorHook(Value);
+  FTIPropertyGrid->SetPropertyEditorHook(AValue);
 }
 
 void TObjectEditorForm::PropHookGetSelection(TPersistentSelectionList& ASelection) {

@@ -31,7 +31,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 class TObjectEditorForm : public QWidget {
 public:
-  explicit TObjectEditorForm(QWidget* Parent = nullptr);
+  explicit TObjectEditorForm(QWidget* AParent = nullptr);
   ~TObjectEditorForm() override;
 
   // Moves the window back onto the screen when it lies largely outside, shows it, restores it
@@ -40,7 +40,7 @@ public:
 
   // Class tree.
   // AddClass for each class in order, the tree redrawn once at the end.
-  void AddClasses(const std::vector<TClass>& Classes);
+  void AddClasses(const std::vector<TClass>& AClasses);
   // Adds a node for AClass as the last child of the deepest node of an ancestor (a top-level
   // node when there is none); a class that has a node already is skipped.
   void AddClass(TClass AClass);
@@ -67,18 +67,18 @@ public:
 
   // Selection.
   const TPersistentSelectionList& Selection() const { return FSelection; }
-  // Copies Value and shows it, unless it holds the same objects in the same order already.
-  void SetSelection(const TPersistentSelectionList& Value);
+  // Copies AValue and shows it, unless it holds the same objects in the same order already.
+  void SetSelection(const TPersistentSelectionList& AValue);
   // Shows the first selected object in the lists and hands the selection to the grid.
   void RefreshSelection();
 
   TPersistent* Root() const { return FRoot; }
   // Takes over another root and refills the list.
-  void SetRoot(TPersistent* Value);
+  void SetRoot(TPersistent* AValue);
 
   TPropertyEditorHook* PropertyEditorHook() const { return FPropertyEditorHook; }
-  // Leaves the old hook completely and subscribes to Value.
-  void SetPropertyEditorHook(TPropertyEditorHook* Value);
+  // Leaves the old hook completely and subscribes to AValue.
+  void SetPropertyEditorHook(TPropertyEditorHook* AValue);
 
   // The popup menu the class tree opens on a context-menu request (set per request).
   QMenu* ClassTreePopupMenu() const { return FClassTreePopupMenu; }
@@ -88,18 +88,18 @@ public:
   void PropHookSetSelection(const TPersistentSelectionList& ASelection);
   void PropHookRefreshPropertyValues();
   void PropHookChangeLookupRoot();
-  void PropHookPersistentAdded(TPersistent* APersistent, bool Select);
+  void PropHookPersistentAdded(TPersistent* APersistent, bool ASelect);
   void PropHookPersistentDeleting(TPersistent* APersistent);
   void PropHookComponentRenamed(TComponent* AComponent);
 
   // Event handlers.
   void FormCreate(QObject* Sender);
   void FormDestroy(QObject* Sender);
-  void FormClose(QObject* Sender, TCloseAction& CloseAction);
-  // MousePos in the tree's viewport coordinates.
-  void ClassTreeViewContextPopup(QObject* Sender, const QPoint& MousePos, bool& Handled);
+  void FormClose(QObject* Sender, TCloseAction& ACloseAction);
+  // AMousePos in the tree's viewport coordinates.
+  void ClassTreeViewContextPopup(QObject* Sender, const QPoint& AMousePos, bool& AHandled);
   void ClassTreeViewSelectionChanged(QObject* Sender);
-  void InstanceListViewSelectItem(QObject* Sender, QTreeWidgetItem* Item, bool Selected);
+  void InstanceListViewSelectItem(QObject* Sender, QTreeWidgetItem* AItem, bool ASelected);
   void AddMenuItemClick(QObject* Sender);
   void RemoveMenuItemClick(QObject* Sender);
 
@@ -114,23 +114,23 @@ public:
   QAction* RemoveMenuItem() const { return FRemoveMenuItem; }
 
 protected:
-  void closeEvent(QCloseEvent* Event) override;
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void closeEvent(QCloseEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
   // The components, from the top: the class tree, the instance list on its panel, the property
   // grid; then the popup menus of the tree and the list.
   void CreateComponents();
-  void CreateClassTree(TAnchorLayout* Anchors);
-  void CreateInstanceList(TAnchorLayout* Anchors);
-  void CreatePropertyGrid(TAnchorLayout* Anchors);
+  void CreateClassTree(TAnchorLayout* AAnchors);
+  void CreateInstanceList(TAnchorLayout* AAnchors);
+  void CreatePropertyGrid(TAnchorLayout* AAnchors);
   void CreatePopupMenus();
   void ConnectEvents();
-  // Selects Item (nullptr: none) in the list without raising the list's OnSelectItem.
-  void SetListSelection(QTreeWidgetItem* Item);
-  void ClassTreeRightClick(const QPoint& Pos);
-  void ClassTreeContextMenu(const QPoint& Pos);
-  void InstanceListContextMenu(QWidget* Source, const QPoint& Pos);
+  // Selects AItem (nullptr: none) in the list without raising the list's OnSelectItem.
+  void SetListSelection(QTreeWidgetItem* AItem);
+  void ClassTreeRightClick(const QPoint& APos);
+  void ClassTreeContextMenu(const QPoint& APos);
+  void InstanceListContextMenu(QWidget* ASource, const QPoint& APos);
 
   TPropertyEditorHook* FPropertyEditorHook = nullptr;
   TPersistent* FRoot = nullptr;

@@ -8,16 +8,18 @@
 
 namespace {
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
-bool IsIdentStart(char C) { return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_'; }
+bool IsDigit(char AChar) { return AChar >= '0' && AChar <= '9'; }
+bool IsIdentStart(char AChar) {
+  return (AChar >= 'A' && AChar <= 'Z') || (AChar >= 'a' && AChar <= 'z') || AChar == '_';
+}
 
 // The fallback for a class name that leaves nothing usable.
 constexpr const char* FallbackBase = "Component";
 
-std::string WithNumber(const std::string& Base, int64_t N) {
+std::string WithNumber(const std::string& ABase, int64_t ANumber) {
   char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, N);
-  return Base + std::string(digits, r.ptr);
+  const auto r = std::to_chars(digits, digits + sizeof digits, ANumber);
+  return ABase + std::string(digits, r.ptr);
 }
 
 }  // namespace
@@ -35,26 +37,26 @@ std::string UniqueNameBase(TClass AClass) {
   return base;
 }
 
-int64_t NextNameNumber(const TComponent* AOwner, const std::string& Base) {
+int64_t NextNameNumber(const TComponent* AOwner, const std::string& ABase) {
   int64_t n = 1;
   if (!AOwner) return n;
   for (const TComponent* c : AOwner->ComponentList()) {
     const std::string& name = c->Name();
-    if (name.size() < Base.size() || !SameText(std::string_view(name).substr(0, Base.size()), Base)) continue;
-    if (const auto k = TryStrToInt(std::string_view(name).substr(Base.size()))) n = int64_t(*k) + 1;
+    if (name.size() < ABase.size() || !SameText(std::string_view(name).substr(0, ABase.size()), ABase)) continue;
+    if (const auto k = TryStrToInt(std::string_view(name).substr(ABase.size()))) n = int64_t(*k) + 1;
   }
   return n;
 }
 
-std::string UniqueComponentName(const TComponent* AOwner, const std::string& Base) {
-  int64_t n = NextNameNumber(AOwner, Base);
-  std::string name = WithNumber(Base, n);
+std::string UniqueComponentName(const TComponent* AOwner, const std::string& ABase) {
+  int64_t n = NextNameNumber(AOwner, ABase);
+  std::string name = WithNumber(ABase, n);
   if (AOwner)
-    while (AOwner->FindComponent(name)) name = WithNumber(Base, ++n);
+    while (AOwner->FindComponent(name)) name = WithNumber(ABase, ++n);
   return name;
 }
 
-void MakeUniqueName(TComponent* X) {
-  if (!X || !X->Name().empty()) return;
-  X->SetName(UniqueComponentName(X->Owner(), UniqueNameBase(X->ClassType())));
+void MakeUniqueName(TComponent* AComponent) {
+  if (!AComponent || !AComponent->Name().empty()) return;
+  AComponent->SetName(UniqueComponentName(AComponent->Owner(), UniqueNameBase(AComponent->ClassType())));
 }

@@ -23,13 +23,13 @@ class TComponent;
 
 // The base of the names of AClass's instances: always an identifier.
 std::string UniqueNameBase(TClass AClass);
-// The number the rule gives for Base among the components of AOwner, before a taken name is
+// The number the rule gives for ABase among the components of AOwner, before a taken name is
 // skipped (1 without owner or without numbered names).
-int64_t NextNameNumber(const TComponent* AOwner, const std::string& Base);
-// Base followed by the first number from NextNameNumber on that no component of AOwner has as
+int64_t NextNameNumber(const TComponent* AOwner, const std::string& ABase);
+// ABase followed by the first number from NextNameNumber on that no component of AOwner has as
 // its name (letter case ignored).
-std::string UniqueComponentName(const TComponent* AOwner, const std::string& Base);
+std::string UniqueComponentName(const TComponent* AOwner, const std::string& ABase);
 // Names a component that has no name yet, after its class, with a number that continues the
 // numbering of the names its owner's components have (the rule above). Nothing for nullptr or
 // a component with a name.
-void MakeUniqueName(TComponent* X);
+void MakeUniqueName(TComponent* AComponent);

@@ -16,17 +16,17 @@ void RegisterClass(TClass AClass) {
   if (AClass && std::find(r.begin(), r.end(), AClass) == r.end()) r.push_back(AClass);
 }
 
-void RegisterClasses(std::initializer_list<TClass> Classes) {
-  for (TClass c : Classes) RegisterClass(c);
+void RegisterClasses(std::initializer_list<TClass> AClasses) {
+  for (TClass c : AClasses) RegisterClass(c);
 }
 
-void RegisterClasses(const std::vector<TClass>& Classes) {
-  for (TClass c : Classes) RegisterClass(c);
+void RegisterClasses(const std::vector<TClass>& AClasses) {
+  for (TClass c : AClasses) RegisterClass(c);
 }
 
-TClass GetClass(std::string_view ClassName) {
+TClass GetClass(std::string_view AClassName) {
   for (TClass c : Registry())
-    if (SameText(c->ClassName(), ClassName)) return c;
+    if (SameText(c->ClassName(), AClassName)) return c;
   return nullptr;
 }
 

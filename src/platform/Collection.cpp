@@ -20,9 +20,9 @@ TCollection::TCollection(TClass AItemClass) : FItemClass(AItemClass) {}
 
 TCollection::~TCollection() { Clear(); }
 
-TCollectionItem* TCollection::Items(int Index) const {
-  if (Index < 0 || Index >= Count()) ListIndexError(Index);
-  return FItems[static_cast<size_t>(Index)];
+TCollectionItem* TCollection::Items(int AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) ListIndexError(AIndex);
+  return FItems[static_cast<size_t>(AIndex)];
 }
 
 TCollectionItem* TCollection::Add() { return FItemClass->CreateItem(this); }
@@ -37,7 +37,7 @@ void TCollection::Clear() {
   EndUpdate();
 }
 
-void TCollection::Delete(int Index) { Items(Index)->Free(); }
+void TCollection::Delete(int AIndex) { Items(AIndex)->Free(); }
 
 void TCollection::EndUpdate() {
   if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
@@ -49,10 +49,10 @@ void TCollection::Changed() {
 
 void TCollection::Update(TCollectionItem*) {}
 
-void TCollection::Assign(TPersistent* Source) {
-  auto* source = dynamic_cast<TCollection*>(Source);
+void TCollection::Assign(TPersistent* ASource) {
+  auto* source = dynamic_cast<TCollection*>(ASource);
   if (!source) {
-    TPersistent::Assign(Source);
+    TPersistent::Assign(ASource);
     return;
   }
   if (source == this) return;
@@ -83,18 +83,18 @@ std::string TCollection::GetNamePath() const {
   return s + "." + p;
 }
 
-void TCollection::InsertItem(TCollectionItem* Item) {
-  FItems.push_back(Item);
-  Item->FCollection = this;
+void TCollection::InsertItem(TCollectionItem* AItem) {
+  FItems.push_back(AItem);
+  AItem->FCollection = this;
   Changed();
 }
 
-void TCollection::RemoveItem(TCollectionItem* Item) {
+void TCollection::RemoveItem(TCollectionItem* AItem) {
   // From the end: Clear frees the last item first, so that emptying a long list takes linear
   // time, not quadratic.
-  auto it = std::find(FItems.rbegin(), FItems.rend(), Item);
+  auto it = std::find(FItems.rbegin(), FItems.rend(), AItem);
   if (it != FItems.rend()) FItems.erase(std::next(it).base());
-  Item->FCollection = nullptr;
+  AItem->FCollection = nullptr;
   Changed();
 }
 
@@ -102,10 +102,10 @@ TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(AColl
 
 TCollectionItem::~TCollectionItem() { SetCollection(nullptr); }
 
-void TCollectionItem::SetCollection(TCollection* Value) {
-  if (FCollection == Value) return;
+void TCollectionItem::SetCollection(TCollection* AValue) {
+  if (FCollection == AValue) return;
   if (FCollection) FCollection->RemoveItem(this);
-  if (Value) Value->InsertItem(this);
+  if (AValue) AValue->InsertItem(this);
 }
 
 int TCollectionItem::Index() const {
@@ -115,14 +115,14 @@ int TCollectionItem::Index() const {
   return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
-void TCollectionItem::SetIndex(int Value) {
+void TCollectionItem::SetIndex(int AValue) {
   int cur = Index();
-  if (cur < 0 || Value == cur) return;
+  if (cur < 0 || AValue == cur) return;
   auto& items = FCollection->FItems;
-  if (Value < 0) Value = 0;
-  if (Value >= static_cast<int>(items.size())) Value = static_cast<int>(items.size()) - 1;
+  if (AValue < 0) AValue = 0;
+  if (AValue >= static_cast<int>(items.size())) AValue = static_cast<int>(items.size()) - 1;
   items.erase(items.begin() + cur);
-  items.insert(items.begin() + Value, this);
+  items.insert(items.begin() + AValue, this);
   Changed(true);
 }
 
@@ -133,6 +133,6 @@ std::string TCollectionItem::GetNamePath() const {
   return Format("%s[%d]", {FCollection->GetNamePath(), Index()});
 }
 
-void TCollectionItem::Changed(bool AllItems) {
-  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
+void TCollectionItem::Changed(bool AAllItems) {
+  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AAllItems ? nullptr : this);
 }

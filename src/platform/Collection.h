@@ -15,25 +15,25 @@ class TCollection : public TPersistent {
 
   TClass ItemClass() const { return FItemClass; }
   int Count() const { return static_cast<int>(FItems.size()); }
-  // The item at Index; "List index (%d) out of bounds" outside 0..Count-1.
-  TCollectionItem* Items(int Index) const;
+  // The item at AIndex; "List index (%d) out of bounds" outside 0..Count-1.
+  TCollectionItem* Items(int AIndex) const;
   // A new item at the end, made by the item class's virtual constructor.
   TCollectionItem* Add();
   // Frees every item, the last first.
   void Clear();
-  void Delete(int Index);
+  void Delete(int AIndex);
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
   // From another collection: Clear, then one new item per source item, assigned from it.
-  void Assign(TPersistent* Source) override;
+  void Assign(TPersistent* ASource) override;
   // Owner path, a point and the name of the owner's property that holds this collection.
   std::string GetNamePath() const override;
   // The name of the owner's published property whose value is this collection; empty when none.
   std::string PropName() const;
 
   // Told of changes of an item (nullptr: of the whole collection), outside updates.
-  virtual void Update(TCollectionItem* Item);
+  virtual void Update(TCollectionItem* AItem);
 
 protected:
   ~TCollection() override;
@@ -41,8 +41,8 @@ protected:
 
 private:
   friend class TCollectionItem;
-  void InsertItem(TCollectionItem* Item);
-  void RemoveItem(TCollectionItem* Item);
+  void InsertItem(TCollectionItem* AItem);
+  void RemoveItem(TCollectionItem* AItem);
 
   TClass FItemClass;
   std::vector<TCollectionItem*> FItems;
@@ -70,9 +70,9 @@ class TCollectionItem : public TPersistent {
   explicit TCollectionItem(TCollection* ACollection);
 
   TCollection* Collection() const { return FCollection; }
-  void SetCollection(TCollection* Value);
+  void SetCollection(TCollection* AValue);
   int Index() const;
-  void SetIndex(int Value);
+  void SetIndex(int AValue);
   // The text lists show for the item; the base gives the class name.
   virtual std::string GetDisplayName() const;
   std::string DisplayName() const { return GetDisplayName(); }
@@ -82,8 +82,8 @@ class TCollectionItem : public TPersistent {
 
 protected:
   ~TCollectionItem() override;
-  // Reports a change to the collection (AllItems: of the whole collection).
-  void Changed(bool AllItems);
+  // Reports a change to the collection (AAllItems: of the whole collection).
+  void Changed(bool AAllItems);
 
 private:
   friend class TCollection;

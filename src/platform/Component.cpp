@@ -10,9 +10,9 @@
 
 QM_IMPLEMENT_COMPONENT(TComponent)
 
-void TComponent::DeclareProperties(TPropertyList& P) {
-  P.Add("Name", &TComponent::Name, &TComponent::SetName).Stored([](const TPersistent*) { return false; });
-  P.Add("Tag", &TComponent::FTag, &TComponent::FTag).Default(0);
+void TComponent::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Name", &TComponent::Name, &TComponent::SetName).Stored([](const TPersistent*) { return false; });
+  AList.Add("Tag", &TComponent::FTag, &TComponent::FTag).Default(0);
 }
 
 TComponent::TComponent(TComponent* AOwner) {
@@ -52,9 +52,9 @@ void TComponent::DestroyComponents() {
   }
 }
 
-TComponent* TComponent::Components(int Index) const {
-  if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
-  return FComponents[static_cast<size_t>(Index)];
+TComponent* TComponent::Components(int AIndex) const {
+  if (AIndex < 0 || AIndex >= ComponentCount()) ListIndexError(AIndex);
+  return FComponents[static_cast<size_t>(AIndex)];
 }
 
 int TComponent::ComponentIndex() const {
@@ -113,8 +113,8 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   std::erase(AComponent->FFreeNotifies, this);
 }
 
-void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation != opRemove) return;
+void TComponent::Notification(TComponent* AComponent, TOperation AOperation) {
+  if (AOperation != opRemove) return;
   if (AComponent) RemoveFreeNotification(AComponent);
   // Newest first, each component once: the components may free others while they react, so
   // the walk goes over the components present at the start that are still owned.
@@ -122,13 +122,13 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   for (size_t i = present.size(); i-- > 0;) {
     TComponent* c = present[i];
     if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
-      c->Notification(AComponent, Operation);
+      c->Notification(AComponent, AOperation);
   }
 }
 
-void TComponent::SetComponentStateFlag(TComponentStateFlag Flag, bool On) {
-  if (On) FComponentState |= Flag;
-  else FComponentState &= ~static_cast<unsigned>(Flag);
+void TComponent::SetComponentStateFlag(TComponentStateFlag AFlag, bool AOn) {
+  if (AOn) FComponentState |= AFlag;
+  else FComponentState &= ~static_cast<unsigned>(AFlag);
 }
 
 bool TComponent::IsValidComponentName(std::string_view AName) {
@@ -138,39 +138,40 @@ bool TComponent::IsValidComponentName(std::string_view AName) {
   return true;
 }
 
-void TComponent::SetName(const std::string& NewName) {
-  if (FName == NewName) return;
+void TComponent::SetName(const std::string& ANewName) {
+  if (FName == ANewName) return;
   // A component starts without a name, but a name once given cannot be taken away again: an
   // empty name is no identifier, and nothing could refer to the component any more.
-  if (!IsValidComponentName(NewName)) throw EComponentError(Format("\"%s\" is not a valid component name", {NewName}));
+  if (!IsValidComponentName(ANewName))
+    throw EComponentError(Format("\"%s\" is not a valid component name", {ANewName}));
   if (FOwner) {
-    FOwner->ValidateRename(this, FName, NewName);
+    FOwner->ValidateRename(this, FName, ANewName);
     FOwner->UnindexName(this);
-    FName = NewName;
+    FName = ANewName;
     FOwner->IndexName(this);
   } else {
-    FName = NewName;
+    FName = ANewName;
   }
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
-  if (AComponent && !NewName.empty() && !SameText(CurName, NewName) && AComponent->FOwner == this) {
-    TComponent* other = FindComponent(NewName);
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& ACurName, const std::string& ANewName) {
+  if (AComponent && !ANewName.empty() && !SameText(ACurName, ANewName) && AComponent->FOwner == this) {
+    TComponent* other = FindComponent(ANewName);
     if (other && other != AComponent)
-      throw EComponentError(Format("Duplicate name: A component named \"%s\" already exists", {NewName}));
+      throw EComponentError(Format("Duplicate name: A component named \"%s\" already exists", {ANewName}));
   }
-  if (AComponent && !NewName.empty() && AComponent->FOwner != this) {
+  if (AComponent && !ANewName.empty() && AComponent->FOwner != this) {
     // Joining this owner: the name must be free here as well.
-    if (FindComponent(NewName))
-      throw EComponentError(Format("Duplicate name: A component named \"%s\" already exists", {NewName}));
+    if (FindComponent(ANewName))
+      throw EComponentError(Format("Duplicate name: A component named \"%s\" already exists", {ANewName}));
   }
 }
 
-void TComponent::DefineProperties(TFiler& Filer) {
-  Filer.DefineIntegerProperty(
-      "left", [this](int64_t v) { FDesignLeft = static_cast<int32_t>(v); }, [this] { return int64_t{FDesignLeft}; },
-      FDesignLeft != 0);
-  Filer.DefineIntegerProperty(
-      "top", [this](int64_t v) { FDesignTop = static_cast<int32_t>(v); }, [this] { return int64_t{FDesignTop}; },
-      FDesignTop != 0);
+void TComponent::DefineProperties(TFiler& AFiler) {
+  AFiler.DefineIntegerProperty(
+      "left", [this](int64_t AValue) { FDesignLeft = static_cast<int32_t>(AValue); },
+      [this] { return int64_t{FDesignLeft}; }, FDesignLeft != 0);
+  AFiler.DefineIntegerProperty(
+      "top", [this](int64_t AValue) { FDesignTop = static_cast<int32_t>(AValue); },
+      [this] { return int64_t{FDesignTop}; }, FDesignTop != 0);
 }

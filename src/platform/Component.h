@@ -37,13 +37,13 @@ class TComponent : public TPersistent {
   // (letter case ignored) with "Duplicate name: A component named \"%s\" already exists". A
   // refused name changes nothing. A component is created without a name; setting the name it
   // already has (also the empty one) does nothing.
-  void SetName(const std::string& NewName);
+  void SetName(const std::string& ANewName);
   int32_t Tag() const { return FTag; }
-  void SetTag(int32_t Value) { FTag = Value; }
+  void SetTag(int32_t AValue) { FTag = AValue; }
 
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-  // The owned component at Index; "List index (%d) out of bounds" outside the range.
-  TComponent* Components(int Index) const;
+  // The owned component at AIndex; "List index (%d) out of bounds" outside the range.
+  TComponent* Components(int AIndex) const;
   const std::vector<TComponent*>& ComponentList() const { return FComponents; }
   // Position in the owner's components, -1 without owner.
   int ComponentIndex() const;
@@ -61,21 +61,21 @@ class TComponent : public TPersistent {
   // Told when AComponent is inserted into (opInsert, the owner only) or removed from this
   // component (opRemove), and when a component this one registered with is freed. On opRemove
   // the base ends the registration and passes the notification on to the owned components.
-  virtual void Notification(TComponent* AComponent, TOperation Operation);
+  virtual void Notification(TComponent* AComponent, TOperation AOperation);
 
   unsigned ComponentState() const { return FComponentState; }
   bool IsDestroying() const { return (FComponentState & csDestroying) != 0; }
-  void SetComponentStateFlag(TComponentStateFlag Flag, bool On);
+  void SetComponentStateFlag(TComponentStateFlag AFlag, bool AOn);
 
   // The design position (stored as "left" and "top").
   int32_t DesignLeft() const { return FDesignLeft; }
   int32_t DesignTop() const { return FDesignTop; }
-  void SetDesignLeft(int32_t Value) { FDesignLeft = Value; }
-  void SetDesignTop(int32_t Value) { FDesignTop = Value; }
+  void SetDesignLeft(int32_t AValue) { FDesignLeft = AValue; }
+  void SetDesignTop(int32_t AValue) { FDesignTop = AValue; }
 
   TPersistent* GetOwner() const override { return FOwner; }
   std::string GetNamePath() const override { return FName; }
-  void DefineProperties(TFiler& Filer) override;
+  void DefineProperties(TFiler& AFiler) override;
 
   // Whether a name can be given to a component at all (identifier and not a keyword).
   static bool IsValidComponentName(std::string_view AName);
@@ -84,7 +84,7 @@ protected:
   ~TComponent() override;
   void BeforeDestruction() override;
   // Checks a new name of an owned component against the names of the others.
-  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
+  virtual void ValidateRename(TComponent* AComponent, const std::string& ACurName, const std::string& ANewName);
 
 private:
   void IndexName(TComponent* AComponent);

@@ -5,15 +5,15 @@
 
 namespace {
 
-char LowerAscii(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C + ('a' - 'A')) : C; }
+char LowerAscii(char AChar) { return AChar >= 'A' && AChar <= 'Z' ? static_cast<char>(AChar + ('a' - 'A')) : AChar; }
 
 }  // namespace
 
-uint64_t TComponentNameIndex::Hash(std::string_view Name) {
+uint64_t TComponentNameIndex::Hash(std::string_view AName) {
   // FNV-1a over the lower-case bytes, then mixed so that the low bits, which pick the slot,
   // depend on every byte.
   uint64_t h = 14695981039346656037ull;
-  for (char c : Name) {
+  for (char c : AName) {
     h ^= static_cast<unsigned char>(LowerAscii(c));
     h *= 1099511628211ull;
   }
@@ -21,18 +21,18 @@ uint64_t TComponentNameIndex::Hash(std::string_view Name) {
   return h;
 }
 
-size_t TComponentNameIndex::Probe(std::string_view Name, uint64_t Hash) const {
+size_t TComponentNameIndex::Probe(std::string_view AName, uint64_t AHash) const {
   const size_t mask = FSlots.size() - 1;
-  for (size_t i = static_cast<size_t>(Hash) & mask;; i = (i + 1) & mask) {
+  for (size_t i = static_cast<size_t>(AHash) & mask;; i = (i + 1) & mask) {
     const TSlot& slot = FSlots[i];
     if (!slot.Component) return i;
-    if (slot.Hash == Hash && SameText(slot.Component->Name(), Name)) return i;
+    if (slot.Hash == AHash && SameText(slot.Component->Name(), AName)) return i;
   }
 }
 
-TComponent* TComponentNameIndex::Find(std::string_view Name) const {
-  if (FCount == 0 || Name.empty()) return nullptr;
-  return FSlots[Probe(Name, Hash(Name))].Component;
+TComponent* TComponentNameIndex::Find(std::string_view AName) const {
+  if (FCount == 0 || AName.empty()) return nullptr;
+  return FSlots[Probe(AName, Hash(AName))].Component;
 }
 
 void TComponentNameIndex::Add(TComponent* AComponent) {

@@ -14,15 +14,15 @@ class TComponent;
 
 class TComponentNameIndex {
 public:
-  // The component indexed under Name, or nullptr.
-  TComponent* Find(std::string_view Name) const;
+  // The component indexed under AName, or nullptr.
+  TComponent* Find(std::string_view AName) const;
   // Indexes AComponent under its (non-empty) name, unless another component is indexed under it.
   void Add(TComponent* AComponent);
   // Takes AComponent out when it is the one indexed under its name.
   void Remove(TComponent* AComponent);
 
   // The hash of a name, letter case ignored.
-  static uint64_t Hash(std::string_view Name);
+  static uint64_t Hash(std::string_view AName);
 
 private:
   struct TSlot {
@@ -30,8 +30,8 @@ private:
     TComponent* Component = nullptr;  // nullptr: a free slot
   };
 
-  // The slot of Name, or of the free slot where the probe for it ends.
-  size_t Probe(std::string_view Name, uint64_t Hash) const;
+  // The slot of AName, or of the free slot where the probe for it ends.
+  size_t Probe(std::string_view AName, uint64_t AHash) const;
   void Grow();
 
   std::vector<TSlot> FSlots;  // a power of two long, at most three quarters taken

@@ -5,16 +5,16 @@
 
 QM_IMPLEMENT_COMPONENT(TDataModule)
 
-void TDataModule::DeclareProperties(TPropertyList& P) {
-  P.Add("OldCreateOrder", &TDataModule::FOldCreateOrder, &TDataModule::FOldCreateOrder).Default(0);
+void TDataModule::DeclareProperties(TPropertyList& AList) {
+  AList.Add("OldCreateOrder", &TDataModule::FOldCreateOrder, &TDataModule::FOldCreateOrder).Default(0);
 }
 
-void TDataModule::DefineProperties(TFiler& Filer) {
-  TComponent::DefineProperties(Filer);
-  auto integer = [&Filer](const char* name, int32_t& field, bool always) {
-    Filer.DefineIntegerProperty(
-        name, [&field](int64_t v) { field = static_cast<int32_t>(v); }, [&field] { return int64_t{field}; },
-        always || field != 0);
+void TDataModule::DefineProperties(TFiler& AFiler) {
+  TComponent::DefineProperties(AFiler);
+  auto integer = [&AFiler](const char* AName, int32_t& AField, bool AAlways) {
+    AFiler.DefineIntegerProperty(
+        AName, [&AField](int64_t AValue) { AField = static_cast<int32_t>(AValue); },
+        [&AField] { return int64_t{AField}; }, AAlways || AField != 0);
   };
   integer("Height", FDesignHeight, true);
   integer("HorizontalOffset", FHorizontalOffset, false);

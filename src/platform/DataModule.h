@@ -9,19 +9,19 @@ class TDataModule : public TComponent {
   explicit TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
 
   bool OldCreateOrder() const { return FOldCreateOrder; }
-  void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+  void SetOldCreateOrder(bool AValue) { FOldCreateOrder = AValue; }
   // The design size and offset, stored as "Height", "HorizontalOffset", "VerticalOffset" and
   // "Width" (the size always, the offsets when not 0).
   int32_t DesignHeight() const { return FDesignHeight; }
   int32_t DesignWidth() const { return FDesignWidth; }
   int32_t HorizontalOffset() const { return FHorizontalOffset; }
   int32_t VerticalOffset() const { return FVerticalOffset; }
-  void SetDesignHeight(int32_t Value) { FDesignHeight = Value; }
-  void SetDesignWidth(int32_t Value) { FDesignWidth = Value; }
-  void SetHorizontalOffset(int32_t Value) { FHorizontalOffset = Value; }
-  void SetVerticalOffset(int32_t Value) { FVerticalOffset = Value; }
+  void SetDesignHeight(int32_t AValue) { FDesignHeight = AValue; }
+  void SetDesignWidth(int32_t AValue) { FDesignWidth = AValue; }
+  void SetHorizontalOffset(int32_t AValue) { FHorizontalOffset = AValue; }
+  void SetVerticalOffset(int32_t AValue) { FVerticalOffset = AValue; }
 
-  void DefineProperties(TFiler& Filer) override;
+  void DefineProperties(TFiler& AFiler) override;
 
 protected:
   ~TDataModule() override = default;

@@ -9,31 +9,31 @@ TDebugSink& CurrentSink() {
 }
 }  // namespace
 
-void DebugLn(std::string_view Line) {
+void DebugLn(std::string_view ALine) {
   TDebugSink& sink = CurrentSink();
   if (sink) {
-    sink(Line);
+    sink(ALine);
     return;
   }
-  std::fwrite(Line.data(), 1, Line.size(), stderr);
+  std::fwrite(ALine.data(), 1, ALine.size(), stderr);
   std::fputc('\n', stderr);
 }
 
-TDebugSink SetDebugSink(TDebugSink Sink) {
+TDebugSink SetDebugSink(TDebugSink ASink) {
   TDebugSink previous = std::move(CurrentSink());
-  CurrentSink() = std::move(Sink);
+  CurrentSink() = std::move(ASink);
   return previous;
 }
 
 TDebugCapture::TDebugCapture() {
-  FPrevious = SetDebugSink([this](std::string_view Line) { FLines.emplace_back(Line); });
+  FPrevious = SetDebugSink([this](std::string_view ALine) { FLines.emplace_back(ALine); });
 }
 
 TDebugCapture::~TDebugCapture() { SetDebugSink(std::move(FPrevious)); }
 
-int TDebugCapture::CountOf(std::string_view Line) const {
+int TDebugCapture::CountOf(std::string_view ALine) const {
   int n = 0;
   for (const auto& l : FLines)
-    if (l == Line) ++n;
+    if (l == ALine) ++n;
   return n;
 }

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-using TDebugSink = std::function<void(std::string_view Line)>;
+using TDebugSink = std::function<void(std::string_view ALine)>;
 
-void DebugLn(std::string_view Line);
-// Installs Sink (an empty sink restores standard error) and returns the previous one.
-TDebugSink SetDebugSink(TDebugSink Sink);
+void DebugLn(std::string_view ALine);
+// Installs ASink (an empty sink restores standard error) and returns the previous one.
+TDebugSink SetDebugSink(TDebugSink ASink);
 
 // Collects every debug line written while it lives.
 class TDebugCapture {
@@ -21,8 +21,8 @@ public:
   TDebugCapture& operator=(const TDebugCapture&) = delete;
   const std::vector<std::string>& Lines() const { return FLines; }
   void Clear() { FLines.clear(); }
-  // Number of captured lines equal to Line.
-  int CountOf(std::string_view Line) const;
+  // Number of captured lines equal to ALine.
+  int CountOf(std::string_view ALine) const;
 
 private:
   std::vector<std::string> FLines;

@@ -4,6 +4,6 @@
 
 void AbstractError() { throw EAbstractError("Abstract method called"); }
 
-void ListIndexError(long long Index) { throw EListError(Format("List index (%d) out of bounds", {Index})); }
+void ListIndexError(long long AIndex) { throw EListError(Format("List index (%d) out of bounds", {AIndex})); }
 
 void InvalidCastError() { throw EInvalidCast("Invalid type cast"); }

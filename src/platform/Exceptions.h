@@ -6,9 +6,9 @@
 
 class Exception : public std::exception {
 public:
-  explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+  explicit Exception(std::string AMessage) : FMessage(std::move(AMessage)) {}
   const std::string& Message() const noexcept { return FMessage; }
-  void SetMessage(std::string Message) { FMessage = std::move(Message); }
+  void SetMessage(std::string AMessage) { FMessage = std::move(AMessage); }
   const char* what() const noexcept override { return FMessage.c_str(); }
 
 private:
@@ -40,6 +40,6 @@ QM_EXCEPTION(EInOutError, Exception)
 // "Abstract method called": raised by the abstract operations of registered classes.
 [[noreturn]] void AbstractError();
 // "List index (%d) out of bounds".
-[[noreturn]] void ListIndexError(long long Index);
+[[noreturn]] void ListIndexError(long long AIndex);
 // "Invalid type cast".
 [[noreturn]] void InvalidCastError();

@@ -10,14 +10,14 @@
 class TFiler {
 public:
   virtual ~TFiler() = default;
-  // An integer value. Read is called with the stored value; Write gives the value to store,
-  // and is asked only when HasData is true.
-  virtual void DefineIntegerProperty(std::string_view Name, std::function<void(int64_t)> Read,
-                                     std::function<int64_t()> Write, bool HasData) = 0;
+  // An integer value. ARead is called with the stored value; AWrite gives the value to store,
+  // and is asked only when AHasData is true.
+  virtual void DefineIntegerProperty(std::string_view AName, std::function<void(int64_t)> ARead,
+                                     std::function<int64_t()> AWrite, bool AHasData) = 0;
   // A Boolean value.
-  virtual void DefineBooleanProperty(std::string_view Name, std::function<void(bool)> Read, std::function<bool()> Write,
-                                     bool HasData) = 0;
+  virtual void DefineBooleanProperty(std::string_view AName, std::function<void(bool)> ARead,
+                                     std::function<bool()> AWrite, bool AHasData) = 0;
   // A block of bytes, stored as a data block.
-  virtual void DefineBinaryProperty(std::string_view Name, std::function<void(const std::vector<uint8_t>&)> Read,
-                                    std::function<std::vector<uint8_t>()> Write, bool HasData) = 0;
+  virtual void DefineBinaryProperty(std::string_view AName, std::function<void(const std::vector<uint8_t>&)> ARead,
+                                    std::function<std::vector<uint8_t>()> AWrite, bool AHasData) = 0;
 };

@@ -15,11 +15,11 @@ struct TDecimal {
   std::string Frac;
 };
 
-TDecimal ExactDecimal(float Value) {
+TDecimal ExactDecimal(float AValue) {
   // A Single has at most 149 fractional digits (the smallest subnormal is 2^-149) and at most
   // 39 integer digits; a double holds every Single exactly.
   char buf[200];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(Value)), std::chars_format::fixed, 149);
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(AValue)), std::chars_format::fixed, 149);
   std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
   size_t point = s.find('.');
   TDecimal d;
@@ -29,47 +29,47 @@ TDecimal ExactDecimal(float Value) {
   return d;
 }
 
-// Rounds the digit string Digits to its first Keep digits, to nearest with ties away from zero.
+// Rounds the digit string ADigits to its first AKeep digits, to nearest with ties away from zero.
 // Returns true when the carry ran out of the front (the result then needs a leading "1").
-bool RoundDigits(std::string& Digits, size_t Keep) {
-  if (Digits.size() <= Keep) {
-    Digits.append(Keep - Digits.size(), '0');
+bool RoundDigits(std::string& ADigits, size_t AKeep) {
+  if (ADigits.size() <= AKeep) {
+    ADigits.append(AKeep - ADigits.size(), '0');
     return false;
   }
-  bool up = Digits[Keep] >= '5';
-  Digits.resize(Keep);
+  bool up = ADigits[AKeep] >= '5';
+  ADigits.resize(AKeep);
   if (!up) return false;
-  for (size_t i = Keep; i-- > 0;) {
-    if (Digits[i] != '9') {
-      ++Digits[i];
+  for (size_t i = AKeep; i-- > 0;) {
+    if (ADigits[i] != '9') {
+      ++ADigits[i];
       return false;
     }
-    Digits[i] = '0';
+    ADigits[i] = '0';
   }
   return true;
 }
 
-void StripFraction(std::string& Text) {
-  size_t point = Text.find('.');
+void StripFraction(std::string& AText) {
+  size_t point = AText.find('.');
   if (point == std::string::npos) return;
-  while (Text.back() == '0') Text.pop_back();
-  if (Text.back() == '.') Text.pop_back();
+  while (AText.back() == '0') AText.pop_back();
+  if (AText.back() == '.') AText.pop_back();
 }
 
 // One nonzero digit, the point and 14 more digits (15 significant, rounded), trailing zeros
 // removed, then "E" and the exponent.
-std::string ExponentText(bool Negative, const TDecimal& D) {
-  std::string all = D.Int + D.Frac;
+std::string ExponentText(bool ANegative, const TDecimal& ADecimal) {
+  std::string all = ADecimal.Int + ADecimal.Frac;
   size_t first = all.find_first_not_of('0');
   // The exponent of the first significant digit: its distance from the point.
-  int exponent = static_cast<int>(D.Int.size()) - 1 - static_cast<int>(first);
+  int exponent = static_cast<int>(ADecimal.Int.size()) - 1 - static_cast<int>(first);
   std::string digits = all.substr(first);
   if (RoundDigits(digits, 15)) {
     digits.insert(digits.begin(), '1');
     digits.pop_back();
     ++exponent;
   }
-  std::string text = Negative ? "-" : "";
+  std::string text = ANegative ? "-" : "";
   text += digits[0];
   text += '.';
   text += digits.substr(1);
@@ -82,13 +82,13 @@ std::string ExponentText(bool Negative, const TDecimal& D) {
 // Whether a well-formed decimal number text has a magnitude below 1: the power of ten of its
 // first significant digit, once the exponent is applied, is negative. A text without a
 // significant digit is zero. The exponent saturates, so any number of digits can be read.
-bool BelowOne(std::string_view Text) {
-  size_t i = Text[0] == '-' ? 1 : 0;
+bool BelowOne(std::string_view AText) {
+  size_t i = AText[0] == '-' ? 1 : 0;
   long long order = 0;  // the power of ten of the first significant digit, before the exponent
   long long fractionZeros = 0;
   bool found = false, afterPoint = false;
-  for (; i < Text.size() && Text[i] != 'e' && Text[i] != 'E'; ++i) {
-    char c = Text[i];
+  for (; i < AText.size() && AText[i] != 'e' && AText[i] != 'E'; ++i) {
+    char c = AText[i];
     if (c == '.') {
       afterPoint = true;
     } else if (found) {
@@ -103,23 +103,23 @@ bool BelowOne(std::string_view Text) {
   if (!found) return true;
   long long exponent = 0;
   bool negative = false;
-  if (i < Text.size()) {
+  if (i < AText.size()) {
     ++i;
-    if (i < Text.size() && (Text[i] == '-' || Text[i] == '+')) negative = Text[i++] == '-';
-    for (; i < Text.size(); ++i) exponent = std::min(exponent * 10 + (Text[i] - '0'), 1LL << 40);
+    if (i < AText.size() && (AText[i] == '-' || AText[i] == '+')) negative = AText[i++] == '-';
+    for (; i < AText.size(); ++i) exponent = std::min(exponent * 10 + (AText[i] - '0'), 1LL << 40);
   }
   return order + (negative ? -exponent : exponent) < 0;
 }
 
 }  // namespace
 
-std::string SingleToText(float Value) {
-  if (std::isnan(Value)) return "NAN";
-  if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
-  if (Value == 0) return "0";
-  bool negative = Value < 0;
-  TDecimal d = ExactDecimal(Value);
-  if (std::fabs(static_cast<double>(Value)) < 0.00001) return ExponentText(negative, d);
+std::string SingleToText(float AValue) {
+  if (std::isnan(AValue)) return "NAN";
+  if (std::isinf(AValue)) return AValue < 0 ? "-INF" : "INF";
+  if (AValue == 0) return "0";
+  bool negative = AValue < 0;
+  TDecimal d = ExactDecimal(AValue);
+  if (std::fabs(static_cast<double>(AValue)) < 0.00001) return ExponentText(negative, d);
 
   // Fixed point with exactly 15 digits after the point, rounded to nearest.
   std::string digits = d.Int + d.Frac;
@@ -142,12 +142,12 @@ std::string SingleToText(float Value) {
   return text;
 }
 
-std::optional<float> TextToSingle(std::string_view Text) {
-  if (Text.empty()) return std::nullopt;
-  const char* first = Text.data();
-  const char* last = first + Text.size();
+std::optional<float> TextToSingle(std::string_view AText) {
+  if (AText.empty()) return std::nullopt;
+  const char* first = AText.data();
+  const char* last = first + AText.size();
   // Only plain decimal texts: from_chars would also take "inf" and "nan".
-  for (char c : Text)
+  for (char c : AText)
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
   float value = 0;
   auto r = std::from_chars(first, last, value, std::chars_format::general);
@@ -156,6 +156,6 @@ std::optional<float> TextToSingle(std::string_view Text) {
   if (r.ec != std::errc::result_out_of_range) return std::nullopt;
   // Out of the Single range (the text is a well-formed number): a magnitude below half the
   // smallest subnormal rounds to zero with its sign, one above the largest Single is refused.
-  if (!BelowOne(Text)) return std::nullopt;
-  return Text[0] == '-' ? -0.0f : 0.0f;
+  if (!BelowOne(AText)) return std::nullopt;
+  return AText[0] == '-' ? -0.0f : 0.0f;
 }

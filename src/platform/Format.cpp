@@ -17,18 +17,18 @@ void InitFormatSettingsFromLocale() {
   freelocale(loc);
 }
 
-std::string IntToStr(long long Value) { return std::to_string(Value); }
-std::string BoolToStr(bool Value) { return Value ? "True" : "False"; }
+std::string IntToStr(long long AValue) { return std::to_string(AValue); }
+std::string BoolToStr(bool AValue) { return AValue ? "True" : "False"; }
 
 namespace {
 
-[[noreturn]] void FormatError(std::string_view Fmt) {
-  throw EConvertError(Format("Format '%s' invalid or incompatible with argument", {std::string(Fmt)}));
+[[noreturn]] void FormatError(std::string_view AFmt) {
+  throw EConvertError(Format("Format '%s' invalid or incompatible with argument", {std::string(AFmt)}));
 }
 
-std::string FixedText(double v, int prec) {
+std::string FixedText(double AValue, int APrecision) {
   char buf[400];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, prec);
+  auto r = std::to_chars(buf, buf + sizeof buf, AValue, std::chars_format::fixed, APrecision);
   std::string s(buf, r.ptr);
   if (FormatSettings.DecimalSeparator != '.')
     for (char& c : s)
@@ -36,9 +36,9 @@ std::string FixedText(double v, int prec) {
   return s;
 }
 
-std::string PrintfText(const char* spec, double v) {
+std::string PrintfText(const char* ASpec, double AValue) {
   char buf[400];
-  std::snprintf(buf, sizeof buf, spec, v);
+  std::snprintf(buf, sizeof buf, ASpec, AValue);
   std::string s(buf);
   // snprintf follows the C locale; normalise its separator, then apply ours.
   for (char& c : s)
@@ -81,119 +81,121 @@ private:
   size_t FNext = 0;
 };
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsDigit(char AChar) { return AChar >= '0' && AChar <= '9'; }
 
-// A width or a precision at Fmt[i]: "*" takes it from the arguments, digits give it, anything
-// else leaves Value as it is. Leaves i after what it read.
-void ReadNumber(std::string_view Fmt, size_t& i, TArguments& Args, int& Value) {
-  if (i < Fmt.size() && Fmt[i] == '*') {
-    Value = static_cast<int>(Args.TakeInteger());
-    ++i;
+// A width or a precision at AFmt[AIndex]: "*" takes it from the arguments, digits give it, anything
+// else leaves AValue as it is. Leaves AIndex after what it read.
+void ReadNumber(std::string_view AFmt, size_t& AIndex, TArguments& AArgs, int& AValue) {
+  if (AIndex < AFmt.size() && AFmt[AIndex] == '*') {
+    AValue = static_cast<int>(AArgs.TakeInteger());
+    ++AIndex;
     return;
   }
-  while (i < Fmt.size() && IsDigit(Fmt[i])) Value = (Value < 0 ? 0 : Value) * 10 + (Fmt[i++] - '0');
+  while (AIndex < AFmt.size() && IsDigit(AFmt[AIndex]))
+    AValue = (AValue < 0 ? 0 : AValue) * 10 + (AFmt[AIndex++] - '0');
 }
 
-// The conversion whose text starts at Fmt[i], just after its '%' (not a "%%"); leaves i on its
+// The conversion whose text starts at AFmt[AIndex], just after its '%' (not a "%%"); leaves AIndex on its
 // type letter.
-TConversion ReadConversion(std::string_view Fmt, size_t& i, TArguments& Args) {
+TConversion ReadConversion(std::string_view AFmt, size_t& AIndex, TArguments& AArgs) {
   TConversion c;
-  if (Fmt[i] == '-') {
+  if (AFmt[AIndex] == '-') {
     c.Left = true;
-    if (++i >= Fmt.size()) Args.Fail();
+    if (++AIndex >= AFmt.size()) AArgs.Fail();
   }
-  ReadNumber(Fmt, i, Args, c.Width);
-  if (i < Fmt.size() && Fmt[i] == '.') {
-    ++i;
+  ReadNumber(AFmt, AIndex, AArgs, c.Width);
+  if (AIndex < AFmt.size() && AFmt[AIndex] == '.') {
+    ++AIndex;
     c.Precision = 0;
-    ReadNumber(Fmt, i, Args, c.Precision);
+    ReadNumber(AFmt, AIndex, AArgs, c.Precision);
   }
-  if (i >= Fmt.size()) Args.Fail();
-  c.Type = static_cast<char>(Fmt[i] | 0x20);
+  if (AIndex >= AFmt.size()) AArgs.Fail();
+  c.Type = static_cast<char>(AFmt[AIndex] | 0x20);
   return c;
 }
 
-// Pads Digits with leading zeros to Precision characters.
-std::string ZeroPadded(std::string Digits, int Precision) {
-  if (Precision > 0 && static_cast<int>(Digits.size()) < Precision)
-    Digits.insert(0, static_cast<size_t>(Precision) - Digits.size(), '0');
-  return Digits;
+// Pads ADigits with leading zeros to APrecision characters.
+std::string ZeroPadded(std::string ADigits, int APrecision) {
+  if (APrecision > 0 && static_cast<int>(ADigits.size()) < APrecision)
+    ADigits.insert(0, static_cast<size_t>(APrecision) - ADigits.size(), '0');
+  return ADigits;
 }
 
-std::string DecimalText(long long V, int Precision) {
-  const unsigned long long magnitude = V < 0 ? -static_cast<unsigned long long>(V) : static_cast<unsigned long long>(V);
-  return (V < 0 ? "-" : "") + ZeroPadded(std::to_string(magnitude), Precision);
+std::string DecimalText(long long AValue, int APrecision) {
+  const unsigned long long magnitude =
+      AValue < 0 ? -static_cast<unsigned long long>(AValue) : static_cast<unsigned long long>(AValue);
+  return (AValue < 0 ? "-" : "") + ZeroPadded(std::to_string(magnitude), APrecision);
 }
 
-std::string HexText(long long V, int Precision) {
+std::string HexText(long long AValue, int APrecision) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(V));
-  return ZeroPadded(buf, Precision);
+  std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(AValue));
+  return ZeroPadded(buf, APrecision);
 }
 
 // %f and %n fixed point, %e and %g through printf; all with the user's decimal separator.
-std::string FloatText(char Type, double V, int Precision) {
-  if (Type == 'f' || Type == 'n') return FixedText(V, Precision < 0 ? 2 : Precision);
+std::string FloatText(char AType, double AValue, int APrecision) {
+  if (AType == 'f' || AType == 'n') return FixedText(AValue, APrecision < 0 ? 2 : APrecision);
   char spec[16];
-  std::snprintf(spec, sizeof spec, "%%.%d%c", Precision < 0 ? 15 : Precision, Type == 'e' ? 'E' : 'G');
-  return PrintfText(spec, V);
+  std::snprintf(spec, sizeof spec, "%%.%d%c", APrecision < 0 ? 15 : APrecision, AType == 'e' ? 'E' : 'G');
+  return PrintfText(spec, AValue);
 }
 
 // %s: a string, or a Boolean as "True" / "False"; a precision cuts it to that many characters.
-std::string StringText(const TFormatArg& A, int Precision, const TArguments& Args) {
+std::string StringText(const TFormatArg& AArg, int APrecision, const TArguments& AArgs) {
   std::string text;
-  if (A.Kind() == TFormatArg::TKind::String) text = std::string(A.AsString());
-  else if (A.Kind() == TFormatArg::TKind::Boolean) text = BoolToStr(A.AsInteger() != 0);
-  else Args.Fail();
-  if (Precision >= 0 && static_cast<int>(text.size()) > Precision) text.resize(static_cast<size_t>(Precision));
+  if (AArg.Kind() == TFormatArg::TKind::String) text = std::string(AArg.AsString());
+  else if (AArg.Kind() == TFormatArg::TKind::Boolean) text = BoolToStr(AArg.AsInteger() != 0);
+  else AArgs.Fail();
+  if (APrecision >= 0 && static_cast<int>(text.size()) > APrecision) text.resize(static_cast<size_t>(APrecision));
   return text;
 }
 
-// The text of conversion C, its arguments taken from Args.
-std::string ConversionText(const TConversion& C, TArguments& Args) {
-  switch (C.Type) {
+// The text of conversion AConversion, its arguments taken from AArgs.
+std::string ConversionText(const TConversion& AConversion, TArguments& AArgs) {
+  switch (AConversion.Type) {
     case 'd':
-      return DecimalText(Args.TakeInteger(), C.Precision);
+      return DecimalText(AArgs.TakeInteger(), AConversion.Precision);
     case 'x':
-      return HexText(Args.TakeInteger(), C.Precision);
+      return HexText(AArgs.TakeInteger(), AConversion.Precision);
     case 'f':
     case 'e':
     case 'g':
     case 'n':
-      return FloatText(C.Type, Args.TakeFloat(), C.Precision);
+      return FloatText(AConversion.Type, AArgs.TakeFloat(), AConversion.Precision);
     case 's':
-      return StringText(Args.Take(), C.Precision, Args);
+      return StringText(AArgs.Take(), AConversion.Precision, AArgs);
     default:
-      Args.Fail();
+      AArgs.Fail();
   }
 }
 
-// Pads Text with blanks to the conversion's width, on the left unless it says "-".
-void AppendPadded(std::string& Out, const std::string& Text, const TConversion& C) {
-  const size_t width = C.Width > 0 ? static_cast<size_t>(C.Width) : 0;
-  const size_t padding = width > Text.size() ? width - Text.size() : 0;
-  if (!C.Left) Out.append(padding, ' ');
-  Out += Text;
-  if (C.Left) Out.append(padding, ' ');
+// Pads AText with blanks to the conversion's width, on the left unless it says "-".
+void AppendPadded(std::string& AOut, const std::string& AText, const TConversion& AConversion) {
+  const size_t width = AConversion.Width > 0 ? static_cast<size_t>(AConversion.Width) : 0;
+  const size_t padding = width > AText.size() ? width - AText.size() : 0;
+  if (!AConversion.Left) AOut.append(padding, ' ');
+  AOut += AText;
+  if (AConversion.Left) AOut.append(padding, ' ');
 }
 
 }  // namespace
 
-std::string Format(std::string_view Fmt, std::initializer_list<TFormatArg> Args) {
-  TArguments args(Fmt, Args);
+std::string Format(std::string_view AFmt, std::initializer_list<TFormatArg> AArgs) {
+  TArguments args(AFmt, AArgs);
   std::string out;
-  out.reserve(Fmt.size() + 16);
-  for (size_t i = 0; i < Fmt.size(); ++i) {
-    if (Fmt[i] != '%') {
-      out += Fmt[i];
+  out.reserve(AFmt.size() + 16);
+  for (size_t i = 0; i < AFmt.size(); ++i) {
+    if (AFmt[i] != '%') {
+      out += AFmt[i];
       continue;
     }
-    if (++i >= Fmt.size()) args.Fail();
-    if (Fmt[i] == '%') {
+    if (++i >= AFmt.size()) args.Fail();
+    if (AFmt[i] == '%') {
       out += '%';
       continue;
     }
-    const TConversion conversion = ReadConversion(Fmt, i, args);
+    const TConversion conversion = ReadConversion(AFmt, i, args);
     AppendPadded(out, ConversionText(conversion, args), conversion);
   }
   return out;

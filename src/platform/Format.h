@@ -17,17 +17,17 @@
 class TFormatArg {
 public:
   enum class TKind { Integer, Float, String, Boolean };
-  TFormatArg(int v) : FKind(TKind::Integer), FInt(v) {}
-  TFormatArg(unsigned v) : FKind(TKind::Integer), FInt(v) {}
-  TFormatArg(long v) : FKind(TKind::Integer), FInt(v) {}
-  TFormatArg(unsigned long v) : FKind(TKind::Integer), FInt(static_cast<long long>(v)) {}
-  TFormatArg(long long v) : FKind(TKind::Integer), FInt(v) {}
-  TFormatArg(float v) : FKind(TKind::Float), FFloat(v) {}
-  TFormatArg(double v) : FKind(TKind::Float), FFloat(v) {}
-  TFormatArg(bool v) : FKind(TKind::Boolean), FInt(v ? 1 : 0) {}
-  TFormatArg(const char* v) : FKind(TKind::String), FStr(v ? v : "") {}
-  TFormatArg(std::string_view v) : FKind(TKind::String), FStr(v) {}
-  TFormatArg(const std::string& v) : FKind(TKind::String), FStr(v) {}
+  TFormatArg(int AValue) : FKind(TKind::Integer), FInt(AValue) {}
+  TFormatArg(unsigned AValue) : FKind(TKind::Integer), FInt(AValue) {}
+  TFormatArg(long AValue) : FKind(TKind::Integer), FInt(AValue) {}
+  TFormatArg(unsigned long AValue) : FKind(TKind::Integer), FInt(static_cast<long long>(AValue)) {}
+  TFormatArg(long long AValue) : FKind(TKind::Integer), FInt(AValue) {}
+  TFormatArg(float AValue) : FKind(TKind::Float), FFloat(AValue) {}
+  TFormatArg(double AValue) : FKind(TKind::Float), FFloat(AValue) {}
+  TFormatArg(bool AValue) : FKind(TKind::Boolean), FInt(AValue ? 1 : 0) {}
+  TFormatArg(const char* AValue) : FKind(TKind::String), FStr(AValue ? AValue : "") {}
+  TFormatArg(std::string_view AValue) : FKind(TKind::String), FStr(AValue) {}
+  TFormatArg(const std::string& AValue) : FKind(TKind::String), FStr(AValue) {}
 
   TKind Kind() const { return FKind; }
   long long AsInteger() const { return FInt; }
@@ -41,7 +41,7 @@ private:
   std::string_view FStr;
 };
 
-std::string Format(std::string_view Fmt, std::initializer_list<TFormatArg> Args = {});
+std::string Format(std::string_view AFmt, std::initializer_list<TFormatArg> AArgs = {});
 
 // Number formatting settings of the user's locale. Only the decimal separator matters here.
 struct TFormatSettings {
@@ -52,5 +52,5 @@ extern TFormatSettings FormatSettings;
 void InitFormatSettingsFromLocale();
 
 // Locale-independent helpers.
-std::string IntToStr(long long Value);
-std::string BoolToStr(bool Value);  // "False" / "True"
+std::string IntToStr(long long AValue);
+std::string BoolToStr(bool AValue);  // "False" / "True"

@@ -15,7 +15,8 @@ TCustomFreeNotifier::TCount* TCustomFreeNotifier::Find(const TComponent* ATarget
   if (!ATarget) return nullptr;
   if (FFirst.Target == ATarget) return &self->FFirst;
   if (!FMore) return nullptr;
-  auto it = std::find_if(FMore->begin(), FMore->end(), [ATarget](const TCount& c) { return c.Target == ATarget; });
+  auto it =
+      std::find_if(FMore->begin(), FMore->end(), [ATarget](const TCount& AEntry) { return AEntry.Target == ATarget; });
   return it == FMore->end() ? nullptr : &*it;
 }
 
@@ -58,14 +59,14 @@ void TCustomFreeNotifier::RemoveReference(TComponent* ATarget) {
   if (!other || other->ReferenceCount(this) == 0) RemoveFreeNotification(ATarget);
 }
 
-void TCustomFreeNotifier::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) {
+void TCustomFreeNotifier::Notification(TComponent* AComponent, TOperation AOperation) {
+  if (AOperation == opRemove && AComponent) {
     if (TCount* c = Find(AComponent)) {
       Erase(c);
       ReferenceFreed(AComponent);
     }
   }
-  Inherited::Notification(AComponent, Operation);
+  Inherited::Notification(AComponent, AOperation);
 }
 
 void TCustomFreeNotifier::ReferenceFreed(TComponent*) {}

@@ -40,7 +40,7 @@ class TCustomFreeNotifier : public TComponent {
   int ReferenceCount(const TComponent* ATarget) const;
 
   // On opRemove of a counted target: forgets it, then ReferenceFreed.
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 protected:
   ~TCustomFreeNotifier() override = default;
@@ -87,11 +87,11 @@ public:
   operator T*() const { return FTarget; }
   T* operator->() const { return FTarget; }
 
-  // Counts Value in before the old target goes out, so a target named again stays registered.
-  void Set(T* Value) {
-    if (Value == FTarget) return;
-    T* old = std::exchange(FTarget, Value);
-    FNotifier->AddReference(Value);
+  // Counts AValue in before the old target goes out, so a target named again stays registered.
+  void Set(T* AValue) {
+    if (AValue == FTarget) return;
+    T* old = std::exchange(FTarget, AValue);
+    FNotifier->AddReference(AValue);
     FNotifier->RemoveReference(old);
   }
   // Lets go of AFreed when it is the target; a no-op otherwise. Says whether it was.

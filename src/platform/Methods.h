@@ -27,36 +27,37 @@ class TEvent {
 public:
   TEvent() = default;
   template <class C, class M>
-  requires std::is_base_of_v<M, C> TEvent(C* Object, void (M::*Method)(Args...))
-      : FData(static_cast<M*>(Object)), FObject(IdentityOf(Object)), FInvoke(&Invoke<M>), FType(&typeid(Method)) {
-    static_assert(sizeof(Method) <= sizeof(FCode), "method pointer too large");
-    std::memcpy(FCode, &Method, sizeof(Method));
+  requires std::is_base_of_v<M, C> TEvent(C* AObject, void (M::*AMethod)(Args...))
+      : FData(static_cast<M*>(AObject)), FObject(IdentityOf(AObject)), FInvoke(&Invoke<M>), FType(&typeid(AMethod)) {
+    static_assert(sizeof(AMethod) <= sizeof(FCode), "method pointer too large");
+    std::memcpy(FCode, &AMethod, sizeof(AMethod));
   }
 
   explicit operator bool() const { return FInvoke != nullptr; }
-  void operator()(Args... A) const {
-    if (FInvoke) FInvoke(FData, FCode, A...);
+  void operator()(Args... AArgs) const {
+    if (FInvoke) FInvoke(FData, FCode, AArgs...);
   }
   // The identity of the object the method is bound to: for a library object the address of its
   // TObject part (the same whatever base-class pointer the method was bound through).
   const void* Data() const { return FObject; }
 
-  friend bool operator==(const TEvent& L, const TEvent& R) {
-    if (!L.FInvoke || !R.FInvoke) return !L.FInvoke && !R.FInvoke;
-    return L.FData == R.FData && *L.FType == *R.FType && std::memcmp(L.FCode, R.FCode, sizeof L.FCode) == 0;
+  friend bool operator==(const TEvent& ALeft, const TEvent& ARight) {
+    if (!ALeft.FInvoke || !ARight.FInvoke) return !ALeft.FInvoke && !ARight.FInvoke;
+    return ALeft.FData == ARight.FData && *ALeft.FType == *ARight.FType &&
+           std::memcmp(ALeft.FCode, ARight.FCode, sizeof ALeft.FCode) == 0;
   }
 
 private:
   template <class C>
-  static const void* IdentityOf(C* Object) {
-    if constexpr (std::is_base_of_v<TObject, C>) return static_cast<const TObject*>(Object);
-    else return Object;
+  static const void* IdentityOf(C* AObject) {
+    if constexpr (std::is_base_of_v<TObject, C>) return static_cast<const TObject*>(AObject);
+    else return AObject;
   }
   template <class C>
-  static void Invoke(void* Data, const unsigned char* Code, Args... A) {
+  static void Invoke(void* AData, const unsigned char* ACode, Args... AArgs) {
     void (C::*m)(Args...);
-    std::memcpy(&m, Code, sizeof m);
-    (static_cast<C*>(Data)->*m)(A...);
+    std::memcpy(&m, ACode, sizeof m);
+    (static_cast<C*>(AData)->*m)(AArgs...);
   }
 
   void* FData = nullptr;
@@ -74,31 +75,31 @@ public:
   using TMethod = TEvent<Args...>;
 
   int Count() const { return static_cast<int>(FItems.size()); }
-  const TMethod& Item(int I) const { return FItems[static_cast<size_t>(I)].Method; }
-  void Add(const TMethod& M) { FItems.push_back({M, ++FLastId}); }
-  // Deletes the newest entry equal to M; nothing when there is none.
-  void Remove(const TMethod& M) {
+  const TMethod& Item(int AIndex) const { return FItems[static_cast<size_t>(AIndex)].Method; }
+  void Add(const TMethod& AMethod) { FItems.push_back({AMethod, ++FLastId}); }
+  // Deletes the newest entry equal to AMethod; nothing when there is none.
+  void Remove(const TMethod& AMethod) {
     for (size_t i = FItems.size(); i-- > 0;)
-      if (FItems[i].Method == M) {
+      if (FItems[i].Method == AMethod) {
         FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
         return;
       }
   }
-  // Deletes every entry bound to Object.
-  void RemoveAllMethodsOfObject(const void* Object) {
-    std::erase_if(FItems, [&](const TEntry& e) { return e.Method.Data() == Object; });
+  // Deletes every entry bound to AObject.
+  void RemoveAllMethodsOfObject(const void* AObject) {
+    std::erase_if(FItems, [&](const TEntry& AEntry) { return AEntry.Method.Data() == AObject; });
   }
   // A library object is known by its TObject part, whatever pointer type the caller holds.
-  void RemoveAllMethodsOfObject(const TObject* Object) { RemoveAllMethodsOfObject(static_cast<const void*>(Object)); }
-  bool Contains(const TMethod& M) const {
+  void RemoveAllMethodsOfObject(const TObject* AObject) { RemoveAllMethodsOfObject(static_cast<const void*>(AObject)); }
+  bool Contains(const TMethod& AMethod) const {
     for (const auto& e : FItems)
-      if (e.Method == M) return true;
+      if (e.Method == AMethod) return true;
     return false;
   }
   // Calls the entries present when the call starts, from the newest to the first. An entry
   // that a call removes is not called any more; entries added meanwhile are not called.
   // Every entry is called at most once, however the list changes.
-  void CallAll(Args... A) const {
+  void CallAll(Args... AArgs) const {
     std::vector<unsigned long long> ids;
     ids.reserve(FItems.size());
     for (const auto& e : FItems) ids.push_back(e.Id);
@@ -106,15 +107,15 @@ public:
       const TEntry* e = Find(ids[k]);
       if (!e) continue;
       TMethod m = e->Method;
-      m(A...);
+      m(AArgs...);
     }
   }
-  // A position walk for callers that need the results: start with I = Count(). It is plain
+  // A position walk for callers that need the results: start with AIndex = Count(). It is plain
   // positional: prefer CallAll when calls may change the list.
-  bool NextDownIndex(int& I) const {
-    --I;
-    if (I >= Count()) I = Count() - 1;
-    return I >= 0;
+  bool NextDownIndex(int& AIndex) const {
+    --AIndex;
+    if (AIndex >= Count()) AIndex = Count() - 1;
+    return AIndex >= 0;
   }
 
 private:
@@ -122,9 +123,9 @@ private:
     TMethod Method;
     unsigned long long Id;
   };
-  const TEntry* Find(unsigned long long Id) const {
+  const TEntry* Find(unsigned long long AId) const {
     for (const auto& e : FItems)
-      if (e.Id == Id) return &e;
+      if (e.Id == AId) return &e;
     return nullptr;
   }
 

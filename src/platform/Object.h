@@ -27,7 +27,7 @@ class TClassInfo {
 public:
   using TComponentFactory = TComponent* (*)(TComponent* AOwner);
   using TItemFactory = TCollectionItem* (*)(TCollection* ACollection);
-  using TDeclareProc = void (*)(TPropertyList& P);
+  using TDeclareProc = void (*)(TPropertyList& AList);
 
   TClassInfo(const char* AName, TClass AParent, TDeclareProc ADeclare, TComponentFactory AComponentFactory,
              TItemFactory AItemFactory);
@@ -68,14 +68,14 @@ private:
 };
 
 // Declares the class-information members; put it first in a class body (it leaves the access
-// at public). Every class then defines `static void DeclareProperties(TPropertyList& P)`
+// at public). Every class then defines `static void DeclareProperties(TPropertyList& AList)`
 // (empty when it publishes nothing) and names one QM_IMPLEMENT_* in its .cpp file.
 #define QM_CLASS(Self, Parent)                                \
 public:                                                       \
   using Inherited = Parent;                                   \
   static TClass StaticClass();                                \
   TClass ClassType() const override { return StaticClass(); } \
-  static void DeclareProperties(TPropertyList& P);
+  static void DeclareProperties(TPropertyList& AList);
 
 #define QM_IMPLEMENT_CLASS_WITH(Self, ComponentFactory, ItemFactory)                                                \
   TClass Self::StaticClass() {                                                                                      \
@@ -90,10 +90,11 @@ public:                                                       \
 // A component class: its virtual constructor is Self(TComponent* AOwner).
 #define QM_IMPLEMENT_COMPONENT(Self) \
   QM_IMPLEMENT_CLASS_WITH(           \
-      Self, [](TComponent* o) -> TComponent* { return new Self(o); }, nullptr)
+      Self, [](TComponent* AOwner) -> TComponent* { return new Self(AOwner); }, nullptr)
 // A collection item class: its virtual constructor is Self(TCollection* ACollection).
-#define QM_IMPLEMENT_ITEM(Self) \
-  QM_IMPLEMENT_CLASS_WITH(Self, nullptr, [](TCollection* c) -> TCollectionItem* { return new Self(c); })
+#define QM_IMPLEMENT_ITEM(Self)          \
+  QM_IMPLEMENT_CLASS_WITH(Self, nullptr, \
+                          [](TCollection* ACollection) -> TCollectionItem* { return new Self(ACollection); })
 
 class TObject {
 public:
@@ -102,7 +103,7 @@ public:
   TObject& operator=(const TObject&) = delete;
 
   static TClass StaticClass();
-  static void DeclareProperties(TPropertyList& P);
+  static void DeclareProperties(TPropertyList& AList);
   virtual TClass ClassType() const { return StaticClass(); }
   const std::string& ClassName() const;
   bool InheritsFrom(TClass AClass) const;
@@ -133,37 +134,37 @@ T* TObject::As() {
   return p;
 }
 
-// Frees P when it is set.
-inline void FreeObject(TObject* P) {
-  if (P) P->Free();
+// Frees AObject when it is set.
+inline void FreeObject(TObject* AObject) {
+  if (AObject) AObject->Free();
 }
-// Sets P to nullptr first, then frees what it pointed to.
+// Sets AObject to nullptr first, then frees what it pointed to.
 template <class T>
-void FreeAndNil(T*& P) {
-  T* q = P;
-  P = nullptr;
+void FreeAndNil(T*& AObject) {
+  T* q = AObject;
+  AObject = nullptr;
   if (q) q->Free();
 }
 
 // Deleter for std::unique_ptr: a holder that owns a library object frees it.
 struct TFreeDeleter {
-  void operator()(TObject* P) const { FreeObject(P); }
+  void operator()(TObject* AObject) const { FreeObject(AObject); }
 };
 template <class T>
 using TOwnedPtr = std::unique_ptr<T, TFreeDeleter>;
 
-// Hands the object Owned holds to a new owner: (NewOwner->*Adopt)(object) takes it over, say a
-// parent's AddChild. Should Adopt raise, Owned still frees the object. Returns the object.
+// Hands the object AOwned holds to a new owner: (ANewOwner->*AAdopt)(object) takes it over, say a
+// parent's AddChild. Should AAdopt raise, AOwned still frees the object. Returns the object.
 //
 //   HandOver(std::move(child), Parent, &TNode::AddChild);
 template <class T, class TOwner, class TAdopter, class TArg>
-T* HandOver(TOwnedPtr<T> Owned, TOwner* NewOwner, void (TAdopter::*Adopt)(TArg*)) {
-  (NewOwner->*Adopt)(Owned.get());
-  return Owned.release();
+T* HandOver(TOwnedPtr<T> AOwned, TOwner* ANewOwner, void (TAdopter::*AAdopt)(TArg*)) {
+  (ANewOwner->*AAdopt)(AOwned.get());
+  return AOwned.release();
 }
 
-// `p` as a T when it is one, else nullptr (the platform's `is` and `as` in one step).
+// `AObject` as a T when it is one, else nullptr (the platform's `is` and `as` in one step).
 template <class T, class U>
-T* ObjectAs(U* p) {
-  return dynamic_cast<T*>(p);
+T* ObjectAs(U* AObject) {
+  return dynamic_cast<T*>(AObject);
 }

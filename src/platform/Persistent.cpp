@@ -7,15 +7,15 @@
 QM_IMPLEMENT_CLASS(TPersistent)
 void TPersistent::DeclareProperties(TPropertyList&) {}
 
-void TPersistent::Assign(TPersistent* Source) {
-  if (Source) Source->AssignTo(this);
+void TPersistent::Assign(TPersistent* ASource) {
+  if (ASource) ASource->AssignTo(this);
   else AssignError(nullptr);
 }
 
-void TPersistent::AssignTo(TPersistent* Dest) const { Dest->AssignError(this); }
+void TPersistent::AssignTo(TPersistent* ADest) const { ADest->AssignError(this); }
 
-void TPersistent::AssignError(const TPersistent* Source) const {
-  std::string source = Source ? Source->ClassName() : std::string("nil");
+void TPersistent::AssignError(const TPersistent* ASource) const {
+  std::string source = ASource ? ASource->ClassName() : std::string("nil");
   throw EConvertError(Format("Cannot assign a %s to a %s", {source, ClassName()}));
 }
 

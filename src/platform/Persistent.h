@@ -9,18 +9,18 @@ class TFiler;
 class TPersistent : public TObject {
   QM_CLASS(TPersistent, TObject)
 
-  // Copies Source into this object. The base asks Source to AssignTo this object, which raises
+  // Copies ASource into this object. The base asks ASource to AssignTo this object, which raises
   // EConvertError "Cannot assign a %s to a %s" unless a class knows better.
-  virtual void Assign(TPersistent* Source);
+  virtual void Assign(TPersistent* ASource);
   // The object that owns this one for name paths (a collection's owner, an item's collection).
   virtual TPersistent* GetOwner() const { return nullptr; }
   // The name path: the class name, after the owner's path and a point when the owner has one.
   virtual std::string GetNamePath() const;
   // Names the values stored besides the published properties.
-  virtual void DefineProperties(TFiler& Filer);
+  virtual void DefineProperties(TFiler& AFiler);
 
 protected:
   ~TPersistent() override = default;
-  virtual void AssignTo(TPersistent* Dest) const;
-  [[noreturn]] void AssignError(const TPersistent* Source) const;
+  virtual void AssignTo(TPersistent* ADest) const;
+  [[noreturn]] void AssignError(const TPersistent* ASource) const;
 };

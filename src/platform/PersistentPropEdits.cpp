@@ -14,27 +14,27 @@ QM_IMPLEMENT_PROPERTY_EDITOR(TCollectionItemPropertyEditor)
 
 TPropertyAttributes TClassPropertyEditor::GetAttributes() const { return paMultiSelect | paSubProperties | paReadOnly; }
 
-std::string TClassPropertyEditor::GetValueAt(int Index) const {
-  TObject* o = GetObjectValueAt(Index);
+std::string TClassPropertyEditor::GetValueAt(int AIndex) const {
+  TObject* o = GetObjectValueAt(AIndex);
   return "(" + (o ? o->ClassName() : GetPropType()->Name) + ")";
 }
 
-void TClassPropertyEditor::GetProperties(const TGetPropEditProc& Proc) const {
+void TClassPropertyEditor::GetProperties(const TGetPropEditProc& AProc) const {
   TPersistentSelectionList objects;
   for (int i = 0; i < PropCount(); ++i) {
     auto* o = dynamic_cast<TPersistent*>(GetObjectValueAt(i));
     if (!o) return;  // an instance without the object: no sub-properties to edit together
     objects.Add(o);
   }
-  GetPersistentProperties(objects, PropertyHook(), Proc);
+  GetPersistentProperties(objects, PropertyHook(), AProc);
 }
 
 TPropertyAttributes TPersistentPropertyEditor::GetAttributes() const {
   return Inherited::GetAttributes() | paValueList;
 }
 
-std::string TPersistentPropertyEditor::GetValueAt(int Index) const {
-  TObject* o = GetObjectValueAt(Index);
+std::string TPersistentPropertyEditor::GetValueAt(int AIndex) const {
+  TObject* o = GetObjectValueAt(AIndex);
   if (!o) return SPropNone;
   if (auto* c = dynamic_cast<TComponent*>(o)) return c->Name();
   if (auto* p = dynamic_cast<TPersistent*>(o)) return p->GetNamePath();
@@ -47,12 +47,12 @@ bool TPersistentPropertyEditor::AllEqual() const {
   return true;
 }
 
-void TPersistentPropertyEditor::SetValue(const std::string& NewValue) {
+void TPersistentPropertyEditor::SetValue(const std::string& ANewValue) {
   CheckWritable();
-  if (AllEqual() && NewValue == GetValueAt(0)) return;
+  if (AllEqual() && ANewValue == GetValueAt(0)) return;
   TComponent* found = nullptr;
-  if (!NewValue.empty() && NewValue != SPropNone) {
-    if (PropertyHook()) found = PropertyHook()->GetComponent(NewValue);
+  if (!ANewValue.empty() && ANewValue != SPropNone) {
+    if (PropertyHook()) found = PropertyHook()->GetComponent(ANewValue);
     if (!found) throw EPropertyError(SInvalidPropertyValue);
     for (int i = 0; i < PropCount(); ++i)
       if (!found->InheritsFrom(GetPropInfo(i)->PropClass())) throw EPropertyError(SInvalidPropertyValue);
@@ -61,9 +61,9 @@ void TPersistentPropertyEditor::SetValue(const std::string& NewValue) {
   Modified();
 }
 
-void TPersistentPropertyEditor::GetValues(const TGetStrProc& Proc) const {
-  Proc(SPropNone);
-  if (PropertyHook()) PropertyHook()->GetComponentNames(GetPropType(), Proc);
+void TPersistentPropertyEditor::GetValues(const TGetStrProc& AProc) const {
+  AProc(SPropNone);
+  if (PropertyHook()) PropertyHook()->GetComponentNames(GetPropType(), AProc);
 }
 
 TPropertyAttributes TCollectionPropertyEditor::GetAttributes() const {
@@ -74,11 +74,11 @@ TCollection* TCollectionPropertyEditor::GetCollection() const {
   return PropCount() > 0 ? dynamic_cast<TCollection*>(GetObjectValueAt(0)) : nullptr;
 }
 
-void TCollectionPropertyEditor::GetProperties(const TGetPropEditProc& Proc) const {
+void TCollectionPropertyEditor::GetProperties(const TGetPropEditProc& AProc) const {
   TCollection* c = GetCollection();
   if (!c) return;
   for (int i = 0; i < c->Count(); ++i)
-    Proc(TCollectionItemPropertyEditor::EditorClass()->Create(PropertyHook(), {{c->Items(i), nullptr}}));
+    AProc(TCollectionItemPropertyEditor::EditorClass()->Create(PropertyHook(), {{c->Items(i), nullptr}}));
 }
 
 TCollectionItem* TCollectionPropertyEditor::AddItem() {
@@ -89,20 +89,20 @@ TCollectionItem* TCollectionPropertyEditor::AddItem() {
   return item;
 }
 
-void TCollectionPropertyEditor::DeleteItem(int Index) {
+void TCollectionPropertyEditor::DeleteItem(int AIndex) {
   TCollection* c = GetCollection();
   if (!c) throw EPropertyError("No collection to edit");
-  c->Delete(Index);
+  c->Delete(AIndex);
   Modified();
 }
 
-void TCollectionPropertyEditor::MoveItem(int FromIndex, int ToIndex) {
+void TCollectionPropertyEditor::MoveItem(int AFromIndex, int AToIndex) {
   TCollection* c = GetCollection();
   if (!c) throw EPropertyError("No collection to edit");
-  TCollectionItem* item = c->Items(FromIndex);
-  if (ToIndex < 0 || ToIndex >= c->Count()) ListIndexError(ToIndex);
-  if (FromIndex == ToIndex) return;
-  item->SetIndex(ToIndex);
+  TCollectionItem* item = c->Items(AFromIndex);
+  if (AToIndex < 0 || AToIndex >= c->Count()) ListIndexError(AToIndex);
+  if (AFromIndex == AToIndex) return;
+  item->SetIndex(AToIndex);
   Modified();
 }
 
@@ -122,6 +122,6 @@ std::string TCollectionItemPropertyEditor::GetValueAt(int) const {
   return item ? item->DisplayName() : std::string();
 }
 
-void TCollectionItemPropertyEditor::GetProperties(const TGetPropEditProc& Proc) const {
-  if (TCollectionItem* item = GetItem()) GetPersistentProperties(TPersistentSelectionList{item}, PropertyHook(), Proc);
+void TCollectionItemPropertyEditor::GetProperties(const TGetPropEditProc& AProc) const {
+  if (TCollectionItem* item = GetItem()) GetPersistentProperties(TPersistentSelectionList{item}, PropertyHook(), AProc);
 }

@@ -11,8 +11,8 @@ class TCollectionItem;
 class TClassPropertyEditor : public TPropertyEditor {
   QM_PROPERTY_EDITOR(TClassPropertyEditor, TPropertyEditor)
   TPropertyAttributes GetAttributes() const override;
-  std::string GetValueAt(int Index) const override;
-  void GetProperties(const TGetPropEditProc& Proc) const override;
+  std::string GetValueAt(int AIndex) const override;
+  void GetProperties(const TGetPropEditProc& AProc) const override;
 };
 
 // A reference to a persistent object (in practice a component) of the property's class.
@@ -26,10 +26,10 @@ class TClassPropertyEditor : public TPropertyEditor {
 class TPersistentPropertyEditor : public TPropertyEditor {
   QM_PROPERTY_EDITOR(TPersistentPropertyEditor, TPropertyEditor)
   TPropertyAttributes GetAttributes() const override;
-  std::string GetValueAt(int Index) const override;
+  std::string GetValueAt(int AIndex) const override;
   bool AllEqual() const override;
-  void SetValue(const std::string& NewValue) override;
-  void GetValues(const TGetStrProc& Proc) const override;
+  void SetValue(const std::string& ANewValue) override;
+  void GetValues(const TGetStrProc& AProc) const override;
 };
 
 // A collection (of the first instance): "(<class name>)", one sub-property per item, and the
@@ -39,15 +39,15 @@ class TCollectionPropertyEditor : public TClassPropertyEditor {
   QM_PROPERTY_EDITOR(TCollectionPropertyEditor, TClassPropertyEditor)
   TPropertyAttributes GetAttributes() const override;
   // One TCollectionItemPropertyEditor per item, in order.
-  void GetProperties(const TGetPropEditProc& Proc) const override;
+  void GetProperties(const TGetPropEditProc& AProc) const override;
 
   TCollection* GetCollection() const;
   // A new item at the end, made by the collection's item class.
   TCollectionItem* AddItem();
-  // Frees the item at Index; "List index (%d) out of bounds" outside the list.
-  void DeleteItem(int Index);
-  // Moves the item at FromIndex to ToIndex; both must lie inside the list.
-  void MoveItem(int FromIndex, int ToIndex);
+  // Frees the item at AIndex; "List index (%d) out of bounds" outside the list.
+  void DeleteItem(int AIndex);
+  // Moves the item at AFromIndex to AToIndex; both must lie inside the list.
+  void MoveItem(int AFromIndex, int AToIndex);
 };
 
 // One item of a collection (instance: the item, no property): named by its index ("0", "1",
@@ -58,6 +58,6 @@ class TCollectionItemPropertyEditor : public TPropertyEditor {
   TCollectionItem* GetItem() const;
   std::string GetName() const override;
   TPropertyAttributes GetAttributes() const override;
-  std::string GetValueAt(int Index) const override;
-  void GetProperties(const TGetPropEditProc& Proc) const override;
+  std::string GetValueAt(int AIndex) const override;
+  void GetProperties(const TGetPropEditProc& AProc) const override;
 };

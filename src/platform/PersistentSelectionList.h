@@ -9,25 +9,27 @@ class TPersistent;
 class TPersistentSelectionList {
 public:
   TPersistentSelectionList() = default;
-  TPersistentSelectionList(std::initializer_list<TPersistent*> Objects);
+  TPersistentSelectionList(std::initializer_list<TPersistent*> AObjects);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   bool IsEmpty() const { return FItems.empty(); }
-  // The object at Index; "List index (%d) out of bounds" outside 0..Count-1.
-  TPersistent* Items(int Index) const;
+  // The object at AIndex; "List index (%d) out of bounds" outside 0..Count-1.
+  TPersistent* Items(int AIndex) const;
   // The first object, or nullptr for an empty selection.
   TPersistent* First() const { return FItems.empty() ? nullptr : FItems.front(); }
   // Appends the object; nil is not added.
-  void Add(TPersistent* Object);
+  void Add(TPersistent* AObject);
   // Takes the object out (every occurrence).
-  void Remove(TPersistent* Object);
-  int IndexOf(const TPersistent* Object) const;
+  void Remove(TPersistent* AObject);
+  int IndexOf(const TPersistent* AObject) const;
   void Clear() { FItems.clear(); }
-  // Makes this list a copy of Source.
-  void Assign(const TPersistentSelectionList& Source) { FItems = Source.FItems; }
+  // Makes this list a copy of ASource.
+  void Assign(const TPersistentSelectionList& ASource) { FItems = ASource.FItems; }
   // The same objects in the same order.
-  bool IsEqual(const TPersistentSelectionList& Other) const { return FItems == Other.FItems; }
-  friend bool operator==(const TPersistentSelectionList& L, const TPersistentSelectionList& R) { return L.IsEqual(R); }
+  bool IsEqual(const TPersistentSelectionList& AOther) const { return FItems == AOther.FItems; }
+  friend bool operator==(const TPersistentSelectionList& ALeft, const TPersistentSelectionList& ARight) {
+    return ALeft.IsEqual(ARight);
+  }
 
   const std::vector<TPersistent*>& List() const { return FItems; }
 

@@ -30,17 +30,17 @@ public:
   // A registry holding the built-in registration of the component name editor.
   TPropertyEditorRegistry();
 
-  void Register(const TTypeInfo* PropertyType, TClass PersistentClass, std::string_view PropertyName,
-                TPropertyEditorClass EditorClass);
-  // The editor class for PropInfo on an instance of InstanceClass; nullptr when the property
+  void Register(const TTypeInfo* APropertyType, TClass APersistentClass, std::string_view APropertyName,
+                TPropertyEditorClass AEditorClass);
+  // The editor class for APropInfo on an instance of AInstanceClass; nullptr when the property
   // is hidden.
-  TPropertyEditorClass GetEditorClass(const TPropInfo* PropInfo, TClass InstanceClass) const;
+  TPropertyEditorClass GetEditorClass(const TPropInfo* APropInfo, TClass AInstanceClass) const;
   int Count() const { return static_cast<int>(FItems.size()); }
 
 private:
   // Whether that registration was made already (the name's letter case ignored).
-  bool Contains(const TTypeInfo* PropertyType, TClass PersistentClass, std::string_view PropertyName,
-                TPropertyEditorClass EditorClass) const;
+  bool Contains(const TTypeInfo* APropertyType, TClass APersistentClass, std::string_view APropertyName,
+                TPropertyEditorClass AEditorClass) const;
   struct TRegistration {
     const TTypeInfo* PropertyType;
     TClass PersistentClass;
@@ -51,24 +51,24 @@ private:
 };
 
 // The editor class a property's kind gets without any registration.
-TPropertyEditorClass DefaultEditorClass(const TPropInfo* PropInfo);
+TPropertyEditorClass DefaultEditorClass(const TPropInfo* APropInfo);
 
 // The program's registry, which the functions below use.
 TPropertyEditorRegistry& PropertyEditorRegistry();
-void RegisterPropertyEditor(const TTypeInfo* PropertyType, TClass PersistentClass, std::string_view PropertyName,
-                            TPropertyEditorClass EditorClass);
-TPropertyEditorClass GetEditorClass(const TPropInfo* PropInfo, TClass InstanceClass);
+void RegisterPropertyEditor(const TTypeInfo* APropertyType, TClass APersistentClass, std::string_view APropertyName,
+                            TPropertyEditorClass AEditorClass);
+TPropertyEditorClass GetEditorClass(const TPropInfo* APropInfo, TClass AInstanceClass);
 
 // An editor for the property of that name of the edited objects, with the editor class the
 // registry gives for the first object's class; nullptr when the objects do not all have the
 // property or it is hidden.
-std::unique_ptr<TPropertyEditor> CreatePropertyEditor(const TPersistentSelectionList& Selection,
-                                                      std::string_view PropertyName, TPropertyEditorHook* Hook);
-// Proc with an editor for every visible published property of the edited objects, in
+std::unique_ptr<TPropertyEditor> CreatePropertyEditor(const TPersistentSelectionList& ASelection,
+                                                      std::string_view APropertyName, TPropertyEditorHook* AHook);
+// AProc with an editor for every visible published property of the edited objects, in
 // declaration order (ancestors' first). With several objects: only the properties all of them
 // have (same name and type), none hidden for any of them, whose editor allows a multiple
 // selection (paMultiSelect).
-void GetPersistentProperties(const TPersistentSelectionList& Selection, TPropertyEditorHook* Hook,
-                             const TGetPropEditProc& Proc);
-std::vector<std::unique_ptr<TPropertyEditor>> GetPersistentProperties(const TPersistentSelectionList& Selection,
-                                                                      TPropertyEditorHook* Hook);
+void GetPersistentProperties(const TPersistentSelectionList& ASelection, TPropertyEditorHook* AHook,
+                             const TGetPropEditProc& AProc);
+std::vector<std::unique_ptr<TPropertyEditor>> GetPersistentProperties(const TPersistentSelectionList& ASelection,
+                                                                      TPropertyEditorHook* AHook);

@@ -23,12 +23,12 @@ bool TOrdinalPropertyEditor::AllEqual() const {
   return true;
 }
 
-std::string TIntegerPropertyEditor::GetValueAt(int Index) const { return IntToStr(GetOrdValueAt(Index)); }
+std::string TIntegerPropertyEditor::GetValueAt(int AIndex) const { return IntToStr(GetOrdValueAt(AIndex)); }
 
-void TIntegerPropertyEditor::SetValue(const std::string& NewValue) {
+void TIntegerPropertyEditor::SetValue(const std::string& ANewValue) {
   CheckWritable();
-  std::optional<int32_t> v = TryStrToInt(Trim(NewValue));
-  if (!v) throw EConvertError(Format("\"%s\" is not a valid integer value", {NewValue}));
+  std::optional<int32_t> v = TryStrToInt(Trim(ANewValue));
+  if (!v) throw EConvertError(Format("\"%s\" is not a valid integer value", {ANewValue}));
   const TTypeInfo* type = GetPropType();
   if (*v < type->MinValue || *v > type->MaxValue)
     throw EPropertyError(Format("Value must be between %d and %d", {type->MinValue, type->MaxValue}));
@@ -38,11 +38,11 @@ void TIntegerPropertyEditor::SetValue(const std::string& NewValue) {
 
 TPropertyAttributes TBoolPropertyEditor::GetAttributes() const { return Inherited::GetAttributes() | paValueList; }
 
-std::string TBoolPropertyEditor::GetValueAt(int Index) const { return BoolToStr(GetOrdValueAt(Index) != 0); }
+std::string TBoolPropertyEditor::GetValueAt(int AIndex) const { return BoolToStr(GetOrdValueAt(AIndex) != 0); }
 
-void TBoolPropertyEditor::SetValue(const std::string& NewValue) {
+void TBoolPropertyEditor::SetValue(const std::string& ANewValue) {
   CheckWritable();
-  const std::string text = Trim(NewValue);
+  const std::string text = Trim(ANewValue);
   int64_t v;
   if (SameText(text, "True")) v = 1;
   else if (SameText(text, "False")) v = 0;
@@ -51,58 +51,58 @@ void TBoolPropertyEditor::SetValue(const std::string& NewValue) {
   Modified();
 }
 
-void TBoolPropertyEditor::GetValues(const TGetStrProc& Proc) const {
-  Proc("False");
-  Proc("True");
+void TBoolPropertyEditor::GetValues(const TGetStrProc& AProc) const {
+  AProc("False");
+  AProc("True");
 }
 
 TPropertyAttributes TEnumPropertyEditor::GetAttributes() const { return Inherited::GetAttributes() | paValueList; }
 
-std::string TEnumPropertyEditor::GetValueAt(int Index) const { return GetPropType()->EnumName(GetOrdValueAt(Index)); }
+std::string TEnumPropertyEditor::GetValueAt(int AIndex) const { return GetPropType()->EnumName(GetOrdValueAt(AIndex)); }
 
-void TEnumPropertyEditor::SetValue(const std::string& NewValue) {
+void TEnumPropertyEditor::SetValue(const std::string& ANewValue) {
   CheckWritable();
-  const int64_t v = GetPropType()->EnumValue(Trim(NewValue));
+  const int64_t v = GetPropType()->EnumValue(Trim(ANewValue));
   if (v < 0) throw EPropertyError(SInvalidPropertyValue);
   SetOrdValue(v);
   Modified();
 }
 
-void TEnumPropertyEditor::GetValues(const TGetStrProc& Proc) const {
-  for (const std::string& name : GetPropType()->EnumNames) Proc(name);
+void TEnumPropertyEditor::GetValues(const TGetStrProc& AProc) const {
+  for (const std::string& name : GetPropType()->EnumNames) AProc(name);
 }
 
-std::string SingleToPropText(float Value) {
+std::string SingleToPropText(float AValue) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, Value);
+  auto r = std::to_chars(buf, buf + sizeof buf, AValue);
   return std::string(buf, r.ptr);
 }
 
-float PropTextToSingle(const std::string& Text) {
-  std::string t = Trim(Text);
+float PropTextToSingle(const std::string& AText) {
+  std::string t = Trim(AText);
   for (char& c : t)
     if (c == FormatSettings.DecimalSeparator) c = '.';
   size_t start = (!t.empty() && t[0] == '+') ? 1 : 0;
   // The document reader's rule: rounded to the nearest Single, so a magnitude below the
   // smallest one gives 0 or a subnormal; beyond the largest Single the text is refused.
   std::optional<float> v = TextToSingle(std::string_view(t).substr(start));
-  if (!v) throw EConvertError(Format("\"%s\" is not a valid floating point value", {Text}));
+  if (!v) throw EConvertError(Format("\"%s\" is not a valid floating point value", {AText}));
   return *v;
 }
 
-std::string TFloatPropertyEditor::GetValueAt(int Index) const { return SingleToPropText(GetFloatValueAt(Index)); }
+std::string TFloatPropertyEditor::GetValueAt(int AIndex) const { return SingleToPropText(GetFloatValueAt(AIndex)); }
 
-void TFloatPropertyEditor::SetValue(const std::string& NewValue) {
+void TFloatPropertyEditor::SetValue(const std::string& ANewValue) {
   CheckWritable();
-  SetFloatValue(PropTextToSingle(NewValue));
+  SetFloatValue(PropTextToSingle(ANewValue));
   Modified();
 }
 
-std::string TStringPropertyEditor::GetValueAt(int Index) const { return GetStrValueAt(Index); }
+std::string TStringPropertyEditor::GetValueAt(int AIndex) const { return GetStrValueAt(AIndex); }
 
-void TStringPropertyEditor::SetValue(const std::string& NewValue) {
+void TStringPropertyEditor::SetValue(const std::string& ANewValue) {
   CheckWritable();
-  SetStrValue(NewValue);
+  SetStrValue(ANewValue);
   Modified();
 }
 
@@ -110,10 +110,10 @@ TPropertyAttributes TComponentNamePropertyEditor::GetAttributes() const {
   return Inherited::GetAttributes() & ~static_cast<TPropertyAttributes>(paMultiSelect);
 }
 
-void TComponentNamePropertyEditor::SetValue(const std::string& NewValue) {
+void TComponentNamePropertyEditor::SetValue(const std::string& ANewValue) {
   CheckWritable();
-  if (NewValue == GetValueAt(0)) return;
-  SetStrValue(NewValue);
+  if (ANewValue == GetValueAt(0)) return;
+  SetStrValue(ANewValue);
   if (PropertyHook())
     if (auto* component = dynamic_cast<TComponent*>(GetInstance(0))) PropertyHook()->ComponentRenamed(component);
   Modified();

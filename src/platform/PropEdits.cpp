@@ -12,8 +12,9 @@ bool TPropertyEditorClassInfo::InheritsFrom(TPropertyEditorClass AClass) const {
 
 TPropertyEditorClass TPropertyEditor::EditorClass() {
   static const TPropertyEditorClassInfo info(
-      "TPropertyEditor", nullptr, [](TPropertyEditorHook* h, TInstPropList p) -> std::unique_ptr<TPropertyEditor> {
-        return std::make_unique<TPropertyEditor>(h, std::move(p));
+      "TPropertyEditor", nullptr,
+      [](TPropertyEditorHook* AHook, TInstPropList AProps) -> std::unique_ptr<TPropertyEditor> {
+        return std::make_unique<TPropertyEditor>(AHook, std::move(AProps));
       });
   return &info;
 }
@@ -21,14 +22,14 @@ TPropertyEditorClass TPropertyEditor::EditorClass() {
 TPropertyEditor::TPropertyEditor(TPropertyEditorHook* AHook, TInstPropList AProps)
     : FHook(AHook), FProps(std::move(AProps)) {}
 
-TPersistent* TPropertyEditor::GetInstance(int Index) const {
-  if (Index < 0 || Index >= PropCount()) ListIndexError(Index);
-  return FProps[static_cast<size_t>(Index)].Instance;
+TPersistent* TPropertyEditor::GetInstance(int AIndex) const {
+  if (AIndex < 0 || AIndex >= PropCount()) ListIndexError(AIndex);
+  return FProps[static_cast<size_t>(AIndex)].Instance;
 }
 
-const TPropInfo* TPropertyEditor::GetPropInfo(int Index) const {
-  if (Index < 0 || Index >= PropCount()) ListIndexError(Index);
-  return FProps[static_cast<size_t>(Index)].PropInfo;
+const TPropInfo* TPropertyEditor::GetPropInfo(int AIndex) const {
+  if (AIndex < 0 || AIndex >= PropCount()) ListIndexError(AIndex);
+  return FProps[static_cast<size_t>(AIndex)].PropInfo;
 }
 
 const TTypeInfo* TPropertyEditor::GetPropType() const {
@@ -66,7 +67,7 @@ void TPropertyEditor::GetValues(const TGetStrProc&) const {}
 
 std::vector<std::string> TPropertyEditor::ValueList() const {
   std::vector<std::string> r;
-  GetValues([&](const std::string& s) { r.push_back(s); });
+  GetValues([&](const std::string& AValue) { r.push_back(AValue); });
   return r;
 }
 
@@ -74,7 +75,7 @@ void TPropertyEditor::GetProperties(const TGetPropEditProc&) const {}
 
 std::vector<std::unique_ptr<TPropertyEditor>> TPropertyEditor::SubProperties() const {
   std::vector<std::unique_ptr<TPropertyEditor>> r;
-  GetProperties([&](std::unique_ptr<TPropertyEditor> e) { r.push_back(std::move(e)); });
+  GetProperties([&](std::unique_ptr<TPropertyEditor> AEditor) { r.push_back(std::move(AEditor)); });
   return r;
 }
 
@@ -94,34 +95,36 @@ void TPropertyEditor::CheckWritable() const {
   if (!IsWritable()) throw EPropertyError("Property is read-only");
 }
 
-int64_t TPropertyEditor::GetOrdValueAt(int Index) const { return GetPropInfo(Index)->GetOrd(GetInstance(Index)); }
+int64_t TPropertyEditor::GetOrdValueAt(int AIndex) const { return GetPropInfo(AIndex)->GetOrd(GetInstance(AIndex)); }
 
-void TPropertyEditor::SetOrdValue(int64_t Value) {
+void TPropertyEditor::SetOrdValue(int64_t AValue) {
   CheckWritable();
-  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetOrd(GetInstance(i), Value);
+  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetOrd(GetInstance(i), AValue);
 }
 
-float TPropertyEditor::GetFloatValueAt(int Index) const { return GetPropInfo(Index)->GetFloat(GetInstance(Index)); }
+float TPropertyEditor::GetFloatValueAt(int AIndex) const { return GetPropInfo(AIndex)->GetFloat(GetInstance(AIndex)); }
 
-void TPropertyEditor::SetFloatValue(float Value) {
+void TPropertyEditor::SetFloatValue(float AValue) {
   CheckWritable();
-  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetFloat(GetInstance(i), Value);
+  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetFloat(GetInstance(i), AValue);
 }
 
-std::string TPropertyEditor::GetStrValueAt(int Index) const { return GetPropInfo(Index)->GetStr(GetInstance(Index)); }
-
-void TPropertyEditor::SetStrValue(const std::string& Value) {
-  CheckWritable();
-  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetStr(GetInstance(i), Value);
+std::string TPropertyEditor::GetStrValueAt(int AIndex) const {
+  return GetPropInfo(AIndex)->GetStr(GetInstance(AIndex));
 }
 
-TObject* TPropertyEditor::GetObjectValueAt(int Index) const {
-  return GetPropInfo(Index)->GetObject(GetInstance(Index));
+void TPropertyEditor::SetStrValue(const std::string& AValue) {
+  CheckWritable();
+  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetStr(GetInstance(i), AValue);
 }
 
-void TPropertyEditor::SetObjectValue(TObject* Value) {
+TObject* TPropertyEditor::GetObjectValueAt(int AIndex) const {
+  return GetPropInfo(AIndex)->GetObject(GetInstance(AIndex));
+}
+
+void TPropertyEditor::SetObjectValue(TObject* AValue) {
   CheckWritable();
-  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetObject(GetInstance(i), Value);
+  for (int i = 0; i < PropCount(); ++i) GetPropInfo(i)->SetObject(GetInstance(i), AValue);
 }
 
 void TPropertyEditor::Modified() {

@@ -53,11 +53,11 @@ struct TInstProp {
 };
 using TInstPropList = std::vector<TInstProp>;
 
-using TGetPropEditProc = std::function<void(std::unique_ptr<TPropertyEditor> Editor)>;
+using TGetPropEditProc = std::function<void(std::unique_ptr<TPropertyEditor> AEditor)>;
 
 class TPropertyEditorClassInfo {
 public:
-  using TFactory = std::unique_ptr<TPropertyEditor> (*)(TPropertyEditorHook* Hook, TInstPropList Props);
+  using TFactory = std::unique_ptr<TPropertyEditor> (*)(TPropertyEditorHook* AHook, TInstPropList AProps);
   TPropertyEditorClassInfo(const char* AName, TPropertyEditorClass AParent, TFactory AFactory)
       : FName(AName), FParent(AParent), FFactory(AFactory) {}
   TPropertyEditorClassInfo(const TPropertyEditorClassInfo&) = delete;
@@ -66,9 +66,9 @@ public:
   const std::string& ClassName() const { return FName; }
   TPropertyEditorClass ClassParent() const { return FParent; }
   bool InheritsFrom(TPropertyEditorClass AClass) const;
-  // A new editor of this class for Props.
-  std::unique_ptr<TPropertyEditor> Create(TPropertyEditorHook* Hook, TInstPropList Props) const {
-    return FFactory(Hook, std::move(Props));
+  // A new editor of this class for AProps.
+  std::unique_ptr<TPropertyEditor> Create(TPropertyEditorHook* AHook, TInstPropList AProps) const {
+    return FFactory(AHook, std::move(AProps));
   }
 
 private:
@@ -86,14 +86,14 @@ public:                                      \
   static TPropertyEditorClass EditorClass(); \
   TPropertyEditorClass ClassType() const override { return EditorClass(); }
 
-#define QM_IMPLEMENT_PROPERTY_EDITOR(Self)                                                \
-  TPropertyEditorClass Self::EditorClass() {                                              \
-    static const TPropertyEditorClassInfo info(                                           \
-        #Self, Self::Inherited::EditorClass(),                                            \
-        [](TPropertyEditorHook* h, TInstPropList p) -> std::unique_ptr<TPropertyEditor> { \
-          return std::make_unique<Self>(h, std::move(p));                                 \
-        });                                                                               \
-    return &info;                                                                         \
+#define QM_IMPLEMENT_PROPERTY_EDITOR(Self)                                                         \
+  TPropertyEditorClass Self::EditorClass() {                                                       \
+    static const TPropertyEditorClassInfo info(                                                    \
+        #Self, Self::Inherited::EditorClass(),                                                     \
+        [](TPropertyEditorHook* AHook, TInstPropList AProps) -> std::unique_ptr<TPropertyEditor> { \
+          return std::make_unique<Self>(AHook, std::move(AProps));                                 \
+        });                                                                                        \
+    return &info;                                                                                  \
   }
 
 class TPropertyEditor {
@@ -109,28 +109,28 @@ public:
 
   TPropertyEditorHook* PropertyHook() const { return FHook; }
   int PropCount() const { return static_cast<int>(FProps.size()); }
-  TPersistent* GetInstance(int Index = 0) const;
-  const TPropInfo* GetPropInfo(int Index = 0) const;
+  TPersistent* GetInstance(int AIndex = 0) const;
+  const TPropInfo* GetPropInfo(int AIndex = 0) const;
   // The property's type (of the first instance); nullptr without a property.
   const TTypeInfo* GetPropType() const;
 
   // The row's caption: the property's name.
   virtual std::string GetName() const;
   virtual TPropertyAttributes GetAttributes() const;
-  bool HasAttribute(TPropertyAttribute A) const { return (GetAttributes() & A) != 0; }
+  bool HasAttribute(TPropertyAttribute AAttribute) const { return (GetAttributes() & AAttribute) != 0; }
   // The value text: of the first instance when all instances show the same, else empty.
   std::string GetValue() const;
   // The value text of one instance.
-  virtual std::string GetValueAt(int Index) const;
+  virtual std::string GetValueAt(int AIndex) const;
   virtual bool AllEqual() const;
   // Accepts a text: checks it, writes the value for every instance, reports the change. A
   // refused text raises an exception with the message to show, and changes nothing.
-  virtual void SetValue(const std::string& NewValue);
+  virtual void SetValue(const std::string& ANewValue);
   // The values to choose from (paValueList), in the order to show them.
-  virtual void GetValues(const TGetStrProc& Proc) const;
+  virtual void GetValues(const TGetStrProc& AProc) const;
   std::vector<std::string> ValueList() const;
   // The editors of the sub-properties (paSubProperties).
-  virtual void GetProperties(const TGetPropEditProc& Proc) const;
+  virtual void GetProperties(const TGetPropEditProc& AProc) const;
   std::vector<std::unique_ptr<TPropertyEditor>> SubProperties() const;
   // The editor's own dialog (paDialog); the base has none.
   virtual void Edit() {}
@@ -139,14 +139,14 @@ public:
 
 protected:
   // Values through the accessors. The setters write every instance.
-  int64_t GetOrdValueAt(int Index) const;
-  void SetOrdValue(int64_t Value);
-  float GetFloatValueAt(int Index) const;
-  void SetFloatValue(float Value);
-  std::string GetStrValueAt(int Index) const;
-  void SetStrValue(const std::string& Value);
-  TObject* GetObjectValueAt(int Index) const;
-  void SetObjectValue(TObject* Value);
+  int64_t GetOrdValueAt(int AIndex) const;
+  void SetOrdValue(int64_t AValue);
+  float GetFloatValueAt(int AIndex) const;
+  void SetFloatValue(float AValue);
+  std::string GetStrValueAt(int AIndex) const;
+  void SetStrValue(const std::string& AValue);
+  TObject* GetObjectValueAt(int AIndex) const;
+  void SetObjectValue(TObject* AValue);
   bool IsWritable() const;
   // Reports a change through the hook: Modified(instance) for every instance, then
   // RefreshPropertyValues.

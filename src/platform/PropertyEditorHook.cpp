@@ -11,36 +11,36 @@ void TPropertyEditorHook::DeclareProperties(TPropertyList&) {}
 TPropertyEditorHook* GlobalDesignHook = nullptr;
 
 template <class F>
-void TPropertyEditorHook::ForEachList(F f) {
-  f(FGetSelection);
-  f(FSetSelection);
-  f(FChangeLookupRoot);
-  f(FRefreshPropertyValues);
-  f(FModified);
-  f(FRevert);
-  f(FPersistentAdded);
-  f(FPersistentDeleting);
-  f(FDeletePersistent);
-  f(FComponentRenamed);
+void TPropertyEditorHook::ForEachList(F ACallback) {
+  ACallback(FGetSelection);
+  ACallback(FSetSelection);
+  ACallback(FChangeLookupRoot);
+  ACallback(FRefreshPropertyValues);
+  ACallback(FModified);
+  ACallback(FRevert);
+  ACallback(FPersistentAdded);
+  ACallback(FPersistentDeleting);
+  ACallback(FDeletePersistent);
+  ACallback(FComponentRenamed);
 }
 
 template <class F>
-void TPropertyEditorHook::ForEachList(F f) const {
-  const_cast<TPropertyEditorHook*>(this)->ForEachList([&](const auto& list) { f(list); });
+void TPropertyEditorHook::ForEachList(F ACallback) const {
+  const_cast<TPropertyEditorHook*>(this)->ForEachList([&](const auto& AList) { ACallback(AList); });
 }
 
-void TPropertyEditorHook::SetLookupRoot(TPersistent* Value) {
-  if (Value == FLookupRoot) return;
+void TPropertyEditorHook::SetLookupRoot(TPersistent* AValue) {
+  if (AValue == FLookupRoot) return;
   if (auto* old = dynamic_cast<TComponent*>(FLookupRoot)) RemoveFreeNotification(old);
-  FLookupRoot = Value;
+  FLookupRoot = AValue;
   if (auto* root = dynamic_cast<TComponent*>(FLookupRoot)) FreeNotification(root);
   FChangeLookupRoot.CallAll();
 }
 
-void TPropertyEditorHook::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent && static_cast<TPersistent*>(AComponent) == FLookupRoot)
+void TPropertyEditorHook::Notification(TComponent* AComponent, TOperation AOperation) {
+  if (AOperation == opRemove && AComponent && static_cast<TPersistent*>(AComponent) == FLookupRoot)
     SetLookupRoot(nullptr);
-  TComponent::Notification(AComponent, Operation);
+  TComponent::Notification(AComponent, AOperation);
 }
 
 void TPropertyEditorHook::SelectOnlyThis(TPersistent* APersistent) {
@@ -63,18 +63,18 @@ void TPropertyEditorHook::GetSelection(TPersistentSelectionList& ASelection) {
   FGetSelection.CallAll(ASelection);
 }
 
-void TPropertyEditorHook::GetComponentNames(const TTypeInfo* TypeData, const TGetStrProc& Proc) const {
-  if (!TypeData || TypeData->Kind != TTypeKind::tkClass) return;
-  GetComponentNames(TypeData->ClassType, Proc);
+void TPropertyEditorHook::GetComponentNames(const TTypeInfo* ATypeData, const TGetStrProc& AProc) const {
+  if (!ATypeData || ATypeData->Kind != TTypeKind::tkClass) return;
+  GetComponentNames(ATypeData->ClassType, AProc);
 }
 
-void TPropertyEditorHook::GetComponentNames(TClass AClass, const TGetStrProc& Proc) const {
+void TPropertyEditorHook::GetComponentNames(TClass AClass, const TGetStrProc& AProc) const {
   auto* root = dynamic_cast<TComponent*>(FLookupRoot);
   if (!root || !AClass) return;
-  // A copy: Proc may change the root's components.
+  // A copy: AProc may change the root's components.
   const std::vector<TComponent*> components = root->ComponentList();
   for (TComponent* c : components)
-    if (c->InheritsFrom(AClass) && !c->Name().empty()) Proc(c->Name());
+    if (c->InheritsFrom(AClass) && !c->Name().empty()) AProc(c->Name());
 }
 
 TComponent* TPropertyEditorHook::GetComponent(std::string_view AName) const {
@@ -87,8 +87,8 @@ TComponent* TPropertyEditorHook::GetComponent(std::string_view AName) const {
   return nullptr;
 }
 
-void TPropertyEditorHook::PersistentAdded(TPersistent* APersistent, bool Select) {
-  FPersistentAdded.CallAll(APersistent, Select);
+void TPropertyEditorHook::PersistentAdded(TPersistent* APersistent, bool ASelect) {
+  FPersistentAdded.CallAll(APersistent, ASelect);
 }
 
 void TPropertyEditorHook::PersistentDeleting(TPersistent* APersistent) { FPersistentDeleting.CallAll(APersistent); }
@@ -99,8 +99,8 @@ void TPropertyEditorHook::RefreshPropertyValues() { FRefreshPropertyValues.CallA
 
 void TPropertyEditorHook::Modified(TObject* Sender) { FModified.CallAll(Sender); }
 
-void TPropertyEditorHook::Revert(TPersistent* Instance, const TPropInfo* PropInfo) {
-  FRevert.CallAll(Instance, PropInfo);
+void TPropertyEditorHook::Revert(TPersistent* AInstance, const TPropInfo* APropInfo) {
+  FRevert.CallAll(AInstance, APropInfo);
 }
 
 void TPropertyEditorHook::DeletePersistent(TPersistent*& APersistent) {
@@ -117,12 +117,12 @@ void TPropertyEditorHook::RemoveAllHandlersForObject(const TObject* AObject) {
 }
 
 void TPropertyEditorHook::RemoveAllHandlersForObject(const void* AObject) {
-  ForEachList([&](auto& list) { list.RemoveAllMethodsOfObject(AObject); });
+  ForEachList([&](auto& AList) { AList.RemoveAllMethodsOfObject(AObject); });
 }
 
 int TPropertyEditorHook::HandlerCount() const {
   int n = 0;
-  ForEachList([&](const auto& list) { n += list.Count(); });
+  ForEachList([&](const auto& AList) { n += AList.Count(); });
   return n;
 }
 
@@ -132,9 +132,9 @@ int TPropertyEditorHook::HandlerCount(const TObject* AObject) const {
 
 int TPropertyEditorHook::HandlerCount(const void* AObject) const {
   int n = 0;
-  ForEachList([&](const auto& list) {
-    for (int i = 0; i < list.Count(); ++i)
-      if (list.Item(i).Data() == AObject) ++n;
+  ForEachList([&](const auto& AList) {
+    for (int i = 0; i < AList.Count(); ++i)
+      if (AList.Item(i).Data() == AObject) ++n;
   });
   return n;
 }

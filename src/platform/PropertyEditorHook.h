@@ -28,7 +28,7 @@
 struct TPropInfo;
 struct TTypeInfo;
 
-using TGetStrProc = std::function<void(const std::string& S)>;
+using TGetStrProc = std::function<void(const std::string& AValue)>;
 
 using TPropHookGetSelection = TEvent<TPersistentSelectionList&>;
 using TPropHookSetSelection = TEvent<const TPersistentSelectionList&>;
@@ -48,7 +48,7 @@ class TPropertyEditorHook : public TComponent {
 
   // The lookup root. Setting another one calls the ChangeLookupRoot handlers.
   TPersistent* LookupRoot() const { return FLookupRoot; }
-  void SetLookupRoot(TPersistent* Value);
+  void SetLookupRoot(TPersistent* AValue);
 
   // Selection.
   // A selection of just APersistent (an empty one for nil). The lookup root becomes the
@@ -62,22 +62,22 @@ class TPropertyEditorHook : public TComponent {
   void GetSelection(TPersistentSelectionList& ASelection);
 
   // Components of the lookup root.
-  // Proc with the Name of every component owned by the lookup root that is of the class
-  // described by TypeData (descendants included), in the root's order; unnamed components are
+  // AProc with the Name of every component owned by the lookup root that is of the class
+  // described by ATypeData (descendants included), in the root's order; unnamed components are
   // left out. Nothing without a lookup root that is a component.
-  void GetComponentNames(const TTypeInfo* TypeData, const TGetStrProc& Proc) const;
-  void GetComponentNames(TClass AClass, const TGetStrProc& Proc) const;
+  void GetComponentNames(const TTypeInfo* ATypeData, const TGetStrProc& AProc) const;
+  void GetComponentNames(TClass AClass, const TGetStrProc& AProc) const;
   // The lookup root's component of that name, letter case ignored; also written with the
   // root's own name in front ("Root.Name"). nullptr when there is none.
   TComponent* GetComponent(std::string_view AName) const;
 
   // Announcements: each calls the handlers of its event.
-  void PersistentAdded(TPersistent* APersistent, bool Select);
+  void PersistentAdded(TPersistent* APersistent, bool ASelect);
   void PersistentDeleting(TPersistent* APersistent);
   void ComponentRenamed(TComponent* AComponent);
   void RefreshPropertyValues();
   void Modified(TObject* Sender);
-  void Revert(TPersistent* Instance, const TPropInfo* PropInfo);
+  void Revert(TPersistent* AInstance, const TPropInfo* APropInfo);
 
   // Deletes an object. With DeletePersistent handlers the deletion is theirs (they get the
   // caller's reference); without any, the hook frees the object and sets the reference to nil.
@@ -91,26 +91,32 @@ class TPropertyEditorHook : public TComponent {
   }
 
   // Handler lists.
-  void AddHandlerGetSelection(const TPropHookGetSelection& H) { FGetSelection.Add(H); }
-  void RemoveHandlerGetSelection(const TPropHookGetSelection& H) { FGetSelection.Remove(H); }
-  void AddHandlerSetSelection(const TPropHookSetSelection& H) { FSetSelection.Add(H); }
-  void RemoveHandlerSetSelection(const TPropHookSetSelection& H) { FSetSelection.Remove(H); }
-  void AddHandlerChangeLookupRoot(const TPropHookChangeLookupRoot& H) { FChangeLookupRoot.Add(H); }
-  void RemoveHandlerChangeLookupRoot(const TPropHookChangeLookupRoot& H) { FChangeLookupRoot.Remove(H); }
-  void AddHandlerRefreshPropertyValues(const TPropHookRefreshPropertyValues& H) { FRefreshPropertyValues.Add(H); }
-  void RemoveHandlerRefreshPropertyValues(const TPropHookRefreshPropertyValues& H) { FRefreshPropertyValues.Remove(H); }
-  void AddHandlerModified(const TPropHookModified& H) { FModified.Add(H); }
-  void RemoveHandlerModified(const TPropHookModified& H) { FModified.Remove(H); }
-  void AddHandlerRevert(const TPropHookRevert& H) { FRevert.Add(H); }
-  void RemoveHandlerRevert(const TPropHookRevert& H) { FRevert.Remove(H); }
-  void AddHandlerPersistentAdded(const TPropHookPersistentAdded& H) { FPersistentAdded.Add(H); }
-  void RemoveHandlerPersistentAdded(const TPropHookPersistentAdded& H) { FPersistentAdded.Remove(H); }
-  void AddHandlerPersistentDeleting(const TPropHookPersistentDeleting& H) { FPersistentDeleting.Add(H); }
-  void RemoveHandlerPersistentDeleting(const TPropHookPersistentDeleting& H) { FPersistentDeleting.Remove(H); }
-  void AddHandlerDeletePersistent(const TPropHookDeletePersistent& H) { FDeletePersistent.Add(H); }
-  void RemoveHandlerDeletePersistent(const TPropHookDeletePersistent& H) { FDeletePersistent.Remove(H); }
-  void AddHandlerComponentRenamed(const TPropHookComponentRenamed& H) { FComponentRenamed.Add(H); }
-  void RemoveHandlerComponentRenamed(const TPropHookComponentRenamed& H) { FComponentRenamed.Remove(H); }
+  void AddHandlerGetSelection(const TPropHookGetSelection& AHandler) { FGetSelection.Add(AHandler); }
+  void RemoveHandlerGetSelection(const TPropHookGetSelection& AHandler) { FGetSelection.Remove(AHandler); }
+  void AddHandlerSetSelection(const TPropHookSetSelection& AHandler) { FSetSelection.Add(AHandler); }
+  void RemoveHandlerSetSelection(const TPropHookSetSelection& AHandler) { FSetSelection.Remove(AHandler); }
+  void AddHandlerChangeLookupRoot(const TPropHookChangeLookupRoot& AHandler) { FChangeLookupRoot.Add(AHandler); }
+  void RemoveHandlerChangeLookupRoot(const TPropHookChangeLookupRoot& AHandler) { FChangeLookupRoot.Remove(AHandler); }
+  void AddHandlerRefreshPropertyValues(const TPropHookRefreshPropertyValues& AHandler) {
+    FRefreshPropertyValues.Add(AHandler);
+  }
+  void RemoveHandlerRefreshPropertyValues(const TPropHookRefreshPropertyValues& AHandler) {
+    FRefreshPropertyValues.Remove(AHandler);
+  }
+  void AddHandlerModified(const TPropHookModified& AHandler) { FModified.Add(AHandler); }
+  void RemoveHandlerModified(const TPropHookModified& AHandler) { FModified.Remove(AHandler); }
+  void AddHandlerRevert(const TPropHookRevert& AHandler) { FRevert.Add(AHandler); }
+  void RemoveHandlerRevert(const TPropHookRevert& AHandler) { FRevert.Remove(AHandler); }
+  void AddHandlerPersistentAdded(const TPropHookPersistentAdded& AHandler) { FPersistentAdded.Add(AHandler); }
+  void RemoveHandlerPersistentAdded(const TPropHookPersistentAdded& AHandler) { FPersistentAdded.Remove(AHandler); }
+  void AddHandlerPersistentDeleting(const TPropHookPersistentDeleting& AHandler) { FPersistentDeleting.Add(AHandler); }
+  void RemoveHandlerPersistentDeleting(const TPropHookPersistentDeleting& AHandler) {
+    FPersistentDeleting.Remove(AHandler);
+  }
+  void AddHandlerDeletePersistent(const TPropHookDeletePersistent& AHandler) { FDeletePersistent.Add(AHandler); }
+  void RemoveHandlerDeletePersistent(const TPropHookDeletePersistent& AHandler) { FDeletePersistent.Remove(AHandler); }
+  void AddHandlerComponentRenamed(const TPropHookComponentRenamed& AHandler) { FComponentRenamed.Add(AHandler); }
+  void RemoveHandlerComponentRenamed(const TPropHookComponentRenamed& AHandler) { FComponentRenamed.Remove(AHandler); }
 
   // Removes from every event every handler bound to AObject.
   void RemoveAllHandlersForObject(const TObject* AObject);
@@ -120,16 +126,16 @@ class TPropertyEditorHook : public TComponent {
   int HandlerCount(const TObject* AObject) const;
   int HandlerCount(const void* AObject) const;
 
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 protected:
   ~TPropertyEditorHook() override = default;
 
 private:
   template <class F>
-  void ForEachList(F f);
+  void ForEachList(F ACallback);
   template <class F>
-  void ForEachList(F f) const;
+  void ForEachList(F ACallback) const;
 
   TPersistent* FLookupRoot = nullptr;
   TMethodList<TPersistentSelectionList&> FGetSelection;

@@ -52,14 +52,14 @@ private:
   int FUncaught;
 };
 
-// Sets Flag now and clears it when the scope is left.
-[[nodiscard]] inline auto ScopedFlag(bool& Flag) {
-  Flag = true;
-  return TScopeGuard([&Flag] { Flag = false; });
+// Sets AFlag now and clears it when the scope is left.
+[[nodiscard]] inline auto ScopedFlag(bool& AFlag) {
+  AFlag = true;
+  return TScopeGuard([&AFlag] { AFlag = false; });
 }
 
-// Raises Count now and lowers it again when the scope is left.
-[[nodiscard]] inline auto ScopedCount(int& Count) {
-  ++Count;
-  return TScopeGuard([&Count] { --Count; });
+// Raises ACount now and lowers it again when the scope is left.
+[[nodiscard]] inline auto ScopedCount(int& ACount) {
+  ++ACount;
+  return TScopeGuard([&ACount] { --ACount; });
 }

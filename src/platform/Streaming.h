@@ -12,12 +12,12 @@
 class TComponent;
 
 // Resolves a class name of the text to a class; nullptr when there is none.
-using TFindComponentClass = std::function<TClass(std::string_view ClassName)>;
+using TFindComponentClass = std::function<TClass(std::string_view AClassName)>;
 
-// Writes Root, its stored properties and one child block per component it owns (in component
+// Writes ARoot, its stored properties and one child block per component it owns (in component
 // order) as text.
-void WriteComponentAsTextToStream(std::ostream& Stream, TComponent* Root);
-std::string WriteComponentAsText(TComponent* Root);
+void WriteComponentAsTextToStream(std::ostream& AStream, TComponent* ARoot);
+std::string WriteComponentAsText(TComponent* ARoot);
 
 // Reads one root block and returns the new root, created with AOwner as owner (none for a
 // document). The whole text is parsed first, so a syntax error ("<message> on line <n>",
@@ -26,8 +26,8 @@ std::string WriteComponentAsText(TComponent* Root);
 // root as owner; references by name are resolved after the whole text. On any failure the
 // objects made so far are freed and an Exception with a message is raised. AParent is accepted
 // for the platform's signature; components here have no visual parent.
-TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindComponentClass& FindClass,
+TComponent* ReadComponentFromTextStream(std::string_view AText, const TFindComponentClass& AFindClass,
                                         TComponent* AOwner = nullptr, TComponent* AParent = nullptr);
 // The same from a stream, read whole (at most TextLimits().TextSize bytes).
-TComponent* ReadComponentFromTextStream(std::istream& Stream, const TFindComponentClass& FindClass,
+TComponent* ReadComponentFromTextStream(std::istream& AStream, const TFindComponentClass& AFindClass,
                                         TComponent* AOwner = nullptr, TComponent* AParent = nullptr);

@@ -32,25 +32,27 @@ struct TToken {
   std::string Value;      // String: the bytes
 };
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int HexValue(char c) {
-  if (IsDigit(c)) return c - '0';
-  return (c | 0x20) - 'a' + 10;
+bool IsLetter(char AChar) { return (AChar >= 'a' && AChar <= 'z') || (AChar >= 'A' && AChar <= 'Z') || AChar == '_'; }
+bool IsDigit(char AChar) { return AChar >= '0' && AChar <= '9'; }
+bool IsHexDigit(char AChar) {
+  return IsDigit(AChar) || (AChar >= 'a' && AChar <= 'f') || (AChar >= 'A' && AChar <= 'F');
+}
+int HexValue(char AChar) {
+  if (IsDigit(AChar)) return AChar - '0';
+  return (AChar | 0x20) - 'a' + 10;
 }
 
-[[noreturn]] void SyntaxError(std::string_view Message, int Line) {
-  throw EParserError(Format("%s on line %d", {Message, Line}));
+[[noreturn]] void SyntaxError(std::string_view AMessage, int ALine) {
+  throw EParserError(Format("%s on line %d", {AMessage, ALine}));
 }
 
-[[noreturn]] void StringTooLong(int Line) {
-  SyntaxError(Format("String too long (at most %d bytes)", {static_cast<long long>(TextLimits().StringSize)}), Line);
+[[noreturn]] void StringTooLong(int ALine) {
+  SyntaxError(Format("String too long (at most %d bytes)", {static_cast<long long>(TextLimits().StringSize)}), ALine);
 }
 
 class TTokenizer {
 public:
-  explicit TTokenizer(std::string_view Text) : FText(Text) { Next(); }
+  explicit TTokenizer(std::string_view AText) : FText(AText) { Next(); }
 
   const TToken& Current() const { return FToken; }
   TToken& Current() { return FToken; }
@@ -95,10 +97,10 @@ public:
     }
   }
 
-  // The bytes of a data block into Bytes (emptied first); call it when the current token is "{". Consumes the closing
+  // The bytes of a data block into ABytes (emptied first); call it when the current token is "{". Consumes the closing
   // "}" and leaves the current token on it.
-  void ReadBinary(std::string& Bytes) {
-    Bytes.clear();
+  void ReadBinary(std::string& ABytes) {
+    ABytes.clear();
     for (;;) {
       SkipBlanks();
       char c = At(FPos);
@@ -111,20 +113,20 @@ public:
       }
       if (FPos + 1 >= FText.size() || !IsHexDigit(c) || !IsHexDigit(FText[FPos + 1]))
         SyntaxError("Invalid binary value", FLine);
-      if (Bytes.size() >= FLimits.StringSize)
+      if (ABytes.size() >= FLimits.StringSize)
         SyntaxError(Format("Data block too large (at most %d bytes)", {static_cast<long long>(FLimits.StringSize)}),
                     FLine);
-      Bytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
+      ABytes.push_back(static_cast<char>(HexValue(c) * 16 + HexValue(FText[FPos + 1])));
       FPos += 2;
     }
   }
 
 private:
-  char At(size_t Pos) const { return Pos < FText.size() ? FText[Pos] : '\0'; }
+  char At(size_t APos) const { return APos < FText.size() ? FText[APos] : '\0'; }
 
-  void Set(TTokenKind Kind, size_t Start) {
-    FToken.Kind = Kind;
-    FToken.Text = FText.substr(Start, FPos - Start);
+  void Set(TTokenKind AKind, size_t AStart) {
+    FToken.Kind = AKind;
+    FToken.Text = FText.substr(AStart, FPos - AStart);
   }
 
   void SkipBlanks() {
@@ -174,9 +176,9 @@ private:
     }
   }
 
-  void Append(std::string& Out, char C) {
-    if (Out.size() >= FLimits.StringSize) StringTooLong(FLine);
-    Out.push_back(C);
+  void Append(std::string& AOut, char AChar) {
+    if (AOut.size() >= FLimits.StringSize) StringTooLong(FLine);
+    AOut.push_back(AChar);
   }
 
   std::string_view FText;
@@ -188,28 +190,28 @@ private:
 
 class TParser {
 public:
-  TParser(std::string_view Text, TTextAllocator Allocator) : FTokens(Text), FAlloc(Allocator) {}
+  TParser(std::string_view AText, TTextAllocator AAllocator) : FTokens(AText), FAlloc(AAllocator) {}
 
   // The root block, and nothing after its "end" but blanks and line breaks.
-  void ParseRoot(TTextObject& Root) {
-    ParseObject(Root);
+  void ParseRoot(TTextObject& ARoot) {
+    ParseObject(ARoot);
     if (Cur().Kind != TTokenKind::EndOfText) Error(Format("%s expected", {"End of file"}));
   }
 
 private:
   const TToken& Cur() const { return FTokens.Current(); }
   void Next() { FTokens.Next(); }
-  [[noreturn]] void Error(std::string_view Message) const { SyntaxError(Message, Cur().Line); }
+  [[noreturn]] void Error(std::string_view AMessage) const { SyntaxError(AMessage, Cur().Line); }
 
-  bool IsKeyword(std::string_view Keyword) const {
-    return Cur().Kind == TTokenKind::Symbol && SameText(Cur().Text, Keyword);
+  bool IsKeyword(std::string_view AKeyword) const {
+    return Cur().Kind == TTokenKind::Symbol && SameText(Cur().Text, AKeyword);
   }
-  bool IsChar(char C) const { return Cur().Kind == TTokenKind::Char && Cur().Text[0] == C; }
+  bool IsChar(char AChar) const { return Cur().Kind == TTokenKind::Char && Cur().Text[0] == AChar; }
   bool IsBlockStart() const { return IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline"); }
 
   // Nesting of blocks, collections and lists, bounded so that recursion stays shallow.
   struct TNesting {
-    explicit TNesting(TParser& P) : Parser(P) {
+    explicit TNesting(TParser& AParser) : Parser(AParser) {
       if (++Parser.FDepth > Parser.FLimits.NestingDepth)
         Parser.Error(Format("Nesting too deep (at most %d levels)", {Parser.FLimits.NestingDepth}));
     }
@@ -246,29 +248,29 @@ private:
     return written == s ? written : Keep(s);
   }
 
-  // A copy of S in the arena.
-  std::string_view Keep(std::string_view S) {
-    if (S.empty()) return {};
-    char* copy = static_cast<char*>(FAlloc.allocate_bytes(S.size(), 1));
-    std::copy(S.begin(), S.end(), copy);
-    return {copy, S.size()};
+  // A copy of AText in the arena.
+  std::string_view Keep(std::string_view AText) {
+    if (AText.empty()) return {};
+    char* copy = static_cast<char*>(FAlloc.allocate_bytes(AText.size(), 1));
+    std::copy(AText.begin(), AText.end(), copy);
+    return {copy, AText.size()};
   }
 
   // Each node is parsed where it stays in the tree (a new, empty node), so that no node is moved.
-  void ParseObject(TTextObject& obj) {
+  void ParseObject(TTextObject& AObject) {
     TNesting nesting(*this);
     if (!IsBlockStart()) Error(Format("%s expected", {"INLINE"}));
     if (++FObjects > FLimits.Objects)
       Error(Format("Too many objects (at most %d)", {static_cast<long long>(FLimits.Objects)}));
     // Most blocks hold one or two property lines; growing from none would move them.
-    obj.Properties.reserve(2);
-    obj.Line = Cur().Line;
+    AObject.Properties.reserve(2);
+    AObject.Line = Cur().Line;
     Next();
     std::string_view first = ExpectSymbol();
     if (IsChar(':')) {
       Next();
-      obj.Name = first;
-      obj.ClassName = ExpectSymbol();
+      AObject.Name = first;
+      AObject.ClassName = ExpectSymbol();
       if (IsChar('[')) {
         Next();
         if (Cur().Kind != TTokenKind::Integer) Error("Integer expected");
@@ -277,21 +279,21 @@ private:
         Next();
       }
     } else {
-      obj.ClassName = first;
+      AObject.ClassName = first;
     }
     while (!IsKeyword("end") && !IsKeyword("object") && !IsKeyword("inherited") && Cur().Kind != TTokenKind::EndOfText)
-      ParseProperty(obj.Properties.emplace_back());
-    while (!IsKeyword("end")) ParseObject(obj.Children.emplace_back());
+      ParseProperty(AObject.Properties.emplace_back());
+    while (!IsKeyword("end")) ParseObject(AObject.Children.emplace_back());
     Next();
   }
 
-  void ParseProperty(TTextProperty& prop) {
+  void ParseProperty(TTextProperty& AProperty) {
     CountValue();
-    prop.Line = Cur().Line;
-    prop.Path = DottedName();
+    AProperty.Line = Cur().Line;
+    AProperty.Path = DottedName();
     if (!IsChar('=')) Error("\"=\" expected");
     Next();
-    prop.Value = ParseValue();
+    AProperty.Value = ParseValue();
   }
 
   // One value: an identifier, a number, a string, or a value in brackets.
@@ -320,21 +322,21 @@ private:
   }
 
   // A name, possibly dotted (an enumeration value, a Boolean, a component reference).
-  void ParseIdentifier(TTextValue& V) {
+  void ParseIdentifier(TTextValue& AValue) {
     if (IsKeyword("object")) Error("Value expected, but " + std::string(Cur().Text) + " found");
-    V.Kind = TTextValueKind::Identifier;
-    V.Text = DottedName();
+    AValue.Kind = TTextValueKind::Identifier;
+    AValue.Text = DottedName();
   }
 
-  void ParseNumber(TTextValue& V) {
-    V.Kind = Cur().Kind == TTokenKind::Integer ? TTextValueKind::Integer : TTextValueKind::Float;
-    V.Text = Cur().Text;
+  void ParseNumber(TTextValue& AValue) {
+    AValue.Kind = Cur().Kind == TTokenKind::Integer ? TTextValueKind::Integer : TTextValueKind::Float;
+    AValue.Text = Cur().Text;
     Next();
   }
 
   // A string, possibly joined from several by "+".
-  void ParseString(TTextValue& V) {
-    V.Kind = TTextValueKind::String;
+  void ParseString(TTextValue& AValue) {
+    AValue.Kind = TTextValueKind::String;
     FScratch = FTokens.Current().Value;
     Next();
     while (IsChar('+')) {
@@ -344,36 +346,36 @@ private:
       FScratch += Cur().Value;
       Next();
     }
-    V.Text = Keep(FScratch);
+    AValue.Text = Keep(FScratch);
   }
 
   // A list "( )", a collection "< >", a set "[ ]" or binary data "{ }".
-  void ParseBracketed(TTextValue& V) {
-    if (IsChar('(')) ParseList(V);
-    else if (IsChar('<')) ParseCollection(V);
-    else if (IsChar('[')) ParseSet(V);
-    else if (IsChar('{')) ParseBinary(V);
+  void ParseBracketed(TTextValue& AValue) {
+    if (IsChar('(')) ParseList(AValue);
+    else if (IsChar('<')) ParseCollection(AValue);
+    else if (IsChar('[')) ParseSet(AValue);
+    else if (IsChar('{')) ParseBinary(AValue);
     else Error("Invalid Property");
   }
 
   // The list's values are checked and counted; the tree keeps none of them.
-  void ParseList(TTextValue& V) {
+  void ParseList(TTextValue& AValue) {
     TNesting nesting(*this);
-    V.Kind = TTextValueKind::List;
+    AValue.Kind = TTextValueKind::List;
     Next();
     while (!IsChar(')')) ParseValue();
     Next();
   }
 
   // "item" blocks of property lines, each closed by "end".
-  void ParseCollection(TTextValue& V) {
+  void ParseCollection(TTextValue& AValue) {
     TNesting nesting(*this);
-    V.Kind = TTextValueKind::Collection;
+    AValue.Kind = TTextValueKind::Collection;
     Next();
     while (!IsChar('>')) {
       if (!IsKeyword("item")) Error(Format("%s expected", {"item"}));
       CountValue();
-      TTextItem& item = V.Items.emplace_back();
+      TTextItem& item = AValue.Items.emplace_back();
       item.Line = Cur().Line;
       Next();
       while (!IsKeyword("end")) ParseProperty(item.Properties.emplace_back());
@@ -383,8 +385,8 @@ private:
   }
 
   // Names separated by commas; the tree keeps none of them.
-  void ParseSet(TTextValue& V) {
-    V.Kind = TTextValueKind::Set;
+  void ParseSet(TTextValue& AValue) {
+    AValue.Kind = TTextValueKind::Set;
     Next();
     if (!IsChar(']')) {
       for (;;) {
@@ -398,10 +400,10 @@ private:
     Next();
   }
 
-  void ParseBinary(TTextValue& V) {
-    V.Kind = TTextValueKind::Binary;
+  void ParseBinary(TTextValue& AValue) {
+    AValue.Kind = TTextValueKind::Binary;
     FTokens.ReadBinary(FScratch);
-    V.Text = Keep(FScratch);
+    AValue.Text = Keep(FScratch);
     Next();
   }
 
@@ -416,17 +418,17 @@ private:
 
 }  // namespace
 
-TTextDocument::TTextDocument(size_t TextSize)
+TTextDocument::TTextDocument(size_t ATextSize)
     // The tree takes a few times the text's size; the arena grows from there when it needs to.
-    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(std::max<size_t>(TextSize * 4, 4096))) {}
+    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(std::max<size_t>(ATextSize * 4, 4096))) {}
 
-TTextDocument ParseComponentText(std::string_view Text) {
-  if (Text.size() > TextLimits().TextSize)
+TTextDocument ParseComponentText(std::string_view AText) {
+  if (AText.size() > TextLimits().TextSize)
     throw EParserError(Format("Document too large: %d bytes (at most %d)",
-                              {static_cast<long long>(Text.size()), static_cast<long long>(TextLimits().TextSize)}));
-  TTextDocument document(Text.size());
+                              {static_cast<long long>(AText.size()), static_cast<long long>(TextLimits().TextSize)}));
+  TTextDocument document(AText.size());
   TTextAllocator allocator(document.FArena.get());
-  TParser parser(Text, allocator);
+  TParser parser(AText, allocator);
   document.FRoot = allocator.new_object<TTextObject>();
   parser.ParseRoot(*document.FRoot);
   return document;

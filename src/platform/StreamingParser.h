@@ -26,7 +26,7 @@ const TTextLimits& TextLimits();
 // the previous ones.
 class TTextLimitsScope {
 public:
-  explicit TTextLimitsScope(const TTextLimits& Limits);
+  explicit TTextLimitsScope(const TTextLimits& ALimits);
   ~TTextLimitsScope();
   TTextLimitsScope(const TTextLimitsScope&) = delete;
   TTextLimitsScope& operator=(const TTextLimitsScope&) = delete;
@@ -49,9 +49,9 @@ struct TTextProperty;
 struct TTextItem {
   using allocator_type = TTextAllocator;
   // Defined below, where TTextProperty is complete.
-  explicit TTextItem(const allocator_type& A = {});
-  TTextItem(const TTextItem& O, const allocator_type& A);
-  TTextItem(TTextItem&& O, const allocator_type& A);
+  explicit TTextItem(const allocator_type& AAllocator = {});
+  TTextItem(const TTextItem& AOther, const allocator_type& AAllocator);
+  TTextItem(TTextItem&& AOther, const allocator_type& AAllocator);
   TTextItem(TTextItem&&) noexcept;
   TTextItem(const TTextItem&);
   // Not noexcept: between two allocators a move copies, and may allocate.
@@ -65,11 +65,11 @@ struct TTextItem {
 
 struct TTextValue {
   using allocator_type = TTextAllocator;
-  explicit TTextValue(const allocator_type& A = {}) : Items(A) {}
-  TTextValue(const TTextValue& O, const allocator_type& A)
-      : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(O.Items, A) {}
-  TTextValue(TTextValue&& O, const allocator_type& A)
-      : Kind(O.Kind), Line(O.Line), Text(O.Text), Items(std::move(O.Items), A) {}
+  explicit TTextValue(const allocator_type& AAllocator = {}) : Items(AAllocator) {}
+  TTextValue(const TTextValue& AOther, const allocator_type& AAllocator)
+      : Kind(AOther.Kind), Line(AOther.Line), Text(AOther.Text), Items(AOther.Items, AAllocator) {}
+  TTextValue(TTextValue&& AOther, const allocator_type& AAllocator)
+      : Kind(AOther.Kind), Line(AOther.Line), Text(AOther.Text), Items(std::move(AOther.Items), AAllocator) {}
   TTextValue(TTextValue&&) noexcept = default;
   TTextValue(const TTextValue&) = default;
   TTextValue& operator=(TTextValue&&) = default;
@@ -88,10 +88,11 @@ struct TTextValue {
 
 struct TTextProperty {
   using allocator_type = TTextAllocator;
-  explicit TTextProperty(const allocator_type& A = {}) : Value(A) {}
-  TTextProperty(const TTextProperty& O, const allocator_type& A) : Line(O.Line), Path(O.Path), Value(O.Value, A) {}
-  TTextProperty(TTextProperty&& O, const allocator_type& A)
-      : Line(O.Line), Path(O.Path), Value(std::move(O.Value), A) {}
+  explicit TTextProperty(const allocator_type& AAllocator = {}) : Value(AAllocator) {}
+  TTextProperty(const TTextProperty& AOther, const allocator_type& AAllocator)
+      : Line(AOther.Line), Path(AOther.Path), Value(AOther.Value, AAllocator) {}
+  TTextProperty(TTextProperty&& AOther, const allocator_type& AAllocator)
+      : Line(AOther.Line), Path(AOther.Path), Value(std::move(AOther.Value), AAllocator) {}
   TTextProperty(TTextProperty&&) noexcept = default;
   TTextProperty(const TTextProperty&) = default;
   TTextProperty& operator=(TTextProperty&&) = default;
@@ -103,10 +104,11 @@ struct TTextProperty {
   TTextValue Value;
 };
 
-inline TTextItem::TTextItem(const allocator_type& A) : Properties(A) {}
-inline TTextItem::TTextItem(const TTextItem& O, const allocator_type& A) : Line(O.Line), Properties(O.Properties, A) {}
-inline TTextItem::TTextItem(TTextItem&& O, const allocator_type& A)
-    : Line(O.Line), Properties(std::move(O.Properties), A) {}
+inline TTextItem::TTextItem(const allocator_type& AAllocator) : Properties(AAllocator) {}
+inline TTextItem::TTextItem(const TTextItem& AOther, const allocator_type& AAllocator)
+    : Line(AOther.Line), Properties(AOther.Properties, AAllocator) {}
+inline TTextItem::TTextItem(TTextItem&& AOther, const allocator_type& AAllocator)
+    : Line(AOther.Line), Properties(std::move(AOther.Properties), AAllocator) {}
 inline TTextItem::TTextItem(TTextItem&&) noexcept = default;
 inline TTextItem::TTextItem(const TTextItem&) = default;
 inline TTextItem& TTextItem::operator=(TTextItem&&) = default;  // NOLINT(performance-noexcept-move-constructor)
@@ -116,15 +118,19 @@ inline TTextItem::~TTextItem() = default;
 // One "object" (or "inherited", "inline") block.
 struct TTextObject {
   using allocator_type = TTextAllocator;
-  explicit TTextObject(const allocator_type& A = {}) : Properties(A), Children(A) {}
-  TTextObject(const TTextObject& O, const allocator_type& A)
-      : Line(O.Line), Name(O.Name), ClassName(O.ClassName), Properties(O.Properties, A), Children(O.Children, A) {}
-  TTextObject(TTextObject&& O, const allocator_type& A)
-      : Line(O.Line),
-        Name(O.Name),
-        ClassName(O.ClassName),
-        Properties(std::move(O.Properties), A),
-        Children(std::move(O.Children), A) {}
+  explicit TTextObject(const allocator_type& AAllocator = {}) : Properties(AAllocator), Children(AAllocator) {}
+  TTextObject(const TTextObject& AOther, const allocator_type& AAllocator)
+      : Line(AOther.Line),
+        Name(AOther.Name),
+        ClassName(AOther.ClassName),
+        Properties(AOther.Properties, AAllocator),
+        Children(AOther.Children, AAllocator) {}
+  TTextObject(TTextObject&& AOther, const allocator_type& AAllocator)
+      : Line(AOther.Line),
+        Name(AOther.Name),
+        ClassName(AOther.ClassName),
+        Properties(std::move(AOther.Properties), AAllocator),
+        Children(std::move(AOther.Children), AAllocator) {}
   TTextObject(TTextObject&&) noexcept = default;
   TTextObject(const TTextObject&) = default;
   TTextObject& operator=(TTextObject&&) = default;
@@ -148,8 +154,8 @@ public:
   const TTextObject& Root() const { return *FRoot; }
 
 private:
-  friend TTextDocument ParseComponentText(std::string_view Text);
-  explicit TTextDocument(size_t TextSize);
+  friend TTextDocument ParseComponentText(std::string_view AText);
+  explicit TTextDocument(size_t ATextSize);
 
   std::unique_ptr<std::pmr::monotonic_buffer_resource> FArena;
   TTextObject* FRoot = nullptr;  // in the arena
@@ -158,4 +164,4 @@ private:
 // Parses one root block. Raises EParserError with "<message> on line <n>" for the first syntax
 // error; text after the root's final "end" other than blanks and line breaks is one
 // ("End of file expected").
-TTextDocument ParseComponentText(std::string_view Text);
+TTextDocument ParseComponentText(std::string_view AText);

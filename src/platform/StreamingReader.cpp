@@ -23,84 +23,84 @@ public:
 
 [[noreturn]] void InvalidValue() { throw EReadError("Invalid value for property"); }
 
-std::string ReadingError(std::string_view Context, std::string_view Path, std::string_view Message) {
-  return Format("Error reading %s%s%s: %s", {Context, ".", Path, Message});
+std::string ReadingError(std::string_view AContext, std::string_view APath, std::string_view AMessage) {
+  return Format("Error reading %s%s%s: %s", {AContext, ".", APath, AMessage});
 }
 
-// Takes the first element off a dotted path and returns it; Path keeps the rest (empty after
+// Takes the first element off a dotted path and returns it; APath keeps the rest (empty after
 // the last element).
-std::string_view NextElement(std::string_view& Path) {
-  size_t dot = Path.find('.');
-  std::string_view element = Path.substr(0, dot);
-  Path = dot == std::string_view::npos ? std::string_view() : Path.substr(dot + 1);
+std::string_view NextElement(std::string_view& APath) {
+  size_t dot = APath.find('.');
+  std::string_view element = APath.substr(0, dot);
+  APath = dot == std::string_view::npos ? std::string_view() : APath.substr(dot + 1);
   return element;
 }
 
-int32_t IntegerValue(const TTextValue& V) {
-  if (V.Kind != TTextValueKind::Integer) InvalidValue();
-  std::optional<int32_t> v = TryStrToInt(V.Text);
+int32_t IntegerValue(const TTextValue& AValue) {
+  if (AValue.Kind != TTextValueKind::Integer) InvalidValue();
+  std::optional<int32_t> v = TryStrToInt(AValue.Text);
   if (!v) InvalidValue();
   return *v;
 }
 
-float SingleValue(const TTextValue& V) {
+float SingleValue(const TTextValue& AValue) {
   std::optional<float> f;
-  if (V.Kind == TTextValueKind::Float || (V.Kind == TTextValueKind::Integer && V.Text[0] != '$')) {
-    f = TextToSingle(V.Text);
-  } else if (V.Kind == TTextValueKind::Integer) {
-    f = static_cast<float>(IntegerValue(V));
+  if (AValue.Kind == TTextValueKind::Float || (AValue.Kind == TTextValueKind::Integer && AValue.Text[0] != '$')) {
+    f = TextToSingle(AValue.Text);
+  } else if (AValue.Kind == TTextValueKind::Integer) {
+    f = static_cast<float>(IntegerValue(AValue));
   }
   if (!f) InvalidValue();
   return *f;
 }
 
-bool BooleanValue(const TTextValue& V) {
-  if (V.Kind == TTextValueKind::Identifier) {
-    if (SameText(V.Text, "True")) return true;
-    if (SameText(V.Text, "False")) return false;
+bool BooleanValue(const TTextValue& AValue) {
+  if (AValue.Kind == TTextValueKind::Identifier) {
+    if (SameText(AValue.Text, "True")) return true;
+    if (SameText(AValue.Text, "False")) return false;
   }
   InvalidValue();
 }
 
 // The next name to try when a name is taken: its trailing digits plus 1, or "1" appended.
-std::string SuccessorName(const std::string& Name) {
-  size_t end = Name.size();
+std::string SuccessorName(const std::string& AName) {
+  size_t end = AName.size();
   size_t digits = end;
-  while (digits > 0 && Name[digits - 1] >= '0' && Name[digits - 1] <= '9') --digits;
-  if (digits == end) return Name + "1";
-  std::string number = Name.substr(digits);
+  while (digits > 0 && AName[digits - 1] >= '0' && AName[digits - 1] <= '9') --digits;
+  if (digits == end) return AName + "1";
+  std::string number = AName.substr(digits);
   number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
   size_t i = number.size();
   while (i > 0 && number[i - 1] == '9') number[--i] = '0';
   if (i == 0) number.insert(number.begin(), '1');
   else ++number[i - 1];
-  return Name.substr(0, digits) + number;
+  return AName.substr(0, digits) + number;
 }
 
 // Looks for one value among those an object names in DefineProperties and reads it.
 class TReadFiler : public TFiler {
 public:
-  TReadFiler(std::string_view Name, const TTextValue& Value) : FName(Name), FValue(Value) {}
+  TReadFiler(std::string_view AName, const TTextValue& AValue) : FName(AName), FValue(AValue) {}
   bool Found() const { return FFound; }
 
-  void DefineIntegerProperty(std::string_view Name, std::function<void(int64_t)> Read, std::function<int64_t()>,
+  void DefineIntegerProperty(std::string_view AName, std::function<void(int64_t)> ARead, std::function<int64_t()>,
                              bool) override {
-    if (Match(Name)) Read(IntegerValue(FValue));
+    if (Match(AName)) ARead(IntegerValue(FValue));
   }
-  void DefineBooleanProperty(std::string_view Name, std::function<void(bool)> Read, std::function<bool()>,
+  void DefineBooleanProperty(std::string_view AName, std::function<void(bool)> ARead, std::function<bool()>,
                              bool) override {
-    if (Match(Name)) Read(BooleanValue(FValue));
+    if (Match(AName)) ARead(BooleanValue(FValue));
   }
-  void DefineBinaryProperty(std::string_view Name, std::function<void(const std::vector<uint8_t>&)> Read,
+  void DefineBinaryProperty(std::string_view AName, std::function<void(const std::vector<uint8_t>&)> ARead,
                             std::function<std::vector<uint8_t>()>, bool) override {
-    if (!Match(Name)) return;
+    if (!Match(AName)) return;
     if (FValue.Kind != TTextValueKind::Binary) InvalidValue();
-    Read(std::vector<uint8_t>(FValue.Text.begin(), FValue.Text.end()));
+    ARead(std::vector<uint8_t>(FValue.Text.begin(), FValue.Text.end()));
   }
 
 private:
-  bool Match(std::string_view Name) {
-    if (FFound || !SameText(Name, FName)) return false;
+  bool Match(std::string_view AName) {
+    if (FFound || !SameText(AName, FName)) return false;
     FFound = true;
     return true;
   }
@@ -112,14 +112,14 @@ private:
 
 class TTextReader {
 public:
-  explicit TTextReader(const TFindComponentClass& FindClass) : FFindClass(FindClass) {}
+  explicit TTextReader(const TFindComponentClass& AFindClass) : FFindClass(AFindClass) {}
 
-  // The root read from Node, with everything it owns; a failure frees what was made.
-  TComponent* Read(const TTextObject& Node, TComponent* AOwner) {
-    TOwnedPtr<TComponent> root(CreateComponent(Node, AOwner));
+  // The root read from ANode, with everything it owns; a failure frees what was made.
+  TComponent* Read(const TTextObject& ANode, TComponent* AOwner) {
+    TOwnedPtr<TComponent> root(CreateComponent(ANode, AOwner));
     FRoot = root.get();
-    if (!Node.Name.empty()) root->SetName(std::string(Node.Name));
-    ReadBlock(root.get(), Node);
+    if (!ANode.Name.empty()) root->SetName(std::string(ANode.Name));
+    ReadBlock(root.get(), ANode);
     ResolveReferences();
     for (TComponent* c : FCreated) {
       c->SetComponentStateFlag(csReading, false);
@@ -138,10 +138,10 @@ private:
     bool Dead = false;
   };
 
-  TComponent* CreateComponent(const TTextObject& Node, TComponent* AOwner) {
-    TClass cls = FFindClass ? FFindClass(Node.ClassName) : nullptr;
+  TComponent* CreateComponent(const TTextObject& ANode, TComponent* AOwner) {
+    TClass cls = FFindClass ? FFindClass(ANode.ClassName) : nullptr;
     if (!cls || !cls->IsComponentClass())
-      throw EClassNotFound(Format("Class \"%s\" not found", {std::string_view(Node.ClassName)}));
+      throw EClassNotFound(Format("Class \"%s\" not found", {std::string_view(ANode.ClassName)}));
     TComponent* c = cls->CreateComponent(AOwner);
     c->SetComponentStateFlag(csLoading, true);
     c->SetComponentStateFlag(csReading, true);
@@ -150,9 +150,9 @@ private:
   }
 
   // The block's property lines in file order, then its nested blocks, each owned by the root.
-  void ReadBlock(TComponent* C, const TTextObject& Node) {
-    for (const TTextProperty& line : Node.Properties) ApplyLine(C, line);
-    for (const TTextObject& child : Node.Children) {
+  void ReadBlock(TComponent* AComponent, const TTextObject& ANode) {
+    for (const TTextProperty& line : ANode.Properties) ApplyLine(AComponent, line);
+    for (const TTextObject& child : ANode.Children) {
       TComponent* c = CreateComponent(child, FRoot);
       if (!child.Name.empty()) c->SetName(UniqueName(child.Name));
       ReadBlock(c, child);
@@ -163,9 +163,9 @@ private:
   // taken name is replaced by its successor until it is free. Each taken name remembers where
   // its last search ended, so that many blocks of one name do not search the same names again
   // and again.
-  std::string UniqueName(std::string_view Name) {
-    if (!IsTaken(Name)) return std::string(Name);
-    std::string key = LowerCase(Name);
+  std::string UniqueName(std::string_view AName) {
+    if (!IsTaken(AName)) return std::string(AName);
+    std::string key = LowerCase(AName);
     std::vector<std::string> visited;
     while (IsTaken(key)) {
       visited.push_back(key);
@@ -174,41 +174,41 @@ private:
     }
     for (const std::string& v : visited) FNextFree[v] = key;
     // Only trailing digits change, so the name keeps the letter case it was written in.
-    size_t digits = Name.size();
-    while (digits > 0 && Name[digits - 1] >= '0' && Name[digits - 1] <= '9') --digits;
+    size_t digits = AName.size();
+    while (digits > 0 && AName[digits - 1] >= '0' && AName[digits - 1] <= '9') --digits;
     size_t keyDigits = key.size();
     while (keyDigits > 0 && key[keyDigits - 1] >= '0' && key[keyDigits - 1] <= '9') --keyDigits;
-    return std::string(Name.substr(0, digits)) + key.substr(keyDigits);
+    return std::string(AName.substr(0, digits)) + key.substr(keyDigits);
   }
 
-  bool IsTaken(std::string_view Name) const { return FRoot->FindComponent(Name) != nullptr; }
+  bool IsTaken(std::string_view AName) const { return FRoot->FindComponent(AName) != nullptr; }
 
   // How errors name the component or item a line belongs to: its name, or its class name for an
   // item or a component without a name.
-  static std::string ContextOf(TPersistent* Owner) {
-    if (auto* c = dynamic_cast<TComponent*>(Owner); c && !c->Name().empty()) return c->Name();
-    return Owner->ClassName();
+  static std::string ContextOf(TPersistent* AOwner) {
+    if (auto* c = dynamic_cast<TComponent*>(AOwner); c && !c->Name().empty()) return c->Name();
+    return AOwner->ClassName();
   }
 
-  void ApplyLine(TPersistent* Obj, const TTextProperty& Line) {
+  void ApplyLine(TPersistent* AObj, const TTextProperty& ALine) {
     try {
-      ApplyPath(Obj, Line);
+      ApplyPath(AObj, ALine);
     } catch (const EPropertyReadError&) {
       throw;
     } catch (const Exception& e) {
-      throw EPropertyReadError(ReadingError(ContextOf(Obj), Line.Path, e.Message()));
+      throw EPropertyReadError(ReadingError(ContextOf(AObj), ALine.Path, e.Message()));
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception& e) {
-      throw EPropertyReadError(ReadingError(ContextOf(Obj), Line.Path, e.what()));
+      throw EPropertyReadError(ReadingError(ContextOf(AObj), ALine.Path, e.what()));
     }
   }
 
-  void ApplyPath(TPersistent* Obj, const TTextProperty& Line) {
-    const size_t lastDot = Line.Path.rfind('.');
-    const std::string_view last = lastDot == std::string_view::npos ? Line.Path : Line.Path.substr(lastDot + 1);
-    std::string_view rest = lastDot == std::string_view::npos ? std::string_view() : Line.Path.substr(0, lastDot);
-    TPersistent* cur = Obj;
+  void ApplyPath(TPersistent* AObj, const TTextProperty& ALine) {
+    const size_t lastDot = ALine.Path.rfind('.');
+    const std::string_view last = lastDot == std::string_view::npos ? ALine.Path : ALine.Path.substr(lastDot + 1);
+    std::string_view rest = lastDot == std::string_view::npos ? std::string_view() : ALine.Path.substr(0, lastDot);
+    TPersistent* cur = AObj;
     while (!rest.empty()) {
       const std::string_view element = NextElement(rest);
       const TPropInfo* p = cur->ClassType()->FindProperty(element);
@@ -219,66 +219,66 @@ private:
       cur = next;
     }
     if (const TPropInfo* p = cur->ClassType()->FindProperty(last)) {
-      ApplyValue(cur, p, Obj, Line);
+      ApplyValue(cur, p, AObj, ALine);
       return;
     }
-    TReadFiler filer(last, Line.Value);
+    TReadFiler filer(last, ALine.Value);
     cur->DefineProperties(filer);
     if (!filer.Found()) throw EReadError(Format("Unknown property: \"%s\"", {last}));
   }
 
-  void ApplyValue(TPersistent* Obj, const TPropInfo* P, TPersistent* Owner, const TTextProperty& Line) {
-    const TTextValue& v = Line.Value;
-    auto checkWritable = [P] {
-      if (!P->IsWritable()) throw EReadError("Property is read only");
+  void ApplyValue(TPersistent* AObj, const TPropInfo* AProp, TPersistent* AOwner, const TTextProperty& ALine) {
+    const TTextValue& v = ALine.Value;
+    auto checkWritable = [AProp] {
+      if (!AProp->IsWritable()) throw EReadError("Property is read only");
     };
-    switch (P->Kind()) {
+    switch (AProp->Kind()) {
       case TTypeKind::tkInteger: {
         int32_t value = IntegerValue(v);
-        if (value < P->PropType->MinValue || value > P->PropType->MaxValue) InvalidValue();
+        if (value < AProp->PropType->MinValue || value > AProp->PropType->MaxValue) InvalidValue();
         checkWritable();
-        P->SetOrd(Obj, value);
+        AProp->SetOrd(AObj, value);
         return;
       }
       case TTypeKind::tkBool: {
         bool value = BooleanValue(v);
         checkWritable();
-        P->SetOrd(Obj, value ? 1 : 0);
+        AProp->SetOrd(AObj, value ? 1 : 0);
         return;
       }
       case TTypeKind::tkEnumeration: {
-        int64_t value = v.Kind == TTextValueKind::Identifier ? P->PropType->EnumValue(v.Text) : -1;
+        int64_t value = v.Kind == TTextValueKind::Identifier ? AProp->PropType->EnumValue(v.Text) : -1;
         if (value < 0) InvalidValue();
         checkWritable();
-        P->SetOrd(Obj, value);
+        AProp->SetOrd(AObj, value);
         return;
       }
       case TTypeKind::tkFloat: {
         float value = SingleValue(v);
         checkWritable();
-        P->SetFloat(Obj, value);
+        AProp->SetFloat(AObj, value);
         return;
       }
       case TTypeKind::tkString:
         if (v.Kind != TTextValueKind::String) InvalidValue();
         checkWritable();
-        P->SetStr(Obj, std::string(v.Text));
+        AProp->SetStr(AObj, std::string(v.Text));
         return;
       case TTypeKind::tkClass:
         break;
     }
-    if (P->IsCollection()) {
-      auto* collection = P->GetObject ? dynamic_cast<TCollection*>(P->GetObject(Obj)) : nullptr;
+    if (AProp->IsCollection()) {
+      auto* collection = AProp->GetObject ? dynamic_cast<TCollection*>(AProp->GetObject(AObj)) : nullptr;
       if (v.Kind != TTextValueKind::Collection || !collection) InvalidValue();
       ReadCollection(collection, v);
-    } else if (P->IsComponentReference()) {
+    } else if (AProp->IsComponentReference()) {
       if (v.Kind != TTextValueKind::Identifier) InvalidValue();
       checkWritable();
       if (SameText(v.Text, "nil")) {
-        P->SetObject(Obj, nullptr);
+        AProp->SetObject(AObj, nullptr);
         return;
       }
-      FPending.push_back({Obj, P, v.Text, Owner, Line.Path});
+      FPending.push_back({AObj, AProp, v.Text, AOwner, ALine.Path});
     } else {
       InvalidValue();
     }
@@ -286,31 +286,31 @@ private:
 
   // The collection is filled in place: emptied when it holds items, then one item appended per
   // item block, with that block's lines applied to it.
-  void ReadCollection(TCollection* C, const TTextValue& V) {
-    if (C->Count() > 0) {
+  void ReadCollection(TCollection* ACollection, const TTextValue& AValue) {
+    if (ACollection->Count() > 0) {
       // References read for the items about to go must not reach them later.
-      auto it = FReadRanges.find(C);
+      auto it = FReadRanges.find(ACollection);
       if (it != FReadRanges.end()) {
         for (auto [first, last] : it->second)
           for (size_t i = first; i < last; ++i) FPending[i].Dead = true;
         FReadRanges.erase(it);
       }
-      C->Clear();
+      ACollection->Clear();
     }
     // The references read for the items (and for collections inside them) follow each other
     // in FPending; their range is kept with the collection.
     const size_t first = FPending.size();
-    for (const TTextItem& itemNode : V.Items) {
-      TCollectionItem* item = C->Add();
+    for (const TTextItem& itemNode : AValue.Items) {
+      TCollectionItem* item = ACollection->Add();
       for (const TTextProperty& line : itemNode.Properties) ApplyLine(item, line);
     }
-    if (FPending.size() > first) FReadRanges[C].emplace_back(first, FPending.size());
+    if (FPending.size() > first) FReadRanges[ACollection].emplace_back(first, FPending.size());
   }
 
   // Names of the root's components, letter case ignored; "Owner" is the root unless a
   // component bears that name; A.B is B among the components A owns.
-  TComponent* FindReference(std::string_view Name) {
-    std::string_view rest = Name;
+  TComponent* FindReference(std::string_view AName) {
+    std::string_view rest = AName;
     const std::string_view first = NextElement(rest);
     TComponent* cur = FRoot->FindComponent(first);
     if (!cur && SameText(first, "Owner")) cur = FRoot;
@@ -344,10 +344,10 @@ private:
 
 }  // namespace
 
-TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindComponentClass& FindClass, TComponent* AOwner,
-                                        TComponent* /*AParent*/) {
-  TTextDocument tree = ParseComponentText(Text);
-  TTextReader reader(FindClass);
+TComponent* ReadComponentFromTextStream(std::string_view AText, const TFindComponentClass& AFindClass,
+                                        TComponent* AOwner, TComponent* /*AParent*/) {
+  TTextDocument tree = ParseComponentText(AText);
+  TTextReader reader(AFindClass);
   try {
     return reader.Read(tree.Root(), AOwner);
   } catch (const Exception&) {
@@ -359,16 +359,16 @@ TComponent* ReadComponentFromTextStream(std::string_view Text, const TFindCompon
   }
 }
 
-TComponent* ReadComponentFromTextStream(std::istream& Stream, const TFindComponentClass& FindClass, TComponent* AOwner,
-                                        TComponent* AParent) {
+TComponent* ReadComponentFromTextStream(std::istream& AStream, const TFindComponentClass& AFindClass,
+                                        TComponent* AOwner, TComponent* AParent) {
   std::string text;
   char buf[65536];
-  while (Stream.read(buf, sizeof buf) || Stream.gcount() > 0) {
-    text.append(buf, static_cast<size_t>(Stream.gcount()));
+  while (AStream.read(buf, sizeof buf) || AStream.gcount() > 0) {
+    text.append(buf, static_cast<size_t>(AStream.gcount()));
     if (text.size() > TextLimits().TextSize)
       throw EReadError(
           Format("Document too large: more than %d bytes", {static_cast<long long>(TextLimits().TextSize)}));
   }
-  if (Stream.bad()) throw EReadError("Stream read error");
-  return ReadComponentFromTextStream(text, FindClass, AOwner, AParent);
+  if (AStream.bad()) throw EReadError("Stream read error");
+  return ReadComponentFromTextStream(text, AFindClass, AOwner, AParent);
 }

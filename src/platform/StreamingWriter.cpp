@@ -13,11 +13,11 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 // A string as apostrophe runs, with "#" codes for the characters below 32.
-std::string QuotedText(std::string_view S) {
-  if (S.empty()) return "''";
+std::string QuotedText(std::string_view AText) {
+  if (AText.empty()) return "''";
   std::string out;
   bool inRun = false;
-  for (char c : S) {
+  for (char c : AText) {
     auto code = static_cast<unsigned char>(c);
     if (code >= 32) {
       if (!inRun) out += '\'';
@@ -37,70 +37,70 @@ std::string QuotedText(std::string_view S) {
 
 class TTextWriter {
 public:
-  TTextWriter(std::string& Out, TComponent* Root) : FOut(Out), FRoot(Root) {}
+  TTextWriter(std::string& AOut, TComponent* ARoot) : FOut(AOut), FRoot(ARoot) {}
 
-  void WriteObject(TComponent* C, int Indent, bool IsRoot) {
-    StartLine(Indent);
+  void WriteObject(TComponent* AComponent, int AIndent, bool AIsRoot) {
+    StartLine(AIndent);
     FOut += "object ";
-    if (!C->Name().empty()) {
-      FOut += C->Name();
+    if (!AComponent->Name().empty()) {
+      FOut += AComponent->Name();
       FOut += ": ";
     }
-    FOut += C->ClassName();
+    FOut += AComponent->ClassName();
     FOut += kLineEnd;
-    WriteProperties(C, "", Indent + 2);
+    WriteProperties(AComponent, "", AIndent + 2);
     // Only the root's owned components are its children in the text.
-    if (IsRoot)
-      for (TComponent* child : C->ComponentList()) WriteObject(child, Indent + 2, false);
-    StartLine(Indent);
+    if (AIsRoot)
+      for (TComponent* child : AComponent->ComponentList()) WriteObject(child, AIndent + 2, false);
+    StartLine(AIndent);
     FOut += "end";
     FOut += kLineEnd;
   }
 
   // The published properties (ancestors' first, in declaration order), then the values the
   // object names in DefineProperties.
-  void WriteProperties(TPersistent* Obj, const std::string& Prefix, int Indent);
+  void WriteProperties(TPersistent* AObj, const std::string& APrefix, int AIndent);
 
-  void WriteLine(int Indent, const std::string& Name, std::string_view Value) {
-    StartLine(Indent);
-    FOut += Name;
+  void WriteLine(int AIndent, const std::string& AName, std::string_view AValue) {
+    StartLine(AIndent);
+    FOut += AName;
     FOut += " = ";
-    FOut += Value;
+    FOut += AValue;
     FOut += kLineEnd;
   }
 
-  void WriteBinary(int Indent, const std::string& Name, const std::vector<uint8_t>& Bytes) {
+  void WriteBinary(int AIndent, const std::string& AName, const std::vector<uint8_t>& ABytes) {
     static const char hex[] = "0123456789ABCDEF";
-    StartLine(Indent);
-    FOut += Name;
+    StartLine(AIndent);
+    FOut += AName;
     FOut += " = {";
     FOut += kLineEnd;
-    for (size_t i = 0; i < Bytes.size(); i += 32) {
-      StartLine(Indent + 2);
-      for (size_t j = i; j < Bytes.size() && j < i + 32; ++j) {
-        FOut += hex[Bytes[j] >> 4];
-        FOut += hex[Bytes[j] & 15];
+    for (size_t i = 0; i < ABytes.size(); i += 32) {
+      StartLine(AIndent + 2);
+      for (size_t j = i; j < ABytes.size() && j < i + 32; ++j) {
+        FOut += hex[ABytes[j] >> 4];
+        FOut += hex[ABytes[j] & 15];
       }
       FOut += kLineEnd;
     }
-    StartLine(Indent);
+    StartLine(AIndent);
     FOut += '}';
     FOut += kLineEnd;
   }
 
 private:
-  void StartLine(int Indent) { FOut.append(static_cast<size_t>(Indent), ' '); }
+  void StartLine(int AIndent) { FOut.append(static_cast<size_t>(AIndent), ' '); }
 
-  void WriteProperty(TPersistent* Obj, const TPropInfo* P, const std::string& Prefix, int Indent);
-  void WriteCollection(TCollection* C, const std::string& Name, int Indent);
+  void WriteProperty(TPersistent* AObj, const TPropInfo* AProp, const std::string& APrefix, int AIndent);
+  void WriteCollection(TCollection* ACollection, const std::string& AName, int AIndent);
 
   // The name a reference is written as; empty when it cannot be named.
-  std::string ReferenceText(const TComponent* Target) const {
-    if (Target == FRoot) return "Owner";
-    if (Target->Name().empty()) return {};
-    if (Target->Owner() == FRoot) return Target->Name();
-    if (Target->Owner() && !Target->Owner()->Name().empty()) return Target->Owner()->Name() + "." + Target->Name();
-    return Target->Name() + ".Owner";
+  std::string ReferenceText(const TComponent* ATarget) const {
+    if (ATarget == FRoot) return "Owner";
+    if (ATarget->Name().empty()) return {};
+    if (ATarget->Owner() == FRoot) return ATarget->Name();
+    if (ATarget->Owner() && !ATarget->Owner()->Name().empty()) return ATarget->Owner()->Name() + "." + ATarget->Name();
+    return ATarget->Name() + ".Owner";
   }
 
   std::string& FOut;
@@ -109,20 +109,20 @@ private:
 
 class TWriteFiler : public TFiler {
 public:
-  TWriteFiler(TTextWriter& Writer, const std::string& Prefix, int Indent)
-      : FWriter(Writer), FPrefix(Prefix), FIndent(Indent) {}
+  TWriteFiler(TTextWriter& AWriter, const std::string& APrefix, int AIndent)
+      : FWriter(AWriter), FPrefix(APrefix), FIndent(AIndent) {}
 
-  void DefineIntegerProperty(std::string_view Name, std::function<void(int64_t)>, std::function<int64_t()> Write,
-                             bool HasData) override {
-    if (HasData) FWriter.WriteLine(FIndent, FPrefix + std::string(Name), std::to_string(Write()));
+  void DefineIntegerProperty(std::string_view AName, std::function<void(int64_t)>, std::function<int64_t()> AWrite,
+                             bool AHasData) override {
+    if (AHasData) FWriter.WriteLine(FIndent, FPrefix + std::string(AName), std::to_string(AWrite()));
   }
-  void DefineBooleanProperty(std::string_view Name, std::function<void(bool)>, std::function<bool()> Write,
-                             bool HasData) override {
-    if (HasData) FWriter.WriteLine(FIndent, FPrefix + std::string(Name), Write() ? "True" : "False");
+  void DefineBooleanProperty(std::string_view AName, std::function<void(bool)>, std::function<bool()> AWrite,
+                             bool AHasData) override {
+    if (AHasData) FWriter.WriteLine(FIndent, FPrefix + std::string(AName), AWrite() ? "True" : "False");
   }
-  void DefineBinaryProperty(std::string_view Name, std::function<void(const std::vector<uint8_t>&)>,
-                            std::function<std::vector<uint8_t>()> Write, bool HasData) override {
-    if (HasData) FWriter.WriteBinary(FIndent, FPrefix + std::string(Name), Write());
+  void DefineBinaryProperty(std::string_view AName, std::function<void(const std::vector<uint8_t>&)>,
+                            std::function<std::vector<uint8_t>()> AWrite, bool AHasData) override {
+    if (AHasData) FWriter.WriteBinary(FIndent, FPrefix + std::string(AName), AWrite());
   }
 
 private:
@@ -131,70 +131,70 @@ private:
   int FIndent;
 };
 
-void TTextWriter::WriteProperties(TPersistent* Obj, const std::string& Prefix, int Indent) {
-  for (const TPropInfo* p : Obj->ClassType()->Properties()) WriteProperty(Obj, p, Prefix, Indent);
-  TWriteFiler filer(*this, Prefix, Indent);
-  Obj->DefineProperties(filer);
+void TTextWriter::WriteProperties(TPersistent* AObj, const std::string& APrefix, int AIndent) {
+  for (const TPropInfo* p : AObj->ClassType()->Properties()) WriteProperty(AObj, p, APrefix, AIndent);
+  TWriteFiler filer(*this, APrefix, AIndent);
+  AObj->DefineProperties(filer);
 }
 
-void TTextWriter::WriteProperty(TPersistent* Obj, const TPropInfo* P, const std::string& Prefix, int Indent) {
-  if (!P->ShouldWrite(Obj)) return;
-  bool inPlace = P->IsCollection() || P->IsPersistentObject();
+void TTextWriter::WriteProperty(TPersistent* AObj, const TPropInfo* AProp, const std::string& APrefix, int AIndent) {
+  if (!AProp->ShouldWrite(AObj)) return;
+  bool inPlace = AProp->IsCollection() || AProp->IsPersistentObject();
   // A value that could not be read back (no write accessor) is not written.
-  if (!P->IsWritable() && !inPlace) return;
-  std::string name = Prefix + P->Name;
-  switch (P->Kind()) {
+  if (!AProp->IsWritable() && !inPlace) return;
+  std::string name = APrefix + AProp->Name;
+  switch (AProp->Kind()) {
     case TTypeKind::tkInteger:
-      WriteLine(Indent, name, std::to_string(P->GetOrd(Obj)));
+      WriteLine(AIndent, name, std::to_string(AProp->GetOrd(AObj)));
       return;
     case TTypeKind::tkFloat:
-      WriteLine(Indent, name, SingleToText(P->GetFloat(Obj)));
+      WriteLine(AIndent, name, SingleToText(AProp->GetFloat(AObj)));
       return;
     case TTypeKind::tkBool:
     case TTypeKind::tkEnumeration: {
-      int64_t v = P->GetOrd(Obj);
-      std::string text = P->PropType->EnumName(v);
-      WriteLine(Indent, name, text.empty() ? std::to_string(v) : text);
+      int64_t v = AProp->GetOrd(AObj);
+      std::string text = AProp->PropType->EnumName(v);
+      WriteLine(AIndent, name, text.empty() ? std::to_string(v) : text);
       return;
     }
     case TTypeKind::tkString:
-      WriteLine(Indent, name, QuotedText(P->GetStr(Obj)));
+      WriteLine(AIndent, name, QuotedText(AProp->GetStr(AObj)));
       return;
     case TTypeKind::tkClass:
       break;
   }
-  TObject* value = P->GetObject(Obj);
+  TObject* value = AProp->GetObject(AObj);
   if (!value) return;
-  if (P->IsComponentReference()) {
+  if (AProp->IsComponentReference()) {
     auto* target = dynamic_cast<TComponent*>(value);
     std::string text = target ? ReferenceText(target) : std::string();
-    if (!text.empty()) WriteLine(Indent, name, text);
-  } else if (P->IsCollection()) {
-    WriteCollection(static_cast<TCollection*>(value), name, Indent);
+    if (!text.empty()) WriteLine(AIndent, name, text);
+  } else if (AProp->IsCollection()) {
+    WriteCollection(static_cast<TCollection*>(value), name, AIndent);
   } else if (auto* nested = dynamic_cast<TPersistent*>(value)) {
-    WriteProperties(nested, name + ".", Indent);
+    WriteProperties(nested, name + ".", AIndent);
   }
 }
 
-void TTextWriter::WriteCollection(TCollection* C, const std::string& Name, int Indent) {
-  StartLine(Indent);
-  FOut += Name;
+void TTextWriter::WriteCollection(TCollection* ACollection, const std::string& AName, int AIndent) {
+  StartLine(AIndent);
+  FOut += AName;
   FOut += " = <";
-  if (C->Count() == 0) {
+  if (ACollection->Count() == 0) {
     FOut += '>';
     FOut += kLineEnd;
     return;
   }
-  StartLine(Indent);
+  StartLine(AIndent);
   FOut += kLineEnd;
-  for (int i = 0; i < C->Count(); ++i) {
-    StartLine(Indent + 2);
+  for (int i = 0; i < ACollection->Count(); ++i) {
+    StartLine(AIndent + 2);
     FOut += "item";
     FOut += kLineEnd;
-    WriteProperties(C->Items(i), "", Indent + 4);
-    StartLine(Indent + 2);
+    WriteProperties(ACollection->Items(i), "", AIndent + 4);
+    StartLine(AIndent + 2);
     FOut += "end";
-    if (i + 1 < C->Count()) StartLine(Indent);
+    if (i + 1 < ACollection->Count()) StartLine(AIndent);
     else FOut += '>';
     FOut += kLineEnd;
   }
@@ -202,15 +202,15 @@ void TTextWriter::WriteCollection(TCollection* C, const std::string& Name, int I
 
 }  // namespace
 
-std::string WriteComponentAsText(TComponent* Root) {
+std::string WriteComponentAsText(TComponent* ARoot) {
   std::string out;
-  TTextWriter writer(out, Root);
-  writer.WriteObject(Root, 0, true);
+  TTextWriter writer(out, ARoot);
+  writer.WriteObject(ARoot, 0, true);
   return out;
 }
 
-void WriteComponentAsTextToStream(std::ostream& Stream, TComponent* Root) {
-  std::string text = WriteComponentAsText(Root);
-  Stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!Stream) throw EWriteError("Stream write error");
+void WriteComponentAsTextToStream(std::ostream& AStream, TComponent* ARoot) {
+  std::string text = WriteComponentAsText(ARoot);
+  AStream.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!AStream) throw EWriteError("Stream write error");
 }

@@ -1,64 +1,64 @@
 #include "platform/Strings.h"
 
 namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Lower(char AChar) { return (AChar >= 'A' && AChar <= 'Z') ? static_cast<char>(AChar + 32) : AChar; }
+char Upper(char AChar) { return (AChar >= 'a' && AChar <= 'z') ? static_cast<char>(AChar - 32) : AChar; }
+bool IsAlpha(char AChar) { return (AChar >= 'a' && AChar <= 'z') || (AChar >= 'A' && AChar <= 'Z') || AChar == '_'; }
+bool IsDigit(char AChar) { return AChar >= '0' && AChar <= '9'; }
 }  // namespace
 
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (Lower(A[i]) != Lower(B[i])) return false;
+bool SameText(std::string_view ALeft, std::string_view ARight) {
+  if (ALeft.size() != ARight.size()) return false;
+  for (size_t i = 0; i < ALeft.size(); ++i)
+    if (Lower(ALeft[i]) != Lower(ARight[i])) return false;
   return true;
 }
 
-std::string LowerCase(std::string_view S) {
-  std::string r(S);
+std::string LowerCase(std::string_view AText) {
+  std::string r(AText);
   for (char& c : r) c = Lower(c);
   return r;
 }
 
-std::string UpperCase(std::string_view S) {
-  std::string r(S);
+std::string UpperCase(std::string_view AText) {
+  std::string r(AText);
   for (char& c : r) c = Upper(c);
   return r;
 }
 
-std::string Trim(std::string_view S) {
-  size_t b = 0, e = S.size();
-  while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
-  return std::string(S.substr(b, e - b));
+std::string Trim(std::string_view AText) {
+  size_t b = 0, e = AText.size();
+  while (b < e && static_cast<unsigned char>(AText[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(AText[e - 1]) <= ' ') --e;
+  return std::string(AText.substr(b, e - b));
 }
 
-bool IsValidIdent(std::string_view S) {
-  if (S.empty() || !IsAlpha(S[0])) return false;
-  for (char c : S)
+bool IsValidIdent(std::string_view AText) {
+  if (AText.empty() || !IsAlpha(AText[0])) return false;
+  for (char c : AText)
     if (!IsAlpha(c) && !IsDigit(c)) return false;
   return true;
 }
 
-std::optional<int32_t> TryStrToInt(std::string_view S) {
+std::optional<int32_t> TryStrToInt(std::string_view AText) {
   size_t i = 0;
   bool negative = false;
-  if (i < S.size() && (S[i] == '-' || S[i] == '+')) {
-    negative = S[i] == '-';
+  if (i < AText.size() && (AText[i] == '-' || AText[i] == '+')) {
+    negative = AText[i] == '-';
     ++i;
   }
   int base = 10;
-  if (i < S.size() && (S[i] == '$' || S[i] == 'x' || S[i] == 'X')) {
+  if (i < AText.size() && (AText[i] == '$' || AText[i] == 'x' || AText[i] == 'X')) {
     base = 16;
     ++i;
-  } else if (i + 1 < S.size() && S[i] == '0' && (S[i + 1] == 'x' || S[i + 1] == 'X')) {
+  } else if (i + 1 < AText.size() && AText[i] == '0' && (AText[i + 1] == 'x' || AText[i + 1] == 'X')) {
     base = 16;
     i += 2;
   }
-  if (i >= S.size()) return std::nullopt;
+  if (i >= AText.size()) return std::nullopt;
   long long value = 0;
-  for (; i < S.size(); ++i) {
-    char c = S[i];
+  for (; i < AText.size(); ++i) {
+    char c = AText[i];
     int d;
     if (IsDigit(c)) d = c - '0';
     else if (base == 16 && Lower(c) >= 'a' && Lower(c) <= 'f') d = Lower(c) - 'a' + 10;

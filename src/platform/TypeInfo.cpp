@@ -6,9 +6,9 @@
 #include "platform/Component.h"
 #include "platform/Strings.h"
 
-std::string TTypeInfo::EnumName(int64_t Value) const {
-  if (Value < 0 || Value >= static_cast<int64_t>(EnumNames.size())) return {};
-  return EnumNames[static_cast<size_t>(Value)];
+std::string TTypeInfo::EnumName(int64_t AValue) const {
+  if (AValue < 0 || AValue >= static_cast<int64_t>(EnumNames.size())) return {};
+  return EnumNames[static_cast<size_t>(AValue)];
 }
 
 int64_t TTypeInfo::EnumValue(std::string_view AName) const {
@@ -37,14 +37,14 @@ const TTypeInfo* TypeInfoString() {
   return &info;
 }
 
-const TTypeInfo* MakeEnumTypeInfo(const char* Name, std::initializer_list<const char*> Names) {
-  auto* info = new TTypeInfo{TTypeKind::tkEnumeration, Name, 0, static_cast<int64_t>(Names.size()) - 1, {}, nullptr};
-  for (const char* n : Names) info->EnumNames.emplace_back(n);
+const TTypeInfo* MakeEnumTypeInfo(const char* AName, std::initializer_list<const char*> ANames) {
+  auto* info = new TTypeInfo{TTypeKind::tkEnumeration, AName, 0, static_cast<int64_t>(ANames.size()) - 1, {}, nullptr};
+  for (const char* n : ANames) info->EnumNames.emplace_back(n);
   return info;  // lives for the whole process, like every type description
 }
 
-std::unique_ptr<TTypeInfo> MakeSubrangeTypeInfo(const char* Name, int64_t Min, int64_t Max) {
-  return std::make_unique<TTypeInfo>(TTypeInfo{TTypeKind::tkInteger, Name, Min, Max, {}, nullptr});
+std::unique_ptr<TTypeInfo> MakeSubrangeTypeInfo(const char* AName, int64_t AMin, int64_t AMax) {
+  return std::make_unique<TTypeInfo>(TTypeInfo{TTypeKind::tkInteger, AName, AMin, AMax, {}, nullptr});
 }
 
 bool TPropInfo::IsComponentReference() const {
@@ -59,19 +59,19 @@ bool TPropInfo::IsPersistentObject() const {
   return Kind() == TTypeKind::tkClass && !IsComponentReference() && !IsCollection();
 }
 
-bool TPropInfo::ShouldWrite(const TPersistent* Instance) const {
-  if (!IsStored(Instance)) return false;
+bool TPropInfo::ShouldWrite(const TPersistent* AInstance) const {
+  if (!IsStored(AInstance)) return false;
   switch (Kind()) {
     case TTypeKind::tkInteger:
     case TTypeKind::tkBool:
     case TTypeKind::tkEnumeration:
-      return !DefaultOrd || GetOrd(Instance) != *DefaultOrd;
+      return !DefaultOrd || GetOrd(AInstance) != *DefaultOrd;
     case TTypeKind::tkFloat:
-      return !DefaultFloat || GetFloat(Instance) != *DefaultFloat;
+      return !DefaultFloat || GetFloat(AInstance) != *DefaultFloat;
     case TTypeKind::tkString:
       return true;
     case TTypeKind::tkClass:
-      if (IsComponentReference()) return GetObject(Instance) != nullptr;
+      if (IsComponentReference()) return GetObject(AInstance) != nullptr;
       return true;
   }
   return true;

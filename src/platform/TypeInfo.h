@@ -1,11 +1,11 @@
 #pragma once
 // Published-property RTTI. A class declares its published properties in its
-// DeclareProperties(TPropertyList& P), one line per property:
+// DeclareProperties(TPropertyList& AList), one line per property:
 //
-//   P.Add("Factor", &TPointContraction::FFactor, &TPointContraction::SetFactor);
-//   P.Add("BufferCount", &TVVariableFractal::GetBufferCount, &TVVariableFractal::SetBufferCount).Default(0);
-//   P.Add("Point", &TPointContraction::FPoint, &TPointContraction::SetPoint);
-//   P.Add("Tag", &TComponent::FTag, &TComponent::FTag).Default(0);
+//   AList.Add("Factor", &TPointContraction::FFactor, &TPointContraction::SetFactor);
+//   AList.Add("BufferCount", &TVVariableFractal::GetBufferCount, &TVVariableFractal::SetBufferCount).Default(0);
+//   AList.Add("Point", &TPointContraction::FPoint, &TPointContraction::SetPoint);
+//   AList.Add("Tag", &TComponent::FTag, &TComponent::FTag).Default(0);
 //
 // The getter is a data member or a const member function; the setter a data member (a plain
 // store), a member function taking the value, or nullptr (read-only). The property's type comes
@@ -40,7 +40,7 @@ struct TTypeInfo {
   TClass ClassType = nullptr;
 
   // The name of an enumeration value; empty outside the range.
-  std::string EnumName(int64_t Value) const;
+  std::string EnumName(int64_t AValue) const;
   // The value of a name, letter case ignored; -1 when the name is not a value.
   int64_t EnumValue(std::string_view AName) const;
 };
@@ -77,7 +77,7 @@ struct TTypeInfoOf<T*, std::enable_if_t<std::is_base_of_v<TObject, T>>> {
 
 // Declares an enumeration type for the RTTI: QM_ENUM_TYPE(T3DShape, "shTetraeder", ...) in a
 // header after the enum; QM_IMPLEMENT_ENUM_TYPE(T3DShape) is not needed (it is inline).
-const TTypeInfo* MakeEnumTypeInfo(const char* Name, std::initializer_list<const char*> Names);
+const TTypeInfo* MakeEnumTypeInfo(const char* AName, std::initializer_list<const char*> ANames);
 #define QM_ENUM_TYPE(Enum, ...)                                              \
   template <>                                                                \
   struct TTypeInfoOf<Enum> {                                                 \
@@ -88,7 +88,7 @@ const TTypeInfo* MakeEnumTypeInfo(const char* Name, std::initializer_list<const 
   };
 
 // An integer subrange type ("TLambdaInt", 0..20).
-std::unique_ptr<TTypeInfo> MakeSubrangeTypeInfo(const char* Name, int64_t Min, int64_t Max);
+std::unique_ptr<TTypeInfo> MakeSubrangeTypeInfo(const char* AName, int64_t AMin, int64_t AMax);
 
 struct TPropInfo {
   std::string Name;
@@ -114,9 +114,9 @@ struct TPropInfo {
 
   TTypeKind Kind() const { return PropType->Kind; }
   bool IsWritable() const { return SetOrd || SetFloat || SetStr || SetObject; }
-  bool IsStored(const TPersistent* Instance) const { return !StoredProc || StoredProc(Instance); }
+  bool IsStored(const TPersistent* AInstance) const { return !StoredProc || StoredProc(AInstance); }
   // Stored and not at its default (ordinals and Singles with a default; references: set).
-  bool ShouldWrite(const TPersistent* Instance) const;
+  bool ShouldWrite(const TPersistent* AInstance) const;
   // For tkClass: the property's class.
   TClass PropClass() const { return PropType->ClassType; }
   bool IsComponentReference() const;  // a TComponent-typed property
@@ -124,16 +124,16 @@ struct TPropInfo {
   bool IsPersistentObject() const;    // another class: an owned object with sub-properties
 
   // Builders used in DeclareProperties.
-  TPropInfo& Default(int64_t Value) {
-    DefaultOrd = Value;
+  TPropInfo& Default(int64_t AValue) {
+    DefaultOrd = AValue;
     return *this;
   }
-  TPropInfo& DefaultSingle(float Value) {
-    DefaultFloat = Value;
+  TPropInfo& DefaultSingle(float AValue) {
+    DefaultFloat = AValue;
     return *this;
   }
-  TPropInfo& Stored(std::function<bool(const TPersistent*)> Proc) {
-    StoredProc = std::move(Proc);
+  TPropInfo& Stored(std::function<bool(const TPersistent*)> AProc) {
+    StoredProc = std::move(AProc);
     return *this;
   }
   TPropInfo& Type(const TTypeInfo* ATypeInfo) {
@@ -158,15 +158,15 @@ struct MemberTraits<T (C::*)() const> {
 };
 
 template <class C, class T, class G>
-T Read(const C* obj, G getter) {
-  if constexpr (std::is_member_function_pointer_v<G>) return (obj->*getter)();
-  else return obj->*getter;
+T Read(const C* AObject, G AGetter) {
+  if constexpr (std::is_member_function_pointer_v<G>) return (AObject->*AGetter)();
+  else return AObject->*AGetter;
 }
 
 template <class C, class T, class S>
-void Write(C* obj, S setter, T value) {
-  if constexpr (std::is_member_function_pointer_v<S>) (obj->*setter)(value);
-  else obj->*setter = value;
+void Write(C* AObject, S ASetter, T AValue) {
+  if constexpr (std::is_member_function_pointer_v<S>) (AObject->*ASetter)(AValue);
+  else AObject->*ASetter = AValue;
 }
 
 }  // namespace qm_detail
@@ -176,36 +176,46 @@ public:
   TPropertyList(TClass AOwnerClass) : FOwnerClass(AOwnerClass) {}
 
   template <class G, class S>
-  TPropInfo& Add(const char* AName, G Getter, S Setter) {
+  TPropInfo& Add(const char* AName, G AGetter, S ASetter) {
     using C = typename qm_detail::MemberTraits<G>::Class;
     using T = typename qm_detail::MemberTraits<G>::Value;
     TPropInfo& p = NewProp(AName);
     p.PropType = TTypeInfoOf<T>::Get();
-    auto self = [](const TPersistent* o) { return static_cast<const C*>(o); };
-    auto mut = [](TPersistent* o) { return static_cast<C*>(o); };
+    auto self = [](const TPersistent* AObject) { return static_cast<const C*>(AObject); };
+    auto mut = [](TPersistent* AObject) { return static_cast<C*>(AObject); };
     constexpr bool hasSetter = !std::is_same_v<S, std::nullptr_t>;
     if constexpr (std::is_same_v<T, float>) {
-      p.GetFloat = [=](const TPersistent* o) { return qm_detail::Read<C, float>(self(o), Getter); };
+      p.GetFloat = [=](const TPersistent* AObject) { return qm_detail::Read<C, float>(self(AObject), AGetter); };
       if constexpr (hasSetter)
-        p.SetFloat = [=](TPersistent* o, float v) { qm_detail::Write<C, float>(mut(o), Setter, v); };
+        p.SetFloat = [=](TPersistent* AObject, float AValue) {
+          qm_detail::Write<C, float>(mut(AObject), ASetter, AValue);
+        };
     } else if constexpr (std::is_same_v<T, std::string>) {
-      p.GetStr = [=](const TPersistent* o) { return qm_detail::Read<C, std::string>(self(o), Getter); };
+      p.GetStr = [=](const TPersistent* AObject) { return qm_detail::Read<C, std::string>(self(AObject), AGetter); };
       if constexpr (hasSetter)
-        p.SetStr = [=](TPersistent* o, const std::string& v) { qm_detail::Write<C, std::string>(mut(o), Setter, v); };
+        p.SetStr = [=](TPersistent* AObject, const std::string& AValue) {
+          qm_detail::Write<C, std::string>(mut(AObject), ASetter, AValue);
+        };
     } else if constexpr (std::is_pointer_v<T>) {
-      p.GetObject = [=](const TPersistent* o) -> TObject* { return qm_detail::Read<C, T>(self(o), Getter); };
+      p.GetObject = [=](const TPersistent* AObject) -> TObject* {
+        return qm_detail::Read<C, T>(self(AObject), AGetter);
+      };
       if constexpr (hasSetter)
-        p.SetObject = [=](TPersistent* o, TObject* v) {
+        p.SetObject = [=](TPersistent* AObject, TObject* AValue) {
           T typed = nullptr;
-          if (v) typed = dynamic_cast<T>(v);
-          if (v && !typed) InvalidCastError();
-          qm_detail::Write<C, T>(mut(o), Setter, typed);
+          if (AValue) typed = dynamic_cast<T>(AValue);
+          if (AValue && !typed) InvalidCastError();
+          qm_detail::Write<C, T>(mut(AObject), ASetter, typed);
         };
     } else {
       static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "unsupported property type");
-      p.GetOrd = [=](const TPersistent* o) { return static_cast<int64_t>(qm_detail::Read<C, T>(self(o), Getter)); };
+      p.GetOrd = [=](const TPersistent* AObject) {
+        return static_cast<int64_t>(qm_detail::Read<C, T>(self(AObject), AGetter));
+      };
       if constexpr (hasSetter)
-        p.SetOrd = [=](TPersistent* o, int64_t v) { qm_detail::Write<C, T>(mut(o), Setter, static_cast<T>(v)); };
+        p.SetOrd = [=](TPersistent* AObject, int64_t AValue) {
+          qm_detail::Write<C, T>(mut(AObject), ASetter, static_cast<T>(AValue));
+        };
     }
     return p;
   }

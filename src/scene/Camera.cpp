@@ -6,12 +6,12 @@
 
 QM_IMPLEMENT_COMPONENT(TGLCamera)
 
-void TGLCamera::DeclareProperties(TPropertyList& P) {
-  P.Add("TargetObject", &TGLCamera::TargetObject, &TGLCamera::SetTargetObject);
-  P.Add("SceneScale", &TGLCamera::SceneScale, &TGLCamera::SetSceneScale).DefaultSingle(1.0f);
-  P.Add("DepthOfView", &TGLCamera::DepthOfView, &TGLCamera::SetDepthOfView).DefaultSingle(100.0f);
-  P.Add("FocalLength", &TGLCamera::FocalLength, &TGLCamera::SetFocalLength).DefaultSingle(50.0f);
-  P.Add("NearPlaneBias", &TGLCamera::NearPlaneBias, &TGLCamera::SetNearPlaneBias).DefaultSingle(1.0f);
+void TGLCamera::DeclareProperties(TPropertyList& AList) {
+  AList.Add("TargetObject", &TGLCamera::TargetObject, &TGLCamera::SetTargetObject);
+  AList.Add("SceneScale", &TGLCamera::SceneScale, &TGLCamera::SetSceneScale).DefaultSingle(1.0f);
+  AList.Add("DepthOfView", &TGLCamera::DepthOfView, &TGLCamera::SetDepthOfView).DefaultSingle(100.0f);
+  AList.Add("FocalLength", &TGLCamera::FocalLength, &TGLCamera::SetFocalLength).DefaultSingle(50.0f);
+  AList.Add("NearPlaneBias", &TGLCamera::NearPlaneBias, &TGLCamera::SetNearPlaneBias).DefaultSingle(1.0f);
 }
 
 namespace {
@@ -19,12 +19,17 @@ namespace {
 struct TVec3 {
   double X, Y, Z;
 };
-TVec3 operator-(TVec3 a, TVec3 b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-TVec3 operator*(TVec3 a, double s) { return {a.X * s, a.Y * s, a.Z * s}; }
-double Dot(TVec3 a, TVec3 b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-TVec3 Cross(TVec3 a, TVec3 b) { return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}; }
-double Length(TVec3 a) { return std::sqrt(Dot(a, a)); }
-TVec3 Vec3(const TVector& v) { return {v[0], v[1], v[2]}; }
+TVec3 operator-(TVec3 ALeft, TVec3 ARight) { return {ALeft.X - ARight.X, ALeft.Y - ARight.Y, ALeft.Z - ARight.Z}; }
+TVec3 operator*(TVec3 AVector, double AFactor) {
+  return {AVector.X * AFactor, AVector.Y * AFactor, AVector.Z * AFactor};
+}
+double Dot(TVec3 ALeft, TVec3 ARight) { return ALeft.X * ARight.X + ALeft.Y * ARight.Y + ALeft.Z * ARight.Z; }
+TVec3 Cross(TVec3 ALeft, TVec3 ARight) {
+  return {ALeft.Y * ARight.Z - ALeft.Z * ARight.Y, ALeft.Z * ARight.X - ALeft.X * ARight.Z,
+          ALeft.X * ARight.Y - ALeft.Y * ARight.X};
+}
+double Length(TVec3 AVector) { return std::sqrt(Dot(AVector, AVector)); }
+TVec3 Vec3(const TVector& AVector) { return {AVector[0], AVector[1], AVector[2]}; }
 
 constexpr double DegToRad = 3.14159265358979323846 / 180.0;
 // The elevation an orbit keeps away from the poles, where the view's up direction turns over.
@@ -32,23 +37,23 @@ constexpr double MaxElevation = 89.9 * DegToRad;
 
 }  // namespace
 
-void TGLCamera::SetTargetObject(TGLBaseSceneObject* Value) {
-  if (Value == FTargetObject) return;
-  FTargetObject.Set(Value);
+void TGLCamera::SetTargetObject(TGLBaseSceneObject* AValue) {
+  if (AValue == FTargetObject) return;
+  FTargetObject.Set(AValue);
   NotifyChange();
 }
 
-void TGLCamera::SetSceneScale(float Value) {
-  if (ChangeSingle(FSceneScale, Value)) NotifyChange();
+void TGLCamera::SetSceneScale(float AValue) {
+  if (ChangeSingle(FSceneScale, AValue)) NotifyChange();
 }
-void TGLCamera::SetDepthOfView(float Value) {
-  if (ChangeSingle(FDepthOfView, Value)) NotifyChange();
+void TGLCamera::SetDepthOfView(float AValue) {
+  if (ChangeSingle(FDepthOfView, AValue)) NotifyChange();
 }
-void TGLCamera::SetFocalLength(float Value) {
-  if (ChangeSingle(FFocalLength, Value)) NotifyChange();
+void TGLCamera::SetFocalLength(float AValue) {
+  if (ChangeSingle(FFocalLength, AValue)) NotifyChange();
 }
-void TGLCamera::SetNearPlaneBias(float Value) {
-  if (ChangeSingle(FNearPlaneBias, Value)) NotifyChange();
+void TGLCamera::SetNearPlaneBias(float AValue) {
+  if (ChangeSingle(FNearPlaneBias, AValue)) NotifyChange();
 }
 
 void TGLCamera::ReferenceFreed(TComponent* AComponent) {
@@ -82,7 +87,7 @@ TMatrix TGLCamera::ViewMatrix() const {
   return v;
 }
 
-void TGLCamera::MoveAroundTarget(float pitchDelta, float turnDelta) {
+void TGLCamera::MoveAroundTarget(float APitchDelta, float ATurnDelta) {
   if (!FTargetObject) return;
   const TVec3 target = Vec3(FTargetObject->AbsolutePosition());
   const TVec3 offset = Vec3(AbsolutePosition()) - target;
@@ -90,8 +95,8 @@ void TGLCamera::MoveAroundTarget(float pitchDelta, float turnDelta) {
   if (!(distance > 0) || !std::isfinite(distance)) return;
   double elevation = std::asin(std::fmax(-1.0, std::fmin(1.0, offset.Y / distance)));
   double azimuth = std::atan2(offset.X, offset.Z);
-  elevation = std::fmax(-MaxElevation, std::fmin(MaxElevation, elevation + pitchDelta * DegToRad));
-  azimuth += turnDelta * DegToRad;
+  elevation = std::fmax(-MaxElevation, std::fmin(MaxElevation, elevation + APitchDelta * DegToRad));
+  azimuth += ATurnDelta * DegToRad;
   const double horizontal = distance * std::cos(elevation);
   SetAbsolutePosition(target.X + horizontal * std::sin(azimuth), target.Y + distance * std::sin(elevation),
                       target.Z + horizontal * std::cos(azimuth));
@@ -104,9 +109,9 @@ void TGLCamera::AdjustDistanceToTarget(float AFactor) {
   SetAbsolutePosition(target.X + offset.X, target.Y + offset.Y, target.Z + offset.Z);
 }
 
-void TGLCamera::SetAbsolutePosition(double x, double y, double z) {
+void TGLCamera::SetAbsolutePosition(double AX, double AY, double AZ) {
   if (!Parent()) {
-    SetPosition(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    SetPosition(static_cast<float>(AX), static_cast<float>(AY), static_cast<float>(AZ));
     return;
   }
   // local = (absolute - t) · A^-1, where the parent's absolute matrix has the linear part A and
@@ -125,7 +130,7 @@ void TGLCamera::SetAbsolutePosition(double x, double y, double z) {
       const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
       inv[r][c] = (a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1]) / det;
     }
-  const double d[3] = {x - p.M[3][0], y - p.M[3][1], z - p.M[3][2]};
+  const double d[3] = {AX - p.M[3][0], AY - p.M[3][1], AZ - p.M[3][2]};
   float local[3];
   for (int c = 0; c < 3; ++c) local[c] = static_cast<float>(d[0] * inv[0][c] + d[1] * inv[1][c] + d[2] * inv[2][c]);
   SetPosition(local[0], local[1], local[2]);

@@ -11,20 +11,20 @@ class TGLCamera : public TGLBaseSceneObject {
 
   // The object the camera looks at; a freed target is forgotten (nullptr).
   TGLBaseSceneObject* TargetObject() const { return FTargetObject.Get(); }
-  void SetTargetObject(TGLBaseSceneObject* Value);
+  void SetTargetObject(TGLBaseSceneObject* AValue);
 
   // Enlarges the image by this factor (1 by default); the renderer applies it in the projection.
   float SceneScale() const { return FSceneScale; }
-  void SetSceneScale(float Value);
+  void SetSceneScale(float AValue);
   // The distance from the camera beyond which nothing is drawn (100 by default).
   float DepthOfView() const { return FDepthOfView; }
-  void SetDepthOfView(float Value);
+  void SetDepthOfView(float AValue);
   // The focal length that gives the field of view (50 by default).
   float FocalLength() const { return FFocalLength; }
-  void SetFocalLength(float Value);
+  void SetFocalLength(float AValue);
   // Scales the distance of the near clipping plane (1 by default).
   float NearPlaneBias() const { return FNearPlaneBias; }
-  void SetNearPlaneBias(float Value);
+  void SetNearPlaneBias(float AValue);
 
   // The view matrix (row vectors: p_eye = p_world · V): rows 0..2 hold the camera's right, up
   // and back axes as columns, row 3 the translation that puts the camera at the origin. When
@@ -32,11 +32,11 @@ class TGLCamera : public TGLBaseSceneObject {
   // on the target, it looks along -Z.
   TMatrix ViewMatrix() const;
 
-  // Orbits the camera around its target, keeping its distance: pitchDelta degrees of elevation
-  // (positive: upward; the elevation stays within 89.9 degrees of the horizon) and turnDelta
+  // Orbits the camera around its target, keeping its distance: APitchDelta degrees of elevation
+  // (positive: upward; the elevation stays within 89.9 degrees of the horizon) and ATurnDelta
   // degrees about the target's vertical axis (positive: counter-clockwise seen from above).
   // Nothing happens without a target or when the camera sits on it.
-  void MoveAroundTarget(float pitchDelta, float turnDelta);
+  void MoveAroundTarget(float APitchDelta, float ATurnDelta);
   // Multiplies the distance to the target by AFactor (below 1 moves closer). Nothing happens
   // without a target, or for a factor that is not above 0.
   void AdjustDistanceToTarget(float AFactor);
@@ -46,8 +46,8 @@ protected:
   void ReferenceFreed(TComponent* AComponent) override;
 
 private:
-  // Moves the camera so that its absolute position becomes (x, y, z).
-  void SetAbsolutePosition(double x, double y, double z);
+  // Moves the camera so that its absolute position becomes (AX, AY, AZ).
+  void SetAbsolutePosition(double AX, double AY, double AZ);
 
   TComponentReference<TGLBaseSceneObject> FTargetObject{this};
   float FSceneScale = 1.0f;

@@ -9,32 +9,32 @@
 
 QM_IMPLEMENT_CLASS(TGLCoordinates3)
 
-void TGLCoordinates3::DeclareProperties(TPropertyList& P) {
+void TGLCoordinates3::DeclareProperties(TPropertyList& AList) {
   // The grid edits X, Y and Z; the document keeps the binary block instead.
   auto never = [](const TPersistent*) { return false; };
-  P.Add("X", &TGLCoordinates3::X, &TGLCoordinates3::SetX).Stored(never);
-  P.Add("Y", &TGLCoordinates3::Y, &TGLCoordinates3::SetY).Stored(never);
-  P.Add("Z", &TGLCoordinates3::Z, &TGLCoordinates3::SetZ).Stored(never);
+  AList.Add("X", &TGLCoordinates3::X, &TGLCoordinates3::SetX).Stored(never);
+  AList.Add("Y", &TGLCoordinates3::Y, &TGLCoordinates3::SetY).Stored(never);
+  AList.Add("Z", &TGLCoordinates3::Z, &TGLCoordinates3::SetZ).Stored(never);
 }
 
 TGLCoordinates3::TGLCoordinates3(TPersistent* AOwner, const TVector& AValue, TGLCoordinatesStyle AStyle)
     : FOwner(AOwner), FCoords(AValue), FDefault(AValue), FStyle(AStyle) {}
 
-void TGLCoordinates3::SetVector(const TVector& Value) {
-  FCoords = Value;
+void TGLCoordinates3::SetVector(const TVector& AValue) {
+  FCoords = AValue;
   if (FStyle == csPoint) FCoords.V[3] = 1;
   else if (FStyle == csVector) FCoords.V[3] = 0;
   NotifyChange();
 }
 
-void TGLCoordinates3::SetCoordinate(int Index, float Value) {
-  FCoords.V[Index] = Value;
+void TGLCoordinates3::SetCoordinate(int AIndex, float AValue) {
+  FCoords.V[AIndex] = AValue;
   NotifyChange();
 }
 
-bool TGLCoordinates3::Equals(const TVector& Value) const {
+bool TGLCoordinates3::Equals(const TVector& AValue) const {
   for (int i = 0; i < 4; ++i) {
-    float a = FCoords.V[i], b = Value.V[i];
+    float a = FCoords.V[i], b = AValue.V[i];
     if (!(a == b) && !std::isnan(a) && !std::isnan(b)) return false;
   }
   return true;
@@ -44,10 +44,10 @@ void TGLCoordinates3::NotifyChange() {
   if (auto* listener = dynamic_cast<IGLCoordinatesUpdateAble*>(FOwner)) listener->CoordinateChanged(this);
 }
 
-void TGLCoordinates3::ReadBinary(const uint8_t* Data, size_t Size) {
+void TGLCoordinates3::ReadBinary(const uint8_t* AData, size_t ASize) {
   std::vector<uint8_t> bytes = WriteBinary();
-  if (Size > bytes.size()) Size = bytes.size();
-  if (Size > 0) std::memcpy(bytes.data(), Data, Size);
+  if (ASize > bytes.size()) ASize = bytes.size();
+  if (ASize > 0) std::memcpy(bytes.data(), AData, ASize);
   for (int i = 0; i < 4; ++i) {
     uint32_t bits = 0;
     for (int b = 3; b >= 0; --b) bits = (bits << 8) | bytes[4 * static_cast<size_t>(i) + static_cast<size_t>(b)];
@@ -71,9 +71,9 @@ bool TGLCoordinates3::DiffersFromDefault() const {
   return false;
 }
 
-void TGLCoordinates3::DefineProperties(TFiler& Filer) {
-  TPersistent::DefineProperties(Filer);
-  Filer.DefineBinaryProperty(
-      "Coordinates", [this](const std::vector<uint8_t>& Data) { ReadBinary(Data); }, [this] { return WriteBinary(); },
+void TGLCoordinates3::DefineProperties(TFiler& AFiler) {
+  TPersistent::DefineProperties(AFiler);
+  AFiler.DefineBinaryProperty(
+      "Coordinates", [this](const std::vector<uint8_t>& AData) { ReadBinary(AData); }, [this] { return WriteBinary(); },
       DiffersFromDefault());
 }

@@ -44,20 +44,20 @@ class TGLCoordinates3 : public TPersistent {
   float W() const { return FCoords.V[3]; }
 
   // The whole vector: copies the four components, applies the style to w, notifies.
-  void SetVector(const TVector& Value);
+  void SetVector(const TVector& AValue);
   // One component, stored as given (no style, no comparison), then notifies.
-  void SetX(float Value) { SetCoordinate(0, Value); }
-  void SetY(float Value) { SetCoordinate(1, Value); }
-  void SetZ(float Value) { SetCoordinate(2, Value); }
+  void SetX(float AValue) { SetCoordinate(0, AValue); }
+  void SetY(float AValue) { SetCoordinate(1, AValue); }
+  void SetZ(float AValue) { SetCoordinate(2, AValue); }
 
   // Equal when each of the four pairs is equal; a pair with a NaN on either side counts as equal.
-  bool Equals(const TVector& Value) const;
+  bool Equals(const TVector& AValue) const;
 
-  // Replaces the leading bytes of the 16-byte little-endian form (X, Y, Z, W) with Data; a
+  // Replaces the leading bytes of the 16-byte little-endian form (X, Y, Z, W) with AData; a
   // shorter block replaces only that many bytes, bytes after the 16th are ignored. No style,
   // no notification.
-  void ReadBinary(const uint8_t* Data, size_t Size);
-  void ReadBinary(const std::vector<uint8_t>& Data) { ReadBinary(Data.data(), Data.size()); }
+  void ReadBinary(const uint8_t* AData, size_t ASize);
+  void ReadBinary(const std::vector<uint8_t>& AData) { ReadBinary(AData.data(), AData.size()); }
   // The 16-byte little-endian form.
   std::vector<uint8_t> WriteBinary() const;
   // Whether any of the four values differs from the construction value (exact comparison;
@@ -65,7 +65,7 @@ class TGLCoordinates3 : public TPersistent {
   bool DiffersFromDefault() const;
 
   // The binary property "Coordinates", written when the value differs from the default.
-  void DefineProperties(TFiler& Filer) override;
+  void DefineProperties(TFiler& AFiler) override;
 
   // Tells the owner, when it implements IGLCoordinatesUpdateAble.
   void NotifyChange();
@@ -74,7 +74,7 @@ protected:
   ~TGLCoordinates3() override = default;
 
 private:
-  void SetCoordinate(int Index, float Value);
+  void SetCoordinate(int AIndex, float AValue);
 
   TPersistent* FOwner;
   TVector FCoords;

@@ -11,11 +11,11 @@
 class TGLColor {
 public:
   constexpr TGLColor() = default;
-  constexpr TGLColor(float r, float g, float b, float a) { SetColor(r, g, b, a); }
+  constexpr TGLColor(float ARed, float AGreen, float ABlue, float AAlpha) { SetColor(ARed, AGreen, ABlue, AAlpha); }
 
-  constexpr void SetColor(float r, float g, float b, float a) {
-    FColor = VectorMake(r, g, b, a);
-    FRgba = PackRgba(r, g, b, a);
+  constexpr void SetColor(float ARed, float AGreen, float ABlue, float AAlpha) {
+    FColor = VectorMake(ARed, AGreen, ABlue, AAlpha);
+    FRgba = PackRgba(ARed, AGreen, ABlue, AAlpha);
   }
   constexpr const TVector& Color() const { return FColor; }
   constexpr float Red() const { return FColor.V[0]; }

@@ -7,21 +7,21 @@
 
 QM_IMPLEMENT_COMPONENT(TGLProxyObject)
 
-void TGLProxyObject::DeclareProperties(TPropertyList& P) {
-  P.Add("MasterObject", &TGLProxyObject::MasterObject, &TGLProxyObject::SetMasterObject);
+void TGLProxyObject::DeclareProperties(TPropertyList& AList) {
+  AList.Add("MasterObject", &TGLProxyObject::MasterObject, &TGLProxyObject::SetMasterObject);
 }
 
 TGLProxyObject::TGLProxyObject(TComponent* AOwner) : TGLBaseSceneObject(AOwner) {}
 
-void TGLProxyObject::SetMasterObject(TGLBaseSceneObject* Value) {
-  if (Value == FMasterObject) return;
-  FMasterObject.Set(Value);
+void TGLProxyObject::SetMasterObject(TGLBaseSceneObject* AValue) {
+  if (AValue == FMasterObject) return;
+  FMasterObject.Set(AValue);
   NotifyChange();
 }
 
-void TGLProxyObject::SetProxyOptions(TGLProxyObjectOptions Value) {
-  if (Value == FProxyOptions) return;
-  FProxyOptions = Value;
+void TGLProxyObject::SetProxyOptions(TGLProxyObjectOptions AValue) {
+  if (AValue == FProxyOptions) return;
+  FProxyOptions = AValue;
   NotifyChange();
 }
 

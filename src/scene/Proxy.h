@@ -20,11 +20,11 @@ class TGLProxyObject : public TGLBaseSceneObject {
   // registers for the new master's free notification and ends the registration with the
   // previous one; a freed master leaves the proxy with nullptr.
   TGLBaseSceneObject* MasterObject() const { return FMasterObject.Get(); }
-  void SetMasterObject(TGLBaseSceneObject* Value);
+  void SetMasterObject(TGLBaseSceneObject* AValue);
 
   // All three options by default.
   TGLProxyObjectOptions ProxyOptions() const { return FProxyOptions; }
-  void SetProxyOptions(TGLProxyObjectOptions Value);
+  void SetProxyOptions(TGLProxyObjectOptions AValue);
 
   // Draws the master (with renderSelf): its own geometry, with pooObjects its children, with
   // pooTransformation under its local matrix · the current model-view matrix; then (with

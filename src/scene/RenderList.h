@@ -49,12 +49,12 @@ struct TUninitialisedAllocator : std::allocator<T> {
   template <class U>
   TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
   template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+  void construct(U* APointer) noexcept {
+    ::new (static_cast<void*>(APointer)) U;
   }
   template <class U, class... A>
-  void construct(U* p, A&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+  void construct(U* APointer, A&&... AArgs) {
+    ::new (static_cast<void*>(APointer)) U(std::forward<A>(AArgs)...);
   }
 };
 
@@ -86,11 +86,11 @@ struct TRenderList {
   }
 };
 
-constexpr uint32_t PackRgba(float r, float g, float b, float a) {
-  auto channel = [](float v) -> uint32_t {
-    v = v < 0 ? 0 : (v > 1 ? 1 : v);
-    // v is not negative here, so truncating v * 255 + 0.5 rounds to nearest.
-    return static_cast<uint32_t>(v * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+constexpr uint32_t PackRgba(float ARed, float AGreen, float ABlue, float AAlpha) {
+  auto channel = [](float AValue) -> uint32_t {
+    AValue = AValue < 0 ? 0 : (AValue > 1 ? 1 : AValue);
+    // AValue is not negative here, so truncating AValue * 255 + 0.5 rounds to nearest.
+    return static_cast<uint32_t>(AValue * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
   };
-  return channel(r) | (channel(g) << 8) | (channel(b) << 16) | (channel(a) << 24);
+  return channel(ARed) | (channel(AGreen) << 8) | (channel(ABlue) << 16) | (channel(AAlpha) << 24);
 }

@@ -12,8 +12,8 @@
 
 QM_IMPLEMENT_COMPONENT(TGLBaseSceneObject)
 
-void TGLBaseSceneObject::DeclareProperties(TPropertyList& P) {
-  P.Add("Visible", &TGLBaseSceneObject::Visible, &TGLBaseSceneObject::SetVisible).Default(1);
+void TGLBaseSceneObject::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Visible", &TGLBaseSceneObject::Visible, &TGLBaseSceneObject::SetVisible).Default(1);
 }
 
 TGLBaseSceneObject::TGLBaseSceneObject(TComponent* AOwner) : TCustomFreeNotifier(AOwner) {}
@@ -28,9 +28,9 @@ void TGLBaseSceneObject::BeforeDestruction() {
   Inherited::BeforeDestruction();
 }
 
-TGLBaseSceneObject* TGLBaseSceneObject::Children(int Index) const {
-  if (Index < 0 || Index >= Count()) ListIndexError(Index);
-  return FChildren[static_cast<size_t>(Index)];
+TGLBaseSceneObject* TGLBaseSceneObject::Children(int AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) ListIndexError(AIndex);
+  return FChildren[static_cast<size_t>(AIndex)];
 }
 
 void TGLBaseSceneObject::AddChild(TGLBaseSceneObject* AChild) {
@@ -52,9 +52,9 @@ TGLBaseSceneObject* TGLBaseSceneObject::AddNewChild(TClass AClass) {
   return child;
 }
 
-void TGLBaseSceneObject::DetachChildren(std::vector<TGLBaseSceneObject*>& Out) {
-  Out.swap(FChildren);
-  for (TGLBaseSceneObject* c : Out) c->FParent = nullptr;
+void TGLBaseSceneObject::DetachChildren(std::vector<TGLBaseSceneObject*>& AOut) {
+  AOut.swap(FChildren);
+  for (TGLBaseSceneObject* c : AOut) c->FParent = nullptr;
 }
 
 void TGLBaseSceneObject::DeleteChildren() {
@@ -79,20 +79,20 @@ void TGLBaseSceneObject::LocalMatrixChanged() {
   NotifyChange();
 }
 
-void TGLBaseSceneObject::SetMatrix(const TMatrix& Value) {
-  FLocalMatrix = Value;
+void TGLBaseSceneObject::SetMatrix(const TMatrix& AValue) {
+  FLocalMatrix = AValue;
   LocalMatrixChanged();
 }
 
-void TGLBaseSceneObject::SetPosition(float x, float y, float z) {
-  FLocalMatrix.M[3][0] = x;
-  FLocalMatrix.M[3][1] = y;
-  FLocalMatrix.M[3][2] = z;
+void TGLBaseSceneObject::SetPosition(float AX, float AY, float AZ) {
+  FLocalMatrix.M[3][0] = AX;
+  FLocalMatrix.M[3][1] = AY;
+  FLocalMatrix.M[3][2] = AZ;
   LocalMatrixChanged();
 }
 
-void TGLBaseSceneObject::Translate(float tx, float ty, float tz) {
-  SetPosition(FLocalMatrix.M[3][0] + tx, FLocalMatrix.M[3][1] + ty, FLocalMatrix.M[3][2] + tz);
+void TGLBaseSceneObject::Translate(float AX, float AY, float AZ) {
+  SetPosition(FLocalMatrix.M[3][0] + AX, FLocalMatrix.M[3][1] + AY, FLocalMatrix.M[3][2] + AZ);
 }
 
 TMatrix TGLBaseSceneObject::AbsoluteMatrix() const {
@@ -106,9 +106,9 @@ TVector TGLBaseSceneObject::AbsolutePosition() const {
   return PointMake(m.M[3][0], m.M[3][1], m.M[3][2]);
 }
 
-void TGLBaseSceneObject::SetVisible(bool Value) {
-  if (FVisible == Value) return;
-  FVisible = Value;
+void TGLBaseSceneObject::SetVisible(bool AValue) {
+  if (FVisible == AValue) return;
+  FVisible = AValue;
   NotifyChange();
 }
 

@@ -55,8 +55,8 @@ class TGLBaseSceneObject : public TCustomFreeNotifier {
   // The tree.
   TGLBaseSceneObject* Parent() const { return FParent; }
   int Count() const { return static_cast<int>(FChildren.size()); }
-  // The child at Index; "List index (%d) out of bounds" outside 0..Count-1.
-  TGLBaseSceneObject* Children(int Index) const;
+  // The child at AIndex; "List index (%d) out of bounds" outside 0..Count-1.
+  TGLBaseSceneObject* Children(int AIndex) const;
   // Appends AChild as the last child and takes ownership of it; a child that had a parent
   // (this one included) leaves it first. Raises EInvalidOperation for nil, for this object or
   // one of its ancestors (a cycle), and for a scene's root object.
@@ -76,19 +76,19 @@ class TGLBaseSceneObject : public TCustomFreeNotifier {
   const TMatrix& Matrix() const { return FLocalMatrix; }
   // Whether the local matrix is the identity (the traversal then skips its product).
   bool HasIdentityMatrix() const { return FIdentityMatrix; }
-  void SetMatrix(const TMatrix& Value);
+  void SetMatrix(const TMatrix& AValue);
   // Row 3 of the local matrix as a point (x, y, z, 1).
   TVector Position() const { return PointMake(FLocalMatrix.M[3][0], FLocalMatrix.M[3][1], FLocalMatrix.M[3][2]); }
-  void SetPosition(float x, float y, float z);
-  // Adds (tx, ty, tz) to the position.
-  void Translate(float tx, float ty, float tz);
+  void SetPosition(float AX, float AY, float AZ);
+  // Adds (AX, AY, AZ) to the position.
+  void Translate(float AX, float AY, float AZ);
   // The local matrix · the parent's absolute matrix · ... (row vectors).
   TMatrix AbsoluteMatrix() const;
   TVector AbsolutePosition() const;
 
   // An invisible object is skipped by the traversal, with everything below it.
   bool Visible() const { return FVisible; }
-  void SetVisible(bool Value);
+  void SetVisible(bool AValue);
 
   // The render entry. renderSelf: draw the object's own geometry; renderChildren: its children.
   virtual void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren);
@@ -118,7 +118,7 @@ protected:
 
 private:
   friend class TWalkProgram;
-  void DetachChildren(std::vector<TGLBaseSceneObject*>& Out);
+  void DetachChildren(std::vector<TGLBaseSceneObject*>& AOut);
   void RemoveChild(TGLBaseSceneObject* AChild);
   void LocalMatrixChanged();
 

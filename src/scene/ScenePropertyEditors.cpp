@@ -10,8 +10,8 @@ TPropertyAttributes TGLCoordinatesProperty::GetAttributes() const {
   return paMultiSelect | paSubProperties | paReadOnly;
 }
 
-std::string TGLCoordinatesProperty::GetValueAt(int Index) const {
-  auto* c = dynamic_cast<TGLCoordinates3*>(GetObjectValueAt(Index));
+std::string TGLCoordinatesProperty::GetValueAt(int AIndex) const {
+  auto* c = dynamic_cast<TGLCoordinates3*>(GetObjectValueAt(AIndex));
   if (!c) return SPropNone;
   return "(" + SingleToPropText(c->X()) + "; " + SingleToPropText(c->Y()) + "; " + SingleToPropText(c->Z()) + ")";
 }

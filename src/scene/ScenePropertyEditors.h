@@ -8,7 +8,7 @@
 class TGLCoordinatesProperty : public TClassPropertyEditor {
   QM_PROPERTY_EDITOR(TGLCoordinatesProperty, TClassPropertyEditor)
   TPropertyAttributes GetAttributes() const override;
-  std::string GetValueAt(int Index) const override;
+  std::string GetValueAt(int AIndex) const override;
 };
 
 // Registers the scene pack's property editors in the program's registry: TGLCoordinatesProperty

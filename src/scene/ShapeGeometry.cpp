@@ -8,20 +8,20 @@ struct TPoint3 {
   double X, Y, Z;
 };
 
-TMeshPoint ToMesh(const TPoint3& p) {
-  return {static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z)};
+TMeshPoint ToMesh(const TPoint3& APoint) {
+  return {static_cast<float>(APoint.X), static_cast<float>(APoint.Y), static_cast<float>(APoint.Z)};
 }
 
-// Appends the triangle a, b, c (counter-clockwise from outside) with its outward normal.
-void AddTriangle(TShapeMesh& M, const TPoint3& a, const TPoint3& b, const TPoint3& c) {
-  M.Positions.push_back(ToMesh(a));
-  M.Positions.push_back(ToMesh(b));
-  M.Positions.push_back(ToMesh(c));
-  const TPoint3 u{b.X - a.X, b.Y - a.Y, b.Z - a.Z};
-  const TPoint3 v{c.X - a.X, c.Y - a.Y, c.Z - a.Z};
+// Appends the triangle AFirst, ASecond, AThird (counter-clockwise from outside) with its outward normal.
+void AddTriangle(TShapeMesh& AMesh, const TPoint3& AFirst, const TPoint3& ASecond, const TPoint3& AThird) {
+  AMesh.Positions.push_back(ToMesh(AFirst));
+  AMesh.Positions.push_back(ToMesh(ASecond));
+  AMesh.Positions.push_back(ToMesh(AThird));
+  const TPoint3 u{ASecond.X - AFirst.X, ASecond.Y - AFirst.Y, ASecond.Z - AFirst.Z};
+  const TPoint3 v{AThird.X - AFirst.X, AThird.Y - AFirst.Y, AThird.Z - AFirst.Z};
   TPoint3 n{u.Y * v.Z - u.Z * v.Y, u.Z * v.X - u.X * v.Z, u.X * v.Y - u.Y * v.X};
   const double len = std::sqrt(n.X * n.X + n.Y * n.Y + n.Z * n.Z);
-  M.FaceNormals.push_back(ToMesh({n.X / len, n.Y / len, n.Z / len}));
+  AMesh.FaceNormals.push_back(ToMesh({n.X / len, n.Y / len, n.Z / len}));
 }
 
 // Three-sided cone, height 1, base radius 1, centred: apex (0, 0.5, 0), base corners at
@@ -53,11 +53,11 @@ TShapeMesh MakeCube() {
   };
   const TFace faces[6] = {{0, 1, 2, 1}, {0, 2, 1, -1}, {1, 2, 0, 1}, {1, 0, 2, -1}, {2, 0, 1, 1}, {2, 1, 0, -1}};
   for (const TFace& f : faces) {
-    auto corner = [&](double u, double v) {
+    auto corner = [&](double AU, double AV) {
       double p[3] = {0, 0, 0};
       p[f.N] = f.Sign * h;
-      p[f.U] = u;
-      p[f.V] = v;
+      p[f.U] = AU;
+      p[f.V] = AV;
       return TPoint3{p[0], p[1], p[2]};
     };
     const TPoint3 a = corner(-h, -h), b = corner(h, -h), c = corner(h, h), d = corner(-h, h);
@@ -76,7 +76,7 @@ TShapeMesh MakeSegment() {
 
 }  // namespace
 
-const TShapeMesh& ShapeMesh(TShapeKind Kind) {
+const TShapeMesh& ShapeMesh(TShapeKind AKind) {
   static const TShapeMesh meshes[ShapeKindCount] = {MakeCone3(), MakeCube(), MakeSegment()};
-  return meshes[static_cast<int>(Kind)];
+  return meshes[static_cast<int>(AKind)];
 }

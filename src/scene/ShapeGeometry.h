@@ -27,5 +27,5 @@ struct TShapeMesh {
   int FaceCount() const { return static_cast<int>(FaceNormals.size()); }
 };
 
-// The mesh of Kind; built once, shared, never changed.
-const TShapeMesh& ShapeMesh(TShapeKind Kind);
+// The mesh of AKind; built once, shared, never changed.
+const TShapeMesh& ShapeMesh(TShapeKind AKind);

@@ -10,9 +10,9 @@ QM_IMPLEMENT_COMPONENT(TGLLines)
 namespace {
 
 template <class T>
-bool ChangeValue(T& Field, T Value) {
-  if (Field == Value) return false;
-  Field = Value;
+bool ChangeValue(T& AField, T AValue) {
+  if (AField == AValue) return false;
+  AField = AValue;
   return true;
 }
 
@@ -20,27 +20,27 @@ bool ChangeValue(T& Field, T Value) {
 
 // TGLCone
 
-void TGLCone::DeclareProperties(TPropertyList& P) {
-  P.Add("Height", &TGLCone::Height, &TGLCone::SetHeight).DefaultSingle(1.0f);
-  P.Add("BottomRadius", &TGLCone::BottomRadius, &TGLCone::SetBottomRadius).DefaultSingle(0.5f);
-  P.Add("Slices", &TGLCone::Slices, &TGLCone::SetSlices).Default(16);
-  P.Add("Stacks", &TGLCone::Stacks, &TGLCone::SetStacks).Default(4);
+void TGLCone::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Height", &TGLCone::Height, &TGLCone::SetHeight).DefaultSingle(1.0f);
+  AList.Add("BottomRadius", &TGLCone::BottomRadius, &TGLCone::SetBottomRadius).DefaultSingle(0.5f);
+  AList.Add("Slices", &TGLCone::Slices, &TGLCone::SetSlices).Default(16);
+  AList.Add("Stacks", &TGLCone::Stacks, &TGLCone::SetStacks).Default(4);
 }
 
-void TGLCone::SetHeight(float Value) {
-  if (ChangeSingle(FHeight, Value)) NotifyChange();
+void TGLCone::SetHeight(float AValue) {
+  if (ChangeSingle(FHeight, AValue)) NotifyChange();
 }
-void TGLCone::SetBottomRadius(float Value) {
-  if (ChangeSingle(FBottomRadius, Value)) NotifyChange();
+void TGLCone::SetBottomRadius(float AValue) {
+  if (ChangeSingle(FBottomRadius, AValue)) NotifyChange();
 }
-void TGLCone::SetSlices(int32_t Value) {
-  if (ChangeValue(FSlices, Value)) NotifyChange();
+void TGLCone::SetSlices(int32_t AValue) {
+  if (ChangeValue(FSlices, AValue)) NotifyChange();
 }
-void TGLCone::SetStacks(int32_t Value) {
-  if (ChangeValue(FStacks, Value)) NotifyChange();
+void TGLCone::SetStacks(int32_t AValue) {
+  if (ChangeValue(FStacks, AValue)) NotifyChange();
 }
-void TGLCone::SetParts(TConeParts Value) {
-  if (ChangeValue(FParts, Value)) NotifyChange();
+void TGLCone::SetParts(TConeParts AValue) {
+  if (ChangeValue(FParts, AValue)) NotifyChange();
 }
 
 void TGLCone::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
@@ -50,20 +50,20 @@ void TGLCone::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderCh
 
 // TGLCube
 
-void TGLCube::DeclareProperties(TPropertyList& P) {
-  P.Add("CubeWidth", &TGLCube::CubeWidth, &TGLCube::SetCubeWidth).DefaultSingle(1.0f);
-  P.Add("CubeHeight", &TGLCube::CubeHeight, &TGLCube::SetCubeHeight).DefaultSingle(1.0f);
-  P.Add("CubeDepth", &TGLCube::CubeDepth, &TGLCube::SetCubeDepth).DefaultSingle(1.0f);
+void TGLCube::DeclareProperties(TPropertyList& AList) {
+  AList.Add("CubeWidth", &TGLCube::CubeWidth, &TGLCube::SetCubeWidth).DefaultSingle(1.0f);
+  AList.Add("CubeHeight", &TGLCube::CubeHeight, &TGLCube::SetCubeHeight).DefaultSingle(1.0f);
+  AList.Add("CubeDepth", &TGLCube::CubeDepth, &TGLCube::SetCubeDepth).DefaultSingle(1.0f);
 }
 
-void TGLCube::SetCubeWidth(float Value) {
-  if (ChangeSingle(FCubeWidth, Value)) NotifyChange();
+void TGLCube::SetCubeWidth(float AValue) {
+  if (ChangeSingle(FCubeWidth, AValue)) NotifyChange();
 }
-void TGLCube::SetCubeHeight(float Value) {
-  if (ChangeSingle(FCubeHeight, Value)) NotifyChange();
+void TGLCube::SetCubeHeight(float AValue) {
+  if (ChangeSingle(FCubeHeight, AValue)) NotifyChange();
 }
-void TGLCube::SetCubeDepth(float Value) {
-  if (ChangeSingle(FCubeDepth, Value)) NotifyChange();
+void TGLCube::SetCubeDepth(float AValue) {
+  if (ChangeSingle(FCubeDepth, AValue)) NotifyChange();
 }
 
 void TGLCube::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {
@@ -73,25 +73,25 @@ void TGLCube::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderCh
 
 // TGLLines
 
-void TGLLines::DeclareProperties(TPropertyList& P) {
-  P.Add("SplineMode", &TGLLines::SplineMode, &TGLLines::SetSplineMode).Default(lsmLines);
-  P.Add("NodesAspect", &TGLLines::NodesAspect, &TGLLines::SetNodesAspect).Default(lnaAxes);
-  P.Add("LineWidth", &TGLLines::LineWidth, &TGLLines::SetLineWidth).DefaultSingle(2.0f);
+void TGLLines::DeclareProperties(TPropertyList& AList) {
+  AList.Add("SplineMode", &TGLLines::SplineMode, &TGLLines::SetSplineMode).Default(lsmLines);
+  AList.Add("NodesAspect", &TGLLines::NodesAspect, &TGLLines::SetNodesAspect).Default(lnaAxes);
+  AList.Add("LineWidth", &TGLLines::LineWidth, &TGLLines::SetLineWidth).DefaultSingle(2.0f);
 }
 
-void TGLLines::AddNode(float x, float y, float z) {
-  FNodes.push_back(PointMake(x, y, z));
+void TGLLines::AddNode(float AX, float AY, float AZ) {
+  FNodes.push_back(PointMake(AX, AY, AZ));
   NotifyChange();
 }
 
-void TGLLines::SetSplineMode(TGLLineSplineMode Value) {
-  if (ChangeValue(FSplineMode, Value)) NotifyChange();
+void TGLLines::SetSplineMode(TGLLineSplineMode AValue) {
+  if (ChangeValue(FSplineMode, AValue)) NotifyChange();
 }
-void TGLLines::SetNodesAspect(TGLLineNodesAspect Value) {
-  if (ChangeValue(FNodesAspect, Value)) NotifyChange();
+void TGLLines::SetNodesAspect(TGLLineNodesAspect AValue) {
+  if (ChangeValue(FNodesAspect, AValue)) NotifyChange();
 }
-void TGLLines::SetLineWidth(float Value) {
-  if (ChangeSingle(FLineWidth, Value)) NotifyChange();
+void TGLLines::SetLineWidth(float AValue) {
+  if (ChangeSingle(FLineWidth, AValue)) NotifyChange();
 }
 
 void TGLLines::DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) {

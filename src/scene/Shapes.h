@@ -17,10 +17,10 @@ struct TScaledShape {
   uint32_t Rgba;
 };
 
-// Writes AShape placed by AModelView to the record at Out, once, with whole-row stores.
-inline void StoreScaledShape(const TScaledShape& AShape, const TAffineRows& AModelView, TShapeInstance* Out) {
-  StoreScaledAffineRows(AModelView, AShape.Sx, AShape.Sy, AShape.Sz, Out);
-  Out->Rgba = AShape.Rgba;
+// Writes AShape placed by AModelView to the record at AOut, once, with whole-row stores.
+inline void StoreScaledShape(const TScaledShape& AShape, const TAffineRows& AModelView, TShapeInstance* AOut) {
+  StoreScaledAffineRows(AModelView, AShape.Sx, AShape.Sy, AShape.Sz, AOut);
+  AOut->Rgba = AShape.Rgba;
 }
 
 // Appends AShape placed by AModelView to AList, written in place in the list (which leaves a new
@@ -44,16 +44,16 @@ class TGLCone : public TGLCustomSceneObject {
   explicit TGLCone(TComponent* AOwner) : TGLCustomSceneObject(AOwner) {}
 
   float Height() const { return FHeight; }
-  void SetHeight(float Value);
+  void SetHeight(float AValue);
   float BottomRadius() const { return FBottomRadius; }
-  void SetBottomRadius(float Value);
+  void SetBottomRadius(float AValue);
   int32_t Slices() const { return FSlices; }
-  void SetSlices(int32_t Value);
+  void SetSlices(int32_t AValue);
   int32_t Stacks() const { return FStacks; }
-  void SetStacks(int32_t Value);
+  void SetStacks(int32_t AValue);
   // Sides and bottom by default; a cone without parts is not collected.
   TConeParts Parts() const { return FParts; }
-  void SetParts(TConeParts Value);
+  void SetParts(TConeParts AValue);
 
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
   // Whether the cone collects itself (it has parts), and as what.
@@ -81,11 +81,11 @@ class TGLCube : public TGLCustomSceneObject {
   explicit TGLCube(TComponent* AOwner) : TGLCustomSceneObject(AOwner) {}
 
   float CubeWidth() const { return FCubeWidth; }
-  void SetCubeWidth(float Value);
+  void SetCubeWidth(float AValue);
   float CubeHeight() const { return FCubeHeight; }
-  void SetCubeHeight(float Value);
+  void SetCubeHeight(float AValue);
   float CubeDepth() const { return FCubeDepth; }
-  void SetCubeDepth(float Value);
+  void SetCubeDepth(float AValue);
 
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
   // What the cube collects of itself.
@@ -116,19 +116,19 @@ class TGLLines : public TGLCustomSceneObject {
   explicit TGLLines(TComponent* AOwner) : TGLCustomSceneObject(AOwner) {}
 
   // Appends a node (a point in object space).
-  void AddNode(float x, float y, float z);
+  void AddNode(float AX, float AY, float AZ);
   const std::vector<TVector>& Nodes() const { return FNodes; }
   int NodeCount() const { return static_cast<int>(FNodes.size()); }
 
   TGLLineSplineMode SplineMode() const { return FSplineMode; }
-  void SetSplineMode(TGLLineSplineMode Value);
+  void SetSplineMode(TGLLineSplineMode AValue);
   TGLLineNodesAspect NodesAspect() const { return FNodesAspect; }
-  void SetNodesAspect(TGLLineNodesAspect Value);
+  void SetNodesAspect(TGLLineNodesAspect AValue);
   // White by default.
   TGLColor& LineColor() { return FLineColor; }
   const TGLColor& LineColor() const { return FLineColor; }
   float LineWidth() const { return FLineWidth; }
-  void SetLineWidth(float Value);
+  void SetLineWidth(float AValue);
 
   void DoRender(TGLRenderContextInfo& rci, bool renderSelf, bool renderChildren) override;
   // Appends what the lines collect of themselves under AModelView to AList.

@@ -263,9 +263,9 @@ private:
     FOutputs[static_cast<int>(AKind)] = {v.data() + count, v.data() + v.size()};
   }
 
-  static TMatrix ToMatrix(const TAffineRows& A) {
+  static TMatrix ToMatrix(const TAffineRows& ARows) {
     TMatrix m;
-    StoreAffineRows(A, m);
+    StoreAffineRows(ARows, m);
     return m;
   }
 

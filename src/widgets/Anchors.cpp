@@ -2,18 +2,20 @@
 
 #include <QEvent>
 
-TAnchorLayout::TAnchorLayout(QWidget* Parent) : QObject(Parent), FParent(Parent) { Parent->installEventFilter(this); }
+TAnchorLayout::TAnchorLayout(QWidget* AParent) : QObject(AParent), FParent(AParent) {
+  AParent->installEventFilter(this);
+}
 
-void TAnchorLayout::Place(QWidget* Child, const QRect& Geometry, unsigned Anchors) {
+void TAnchorLayout::Place(QWidget* AChild, const QRect& AGeometry, unsigned AAnchors) {
   // Distances are measured against the size the parent has now.
   for (auto& e : FEntries)
-    if (e.Child == Child) {
-      e = {Child, Geometry, Anchors, FParent->size()};
-      Child->setGeometry(Geometry);
+    if (e.Child == AChild) {
+      e = {AChild, AGeometry, AAnchors, FParent->size()};
+      AChild->setGeometry(AGeometry);
       return;
     }
-  FEntries.push_back({Child, Geometry, Anchors, FParent->size()});
-  Child->setGeometry(Geometry);
+  FEntries.push_back({AChild, AGeometry, AAnchors, FParent->size()});
+  AChild->setGeometry(AGeometry);
 }
 
 void TAnchorLayout::Apply() {
@@ -34,7 +36,7 @@ void TAnchorLayout::Apply() {
   }
 }
 
-bool TAnchorLayout::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FParent && Event->type() == QEvent::Resize) Apply();
-  return QObject::eventFilter(Watched, Event);
+bool TAnchorLayout::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FParent && AEvent->type() == QEvent::Resize) Apply();
+  return QObject::eventFilter(AWatched, AEvent);
 }

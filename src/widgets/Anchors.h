@@ -12,16 +12,16 @@ inline constexpr unsigned akAll = akLeft | akTop | akRight | akBottom;
 
 class TAnchorLayout : public QObject {
 public:
-  // Follows the resizes of Parent.
-  explicit TAnchorLayout(QWidget* Parent);
-  // Places Child at Geometry (parent coordinates) and anchors it. Without akLeft the child
+  // Follows the resizes of AParent.
+  explicit TAnchorLayout(QWidget* AParent);
+  // Places AChild at AGeometry (parent coordinates) and anchors it. Without akLeft the child
   // keeps its distance to the right edge only (likewise for the other pairs).
-  void Place(QWidget* Child, const QRect& Geometry, unsigned Anchors = akLeft | akTop);
+  void Place(QWidget* AChild, const QRect& AGeometry, unsigned AAnchors = akLeft | akTop);
   // Repositions every anchored child for the parent's current size.
   void Apply();
 
 protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
   struct TEntry {

@@ -28,8 +28,8 @@ std::vector<TCollectionEditor*>& OpenEditors() {
 }
 
 // The component an edited object belongs to: itself, or the nearest owner that is one.
-TComponent* OwningComponent(TPersistent* Instance) {
-  for (TPersistent* p = Instance; p; p = p->GetOwner())
+TComponent* OwningComponent(TPersistent* AInstance) {
+  for (TPersistent* p = AInstance; p; p = p->GetOwner())
     if (auto* c = dynamic_cast<TComponent*>(p)) return c;
   return nullptr;
 }
@@ -43,14 +43,14 @@ TCollectionEditor* TCollectionEditor::Find(const TCollection* ACollection) {
   return nullptr;
 }
 
-TCollectionEditor* TCollectionEditor::Open(TTIPropertyGrid* Grid, const TCollectionPropertyEditor& Editor) {
-  TCollection* collection = Editor.GetCollection();
+TCollectionEditor* TCollectionEditor::Open(TTIPropertyGrid* AGrid, const TCollectionPropertyEditor& AEditor) {
+  TCollection* collection = AEditor.GetCollection();
   if (!collection) return nullptr;
   TCollectionEditor* window = Find(collection);
   if (!window) {
-    auto copy = Editor.ClassType()->Create(Editor.PropertyHook(), {{Editor.GetInstance(0), Editor.GetPropInfo(0)}});
+    auto copy = AEditor.ClassType()->Create(AEditor.PropertyHook(), {{AEditor.GetInstance(0), AEditor.GetPropInfo(0)}});
     std::unique_ptr<TCollectionPropertyEditor> editor(dynamic_cast<TCollectionPropertyEditor*>(copy.release()));
-    window = new TCollectionEditor(Grid, std::move(editor));
+    window = new TCollectionEditor(AGrid, std::move(editor));
   }
   window->show();
   window->raise();
@@ -58,8 +58,8 @@ TCollectionEditor* TCollectionEditor::Open(TTIPropertyGrid* Grid, const TCollect
   return window;
 }
 
-TCollectionEditor::TCollectionEditor(TTIPropertyGrid* Grid, std::unique_ptr<TCollectionPropertyEditor> Editor)
-    : QWidget(Grid, Qt::Tool), FGrid(Grid), FEditor(std::move(Editor)), FNotifier(new TFreeNotifier()) {
+TCollectionEditor::TCollectionEditor(TTIPropertyGrid* AGrid, std::unique_ptr<TCollectionPropertyEditor> AEditor)
+    : QWidget(AGrid, Qt::Tool), FGrid(AGrid), FEditor(std::move(AEditor)), FNotifier(new TFreeNotifier()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("CollectionEditor");
   CreateControls();
@@ -81,9 +81,9 @@ void TCollectionEditor::CreateControls() {
   FItemList = new QListWidget(this);
   FItemList->setObjectName("ItemList");
   FItemList->setSelectionMode(QAbstractItemView::SingleSelection);
-  auto button = [this](const char* Name, const char* Caption) {
-    auto* b = new QPushButton(Caption, this);
-    b->setObjectName(Name);
+  auto button = [this](const char* AName, const char* ACaption) {
+    auto* b = new QPushButton(ACaption, this);
+    b->setObjectName(AName);
     b->setAutoDefault(false);
     return b;
   };
@@ -166,8 +166,8 @@ void TCollectionEditor::Refresh() {
 
 int TCollectionEditor::SelectedIndex() const { return FItemList->currentRow(); }
 
-void TCollectionEditor::SelectItem(int Index) {
-  FItemList->setCurrentRow(Index);
+void TCollectionEditor::SelectItem(int AIndex) {
+  FItemList->setCurrentRow(AIndex);
   ItemChosen();
 }
 
@@ -196,17 +196,17 @@ void TCollectionEditor::UpdateButtons() {
   FMoveDownButton->setEnabled(selected && index < c->Count() - 1);
 }
 
-void TCollectionEditor::ChangeItems(const std::function<int(TCollectionPropertyEditor&)>& Operation) {
+void TCollectionEditor::ChangeItems(const std::function<int(TCollectionPropertyEditor&)>& AOperation) {
   if (!FEditor) return;
   TCollectionPropertyEditor* editor = FEditor.get();
   int select = KeepSelection;
-  FGrid->RunChange([&] { select = Operation(*editor); });
+  FGrid->RunChange([&] { select = AOperation(*editor); });
   Refresh();
   if (select != KeepSelection) SelectItem(select);
 }
 
 void TCollectionEditor::AddItem() {
-  ChangeItems([](TCollectionPropertyEditor& E) { return E.AddItem()->Index(); });
+  ChangeItems([](TCollectionPropertyEditor& AEditor) { return AEditor.AddItem()->Index(); });
 }
 
 void TCollectionEditor::DeleteItem() {
@@ -214,17 +214,17 @@ void TCollectionEditor::DeleteItem() {
   if (index < 0) return;
   // The item shown below the list goes first, so that nothing shows a freed item.
   FItemGrid->SetSelection({});
-  ChangeItems([index](TCollectionPropertyEditor& E) {
-    E.DeleteItem(index);
-    return std::min(index, E.GetCollection()->Count() - 1);
+  ChangeItems([index](TCollectionPropertyEditor& AEditor) {
+    AEditor.DeleteItem(index);
+    return std::min(index, AEditor.GetCollection()->Count() - 1);
   });
 }
 
-void TCollectionEditor::MoveItem(int Delta) {
+void TCollectionEditor::MoveItem(int ADelta) {
   const int from = SelectedIndex();
   if (from < 0) return;
-  ChangeItems([from, Delta](TCollectionPropertyEditor& E) {
-    E.MoveItem(from, from + Delta);
-    return from + Delta;
+  ChangeItems([from, ADelta](TCollectionPropertyEditor& AEditor) {
+    AEditor.MoveItem(from, from + ADelta);
+    return from + ADelta;
   });
 }

@@ -37,9 +37,9 @@ class TCollectionEditor : public QWidget {
   Q_OBJECT
 
 public:
-  // The window for the collection of Editor (a row of Grid): the open one, brought to the front,
-  // or a new one. nullptr when Editor holds no collection.
-  static TCollectionEditor* Open(TTIPropertyGrid* Grid, const TCollectionPropertyEditor& Editor);
+  // The window for the collection of AEditor (a row of AGrid): the open one, brought to the front,
+  // or a new one. nullptr when AEditor holds no collection.
+  static TCollectionEditor* Open(TTIPropertyGrid* AGrid, const TCollectionPropertyEditor& AEditor);
   // The open window of ACollection; nullptr when there is none.
   static TCollectionEditor* Find(const TCollection* ACollection);
 
@@ -49,8 +49,8 @@ public:
   TCollection* Collection() const;
   // Re-reads the title, the item list and the selected item's values.
   void Refresh();
-  // Selects the item at Index in the list (-1: none).
-  void SelectItem(int Index);
+  // Selects the item at AIndex in the list (-1: none).
+  void SelectItem(int AIndex);
   int SelectedIndex() const;
 
   QListWidget* ItemList() const { return FItemList; }
@@ -62,7 +62,7 @@ public:
   TTIPropertyGrid* ItemGrid() const { return FItemGrid; }
 
 private:
-  TCollectionEditor(TTIPropertyGrid* Grid, std::unique_ptr<TCollectionPropertyEditor> Editor);
+  TCollectionEditor(TTIPropertyGrid* AGrid, std::unique_ptr<TCollectionPropertyEditor> AEditor);
   void CreateControls();
   void Watch();
   void Freed(TComponent* AComponent);
@@ -71,10 +71,10 @@ private:
   void LeaveHook();
   // Runs an item operation of the collection's editor through the grid; the index it gives
   // becomes the selected item (a refused operation keeps the selection).
-  void ChangeItems(const std::function<int(TCollectionPropertyEditor&)>& Operation);
+  void ChangeItems(const std::function<int(TCollectionPropertyEditor&)>& AOperation);
   void AddItem();
   void DeleteItem();
-  void MoveItem(int Delta);
+  void MoveItem(int ADelta);
   void MoveItemUp() { MoveItem(-1); }
   void MoveItemDown() { MoveItem(+1); }
   void ItemChosen();

@@ -23,26 +23,27 @@ TCompactComboStyle* TCompactComboStyle::Instance() {
   return instance;
 }
 
-QRect TCompactComboStyle::subControlRect(ComplexControl Control, const QStyleOptionComplex* Option, SubControl Sub,
-                                         const QWidget* Widget) const {
-  if (Control != CC_ComboBox) return QProxyStyle::subControlRect(Control, Option, Sub, Widget);
-  const QRect r = Option->rect;
-  switch (Sub) {
+QRect TCompactComboStyle::subControlRect(ComplexControl AControl, const QStyleOptionComplex* AOption, SubControl ASub,
+                                         const QWidget* AWidget) const {
+  if (AControl != CC_ComboBox) return QProxyStyle::subControlRect(AControl, AOption, ASub, AWidget);
+  const QRect r = AOption->rect;
+  switch (ASub) {
     case SC_ComboBoxArrow:
-      return visualRect(Option->direction, r, QRect(r.right() + 1 - ArrowWidth, r.top(), ArrowWidth, r.height()));
+      return visualRect(AOption->direction, r, QRect(r.right() + 1 - ArrowWidth, r.top(), ArrowWidth, r.height()));
     case SC_ComboBoxEditField:
       return visualRect(
-          Option->direction, r,
+          AOption->direction, r,
           QRect(r.left() + TextMargin, r.top() + 2, r.width() - ArrowWidth - TextMargin - 1, r.height() - 4));
     default:
-      return QProxyStyle::subControlRect(Control, Option, Sub, Widget);
+      return QProxyStyle::subControlRect(AControl, AOption, ASub, AWidget);
   }
 }
 
-int ComboTextWidth(const QComboBox* Combo) {
+int ComboTextWidth(const QComboBox* ACombo) {
   QStyleOptionComboBox option;
-  option.initFrom(Combo);
-  option.rect = QRect(QPoint(0, 0), Combo->size());
+  option.initFrom(ACombo);
+  option.rect = QRect(QPoint(0, 0), ACombo->size());
   // The label is drawn one pixel inside the edit field on either side.
-  return Combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, Combo).width() - 2;
+  return ACombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, ACombo).width() -
+         2;
 }

@@ -9,8 +9,8 @@ public:
   // The shared instance, made on first use over the application's style.
   static TCompactComboStyle* Instance();
 
-  QRect subControlRect(ComplexControl Control, const QStyleOptionComplex* Option, SubControl Sub,
-                       const QWidget* Widget) const override;
+  QRect subControlRect(ComplexControl AControl, const QStyleOptionComplex* AOption, SubControl ASub,
+                       const QWidget* AWidget) const override;
 
 private:
   TCompactComboStyle();
@@ -18,4 +18,4 @@ private:
 
 // The room a combo box of this look leaves for the text of its current entry.
 class QComboBox;
-int ComboTextWidth(const QComboBox* Combo);
+int ComboTextWidth(const QComboBox* ACombo);

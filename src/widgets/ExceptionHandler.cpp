@@ -12,25 +12,27 @@ TExceptionHandler& InstalledHandler() {
 }
 }  // namespace
 
-TExceptionHandler SetExceptionHandler(TExceptionHandler Handler) { return std::exchange(InstalledHandler(), Handler); }
-
-void ShowExceptionMessage(const std::exception& E) {
-  QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
-                        QString::fromUtf8(E.what()));
+TExceptionHandler SetExceptionHandler(TExceptionHandler AHandler) {
+  return std::exchange(InstalledHandler(), AHandler);
 }
 
-void HandleException(const std::exception& E) {
+void ShowExceptionMessage(const std::exception& AError) {
+  QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+                        QString::fromUtf8(AError.what()));
+}
+
+void HandleException(const std::exception& AError) {
   try {
-    if (InstalledHandler()) InstalledHandler()(E);
-    else ShowExceptionMessage(E);
+    if (InstalledHandler()) InstalledHandler()(AError);
+    else ShowExceptionMessage(AError);
   } catch (...) {
     // Nothing may leave an event handler of Qt.
   }
 }
 
-bool CallGuarded(const std::function<void()>& Action) {
+bool CallGuarded(const std::function<void()>& AAction) {
   try {
-    Action();
+    AAction();
     return true;
   } catch (const std::exception& e) {
     HandleException(e);

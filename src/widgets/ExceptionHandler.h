@@ -12,12 +12,12 @@
 
 using TExceptionHandler = TEvent<const std::exception&>;
 
-// Installs Handler (an empty one restores the default) and returns the previous handler.
-TExceptionHandler SetExceptionHandler(TExceptionHandler Handler);
-// Passes E to the installed handler. A handler that throws itself is not allowed to escape.
-void HandleException(const std::exception& E);
-// The default: QMessageBox::critical with the application's display name and E.what().
-void ShowExceptionMessage(const std::exception& E);
+// Installs AHandler (an empty one restores the default) and returns the previous handler.
+TExceptionHandler SetExceptionHandler(TExceptionHandler AHandler);
+// Passes AError to the installed handler. A handler that throws itself is not allowed to escape.
+void HandleException(const std::exception& AError);
+// The default: QMessageBox::critical with the application's display name and AError.what().
+void ShowExceptionMessage(const std::exception& AError);
 
-// Runs Action; an exception it raises goes to HandleException. True when Action completed.
-bool CallGuarded(const std::function<void()>& Action);
+// Runs AAction; an exception it raises goes to HandleException. True when AAction completed.
+bool CallGuarded(const std::function<void()>& AAction);

@@ -8,29 +8,29 @@ namespace {
 
 constexpr double FitStep = 0.5;
 
-int WidestText(const QFontMetrics& Metrics, const QStringList& Texts) {
+int WidestText(const QFontMetrics& AMetrics, const QStringList& ATexts) {
   int widest = 0;
-  for (const QString& t : Texts) widest = std::max(widest, Metrics.horizontalAdvance(t));
+  for (const QString& t : ATexts) widest = std::max(widest, AMetrics.horizontalAdvance(t));
   return widest;
 }
 
-// Lowers W's point size in small steps until Fits holds for its metrics.
-void ShrinkUntil(QWidget* W, const std::function<bool(const QFontMetrics&)>& Fits) {
-  QFont font = W->font();
+// Lowers AWidget's point size in small steps until AFits holds for its metrics.
+void ShrinkUntil(QWidget* AWidget, const std::function<bool(const QFontMetrics&)>& AFits) {
+  QFont font = AWidget->font();
   if (font.pointSizeF() <= 0) return;  // a pixel-sized font is left as it is
-  while (!Fits(QFontMetrics(font)) && font.pointSizeF() - FitStep >= MinimumFitPointSize)
+  while (!AFits(QFontMetrics(font)) && font.pointSizeF() - FitStep >= MinimumFitPointSize)
     font.setPointSizeF(font.pointSizeF() - FitStep);
-  if (font != W->font()) W->setFont(font);
+  if (font != AWidget->font()) AWidget->setFont(font);
 }
 
 }  // namespace
 
-void FitFontToWidth(QWidget* W, const QStringList& Texts, int Width) {
-  ShrinkUntil(W, [&](const QFontMetrics& M) { return WidestText(M, Texts) <= Width; });
+void FitFontToWidth(QWidget* AWidget, const QStringList& ATexts, int AWidth) {
+  ShrinkUntil(AWidget, [&](const QFontMetrics& AMetrics) { return WidestText(AMetrics, ATexts) <= AWidth; });
 }
 
-void FitFontToLines(QWidget* W, const QStringList& Lines, const QSize& Room) {
-  ShrinkUntil(W, [&](const QFontMetrics& M) {
-    return WidestText(M, Lines) <= Room.width() && M.lineSpacing() * Lines.size() <= Room.height();
+void FitFontToLines(QWidget* AWidget, const QStringList& ALines, const QSize& ARoom) {
+  ShrinkUntil(AWidget, [&](const QFontMetrics& AMetrics) {
+    return WidestText(AMetrics, ALines) <= ARoom.width() && AMetrics.lineSpacing() * ALines.size() <= ARoom.height();
   });
 }

@@ -9,10 +9,10 @@ class QWidget;
 
 inline constexpr double MinimumFitPointSize = 6.0;
 
-// The widest of Texts in W's font is at most Width pixels afterwards (or the font is at its
+// The widest of ATexts in AWidget's font is at most AWidth pixels afterwards (or the font is at its
 // minimum).
-void FitFontToWidth(QWidget* W, const QStringList& Texts, int Width);
+void FitFontToWidth(QWidget* AWidget, const QStringList& ATexts, int AWidth);
 
-// Lines, one under the other, fit a box of Room: each line at most Room.width() pixels wide and
-// all of them, at the font's line spacing, at most Room.height() pixels high.
-void FitFontToLines(QWidget* W, const QStringList& Lines, const QSize& Room);
+// ALines, one under the other, fit a box of ARoom: each line at most ARoom.width() pixels wide and
+// all of them, at the font's line spacing, at most ARoom.height() pixels high.
+void FitFontToLines(QWidget* AWidget, const QStringList& ALines, const QSize& ARoom);

@@ -9,12 +9,12 @@
 constexpr int ItemPointerRole = Qt::UserRole;
 
 template <class T>
-void SetItemPointer(QTreeWidgetItem* Item, T* Pointer, int Column = 0) {
-  Item->setData(Column, ItemPointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(Pointer)));
+void SetItemPointer(QTreeWidgetItem* AItem, T* APointer, int AColumn = 0) {
+  AItem->setData(AColumn, ItemPointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(APointer)));
 }
 
-// The pointer kept in Item's Column; nullptr without an item or a kept pointer.
+// The pointer kept in AItem's AColumn; nullptr without an item or a kept pointer.
 template <class T>
-T* ItemPointer(const QTreeWidgetItem* Item, int Column = 0) {
-  return Item ? reinterpret_cast<T*>(Item->data(Column, ItemPointerRole).value<quintptr>()) : nullptr;
+T* ItemPointer(const QTreeWidgetItem* AItem, int AColumn = 0) {
+  return AItem ? reinterpret_cast<T*>(AItem->data(AColumn, ItemPointerRole).value<quintptr>()) : nullptr;
 }

@@ -13,33 +13,33 @@ constexpr int TitleMargin = 8;
 
 }  // namespace
 
-int TitleBarWidth(const QWidget* W, const QString& Caption) {
-  QFont bold = W->font();
+int TitleBarWidth(const QWidget* AWidget, const QString& ACaption) {
+  QFont bold = AWidget->font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
   // A title bar is about twice as high as a line of its font.
   const int buttonSize = 2 * metrics.height();
-  return metrics.horizontalAdvance(Caption) + 2 * TitleMargin + TitleBarButtons * buttonSize;
+  return metrics.horizontalAdvance(ACaption) + 2 * TitleMargin + TitleBarButtons * buttonSize;
 }
 
-void FitWidthToCaption(QMessageBox* Box) {
+void FitWidthToCaption(QMessageBox* ABox) {
   // A message box computes its size from its layout's minimum size, which a spacer across the
   // whole grid raises.
-  auto* grid = qobject_cast<QGridLayout*>(Box->layout());
+  auto* grid = qobject_cast<QGridLayout*>(ABox->layout());
   if (!grid) return;
-  const int width = TitleBarWidth(Box, Box->windowTitle());
+  const int width = TitleBarWidth(ABox, ABox->windowTitle());
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }
 
-QMessageBox::StandardButton MessageDlg(QWidget* Parent, const QString& Caption, const QString& Text,
-                                       QMessageBox::Icon Icon, QMessageBox::StandardButtons Buttons,
-                                       QMessageBox::StandardButton DefaultButton) {
-  QMessageBox box(Icon, Caption, Text, Buttons, Parent);
-  box.setDefaultButton(DefaultButton);
+QMessageBox::StandardButton MessageDlg(QWidget* AParent, const QString& ACaption, const QString& AText,
+                                       QMessageBox::Icon AIcon, QMessageBox::StandardButtons AButtons,
+                                       QMessageBox::StandardButton ADefaultButton) {
+  QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
+  box.setDefaultButton(ADefaultButton);
   FitWidthToCaption(&box);
   const int result = box.exec();
-  return Buttons.testFlag(static_cast<QMessageBox::StandardButton>(result))
+  return AButtons.testFlag(static_cast<QMessageBox::StandardButton>(result))
              ? static_cast<QMessageBox::StandardButton>(result)
              : QMessageBox::NoButton;
 }

@@ -8,14 +8,14 @@
 #include <QMessageBox>
 #include <QString>
 
-// Shows a modal message box over Parent and gives the button that closed it (NoButton when it
+// Shows a modal message box over AParent and gives the button that closed it (NoButton when it
 // was closed otherwise).
-QMessageBox::StandardButton MessageDlg(QWidget* Parent, const QString& Caption, const QString& Text,
-                                       QMessageBox::Icon Icon, QMessageBox::StandardButtons Buttons,
-                                       QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton);
+QMessageBox::StandardButton MessageDlg(QWidget* AParent, const QString& ACaption, const QString& AText,
+                                       QMessageBox::Icon AIcon, QMessageBox::StandardButtons AButtons,
+                                       QMessageBox::StandardButton ADefaultButton = QMessageBox::NoButton);
 
-// The width a window needs for a title bar that shows Caption whole, measured in W's font.
-int TitleBarWidth(const QWidget* W, const QString& Caption);
+// The width a window needs for a title bar that shows ACaption whole, measured in AWidget's font.
+int TitleBarWidth(const QWidget* AWidget, const QString& ACaption);
 
-// Makes Box at least as wide as its caption needs in a title bar.
-void FitWidthToCaption(QMessageBox* Box);
+// Makes ABox at least as wide as its caption needs in a title bar.
+void FitWidthToCaption(QMessageBox* ABox);

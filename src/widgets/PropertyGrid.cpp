@@ -32,20 +32,20 @@ constexpr char PathSeparator = '.';
 // The value column keeps at least this width when the name column is fitted to the names.
 constexpr int MinimumValueWidth = 60;
 
-// The widest name of Item's children and their descendants, with the indentation of their level.
-int WidestName(const QTreeWidgetItem* Item, const QFontMetrics& Metrics, int Indent, int Level) {
+// The widest name of AItem's children and their descendants, with the indentation of their level.
+int WidestName(const QTreeWidgetItem* AItem, const QFontMetrics& AMetrics, int AIndent, int ALevel) {
   int widest = 0;
-  for (int i = 0; i < Item->childCount(); ++i) {
-    const QTreeWidgetItem* child = Item->child(i);
-    widest = std::max(widest, Indent * Level + Metrics.horizontalAdvance(child->text(NameColumn)));
-    widest = std::max(widest, WidestName(child, Metrics, Indent, Level + 1));
+  for (int i = 0; i < AItem->childCount(); ++i) {
+    const QTreeWidgetItem* child = AItem->child(i);
+    widest = std::max(widest, AIndent * ALevel + AMetrics.horizontalAdvance(child->text(NameColumn)));
+    widest = std::max(widest, WidestName(child, AMetrics, AIndent, ALevel + 1));
   }
   return widest;
 }
 
-std::string ValueText(const TPropertyEditor& Editor) {
+std::string ValueText(const TPropertyEditor& AEditor) {
   try {
-    return Editor.GetValue();
+    return AEditor.GetValue();
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -60,7 +60,7 @@ struct TTIPropertyGrid::TRow {
   std::vector<std::unique_ptr<TRow>> Children;
 };
 
-TTIPropertyGrid::TTIPropertyGrid(QWidget* Parent) : QWidget(Parent), FNotifier(new TFreeNotifier()) {
+TTIPropertyGrid::TTIPropertyGrid(QWidget* AParent) : QWidget(AParent), FNotifier(new TFreeNotifier()) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   FTree = new QTreeWidget(this);
@@ -87,23 +87,23 @@ TTIPropertyGrid::TTIPropertyGrid(QWidget* Parent) : QWidget(Parent), FNotifier(n
   FNotifier->OnFreed = TComponentEvent(this, &TTIPropertyGrid::ComponentFreed);
 }
 
-void TTIPropertyGrid::TreeItemClicked(QTreeWidgetItem* Item, int Column) {
-  if (Column != ValueColumn || FRowsStale) return;
-  FTree->editItem(Item, ValueColumn);
+void TTIPropertyGrid::TreeItemClicked(QTreeWidgetItem* AItem, int AColumn) {
+  if (AColumn != ValueColumn || FRowsStale) return;
+  FTree->editItem(AItem, ValueColumn);
   // A value list opens its choices with the same click.
-  if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(Item, ValueColumn))) choices->showPopup();
+  if (auto* choices = qobject_cast<QComboBox*>(FTree->itemWidget(AItem, ValueColumn))) choices->showPopup();
 }
 
-void TTIPropertyGrid::TreeItemDoubleClicked(QTreeWidgetItem* Item, int Column) {
-  if (Column == ValueColumn) EditCollection(Item);
+void TTIPropertyGrid::TreeItemDoubleClicked(QTreeWidgetItem* AItem, int AColumn) {
+  if (AColumn == ValueColumn) EditCollection(AItem);
 }
 
-void TTIPropertyGrid::ShowContextMenu(const QPoint& Pos) {
-  QTreeWidgetItem* item = FTree->itemAt(Pos);
+void TTIPropertyGrid::ShowContextMenu(const QPoint& APos) {
+  QTreeWidgetItem* item = FTree->itemAt(APos);
   if (!item) return;
   FTree->setCurrentItem(item);
   const std::unique_ptr<QMenu> menu = CreateContextMenu(item);
-  if (menu) menu->exec(FTree->viewport()->mapToGlobal(Pos));
+  if (menu) menu->exec(FTree->viewport()->mapToGlobal(APos));
 }
 
 TTIPropertyGrid::~TTIPropertyGrid() {
@@ -112,17 +112,17 @@ TTIPropertyGrid::~TTIPropertyGrid() {
   FRows.clear();
 }
 
-void TTIPropertyGrid::SetPropertyEditorHook(TPropertyEditorHook* Value) {
-  if (Value == FHook) return;
+void TTIPropertyGrid::SetPropertyEditorHook(TPropertyEditorHook* AValue) {
+  if (AValue == FHook) return;
   if (FHook) FNotifier->RemoveReference(FHook);
-  FHook = Value;
+  FHook = AValue;
   if (FHook) FNotifier->AddReference(FHook);
   Rebuild();
 }
 
-void TTIPropertyGrid::SetSelection(const TPersistentSelectionList& Value) {
+void TTIPropertyGrid::SetSelection(const TPersistentSelectionList& AValue) {
   UnwatchSelection();
-  FSelection.Assign(Value);
+  FSelection.Assign(AValue);
   WatchSelection();
   Rebuild();
 }
@@ -158,18 +158,18 @@ void TTIPropertyGrid::ComponentFreed(TComponent* AComponent) {
 
 void TTIPropertyGrid::PropEditLookupRootChange() { Rebuild(); }
 
-TTIPropertyGrid::TRow* TTIPropertyGrid::RowOf(const QTreeWidgetItem* Item) const {
-  return ItemPointer<TRow>(Item, NameColumn);
+TTIPropertyGrid::TRow* TTIPropertyGrid::RowOf(const QTreeWidgetItem* AItem) const {
+  return ItemPointer<TRow>(AItem, NameColumn);
 }
 
-TPropertyEditor* TTIPropertyGrid::EditorOf(const QTreeWidgetItem* Item) const {
-  TRow* row = RowOf(Item);
+TPropertyEditor* TTIPropertyGrid::EditorOf(const QTreeWidgetItem* AItem) const {
+  TRow* row = RowOf(AItem);
   return row ? row->Editor.get() : nullptr;
 }
 
-std::string TTIPropertyGrid::PathOf(const QTreeWidgetItem* Item) const {
+std::string TTIPropertyGrid::PathOf(const QTreeWidgetItem* AItem) const {
   std::vector<std::string> names;  // from the row up to its top-level row
-  for (; Item; Item = Item->parent()) names.push_back(Item->text(NameColumn).toStdString());
+  for (; AItem; AItem = AItem->parent()) names.push_back(AItem->text(NameColumn).toStdString());
   std::string path;
   for (auto name = names.rbegin(); name != names.rend(); ++name) {
     if (!path.empty()) path += PathSeparator;
@@ -178,9 +178,9 @@ std::string TTIPropertyGrid::PathOf(const QTreeWidgetItem* Item) const {
   return path;
 }
 
-QTreeWidgetItem* TTIPropertyGrid::FindRow(const std::string& Path) const {
+QTreeWidgetItem* TTIPropertyGrid::FindRow(const std::string& APath) const {
   for (QTreeWidgetItemIterator it(FTree); *it; ++it)
-    if (PathOf(*it) == Path) return *it;
+    if (PathOf(*it) == APath) return *it;
   return nullptr;
 }
 
@@ -233,12 +233,12 @@ void TTIPropertyGrid::FitNameColumn() {
   FTree->header()->resizeSection(NameColumn, std::max(std::min(names, room), FTree->header()->minimumSectionSize()));
 }
 
-void TTIPropertyGrid::BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth) {
-  std::vector<std::unique_ptr<TRow>>& rows = Parent ? Parent->Children : FRows;
-  for (auto& editor : Editors) {
+void TTIPropertyGrid::BuildRows(TRow* AParent, std::vector<std::unique_ptr<TPropertyEditor>> AEditors, int ADepth) {
+  std::vector<std::unique_ptr<TRow>>& rows = AParent ? AParent->Children : FRows;
+  for (auto& editor : AEditors) {
     auto row = std::make_unique<TRow>();
-    row->Parent = Parent;
-    row->Item = Parent ? new QTreeWidgetItem(Parent->Item) : new QTreeWidgetItem(FTree);
+    row->Parent = AParent;
+    row->Item = AParent ? new QTreeWidgetItem(AParent->Item) : new QTreeWidgetItem(FTree);
     row->Item->setText(NameColumn, QString::fromStdString(editor->GetName()));
     row->Item->setText(ValueColumn, QString::fromStdString(ValueText(*editor)));
     row->Item->setForeground(ValueColumn, ValueColor());
@@ -248,14 +248,14 @@ void TTIPropertyGrid::BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPrope
     row->Editor = std::move(editor);
     TRow* raw = row.get();
     rows.push_back(std::move(row));
-    if (hasSubProperties && Depth < MaxDepth) {
+    if (hasSubProperties && ADepth < MaxDepth) {
       std::vector<std::unique_ptr<TPropertyEditor>> subs;
       try {
         subs = raw->Editor->SubProperties();
       } catch (const std::exception& e) {
         HandleException(e);
       }
-      BuildRows(raw, std::move(subs), Depth + 1);
+      BuildRows(raw, std::move(subs), ADepth + 1);
     }
   }
 }
@@ -275,8 +275,8 @@ void TTIPropertyGrid::RefreshCollectionEditors() {
   for (TCollectionEditor* e : findChildren<TCollectionEditor*>(Qt::FindDirectChildrenOnly)) e->Refresh();
 }
 
-void TTIPropertyGrid::RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged) {
-  for (auto& row : Rows) {
+void TTIPropertyGrid::RefreshRows(std::vector<std::unique_ptr<TRow>>& ARows, bool& AStructureChanged) {
+  for (auto& row : ARows) {
     const QString text = QString::fromStdString(ValueText(*row->Editor));
     if (row->Item->text(ValueColumn) != text) row->Item->setText(ValueColumn, text);
     if (row->Editor->HasAttribute(paVolatileSubProperties)) {
@@ -288,19 +288,19 @@ void TTIPropertyGrid::RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool
         same = subs[i]->PropCount() > 0 && row->Children[i]->Editor->PropCount() > 0 &&
                subs[i]->GetInstance(0) == row->Children[i]->Editor->GetInstance(0);
       if (!same) {
-        StructureChanged = true;
+        AStructureChanged = true;
         continue;
       }
     }
-    RefreshRows(row->Children, StructureChanged);
+    RefreshRows(row->Children, AStructureChanged);
   }
 }
 
-void TTIPropertyGrid::RunChange(const std::function<void()>& Action) {
+void TTIPropertyGrid::RunChange(const std::function<void()>& AAction) {
   bool done = false;
   {
     const auto changing = ScopedCount(FChanging);
-    done = CallGuarded(Action);
+    done = CallGuarded(AAction);
   }
   if (FChanging > 0) return;
   // Without a hook nobody tells the grid; after a refusal nobody is told at all.
@@ -308,13 +308,13 @@ void TTIPropertyGrid::RunChange(const std::function<void()>& Action) {
   if (FRebuildPending) Rebuild();
 }
 
-void TTIPropertyGrid::ApplyValue(QTreeWidgetItem* Item, const std::string& Text) {
+void TTIPropertyGrid::ApplyValue(QTreeWidgetItem* AItem, const std::string& AText) {
   // A second commit of the same edit (the error message taking the focus) is ignored.
   if (FChanging > 0 || FRowsStale) return;
-  TRow* row = RowOf(Item);
+  TRow* row = RowOf(AItem);
   if (!row) return;
   TPropertyEditor* editor = row->Editor.get();
-  RunChange([editor, &Text] { editor->SetValue(Text); });
+  RunChange([editor, &AText] { editor->SetValue(AText); });
 }
 
 namespace {
@@ -327,31 +327,31 @@ struct TCollectionTarget {
 
 }  // namespace
 
-std::unique_ptr<QMenu> TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* Item) {
-  TRow* row = RowOf(Item);
+std::unique_ptr<QMenu> TTIPropertyGrid::CreateContextMenu(QTreeWidgetItem* AItem) {
+  TRow* row = RowOf(AItem);
   if (!row || FRowsStale) return nullptr;
   TCollectionTarget target;
   if (auto* c = dynamic_cast<TCollectionPropertyEditor*>(row->Editor.get())) {
-    target = {c, Item, -1};
+    target = {c, AItem, -1};
   } else if (auto* i = dynamic_cast<TCollectionItemPropertyEditor*>(row->Editor.get()); i && row->Parent) {
     if (auto* parent = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get()))
-      target = {parent, row->Parent->Item, Item->parent()->indexOfChild(Item)};
+      target = {parent, row->Parent->Item, AItem->parent()->indexOfChild(AItem)};
   }
   if (!target.Collection || !target.Collection->GetCollection()) return nullptr;
   auto menu = std::make_unique<QMenu>(this);
-  menu->addAction("&Add Item", this, [this, Item] { AddCollectionItem(Item); });
+  menu->addAction("&Add Item", this, [this, AItem] { AddCollectionItem(AItem); });
   if (target.Index >= 0) {
     const int count = target.Collection->GetCollection()->Count();
-    menu->addAction("&Delete Item", this, [this, Item] { DeleteCollectionItem(Item); });
-    menu->addAction("Move &Up", this, [this, Item] { MoveCollectionItem(Item, -1); })->setEnabled(target.Index > 0);
-    menu->addAction("Move &Down", this, [this, Item] { MoveCollectionItem(Item, +1); })
+    menu->addAction("&Delete Item", this, [this, AItem] { DeleteCollectionItem(AItem); });
+    menu->addAction("Move &Up", this, [this, AItem] { MoveCollectionItem(AItem, -1); })->setEnabled(target.Index > 0);
+    menu->addAction("Move &Down", this, [this, AItem] { MoveCollectionItem(AItem, +1); })
         ->setEnabled(target.Index < count - 1);
   }
   return menu;
 }
 
-void TTIPropertyGrid::AddCollectionItem(QTreeWidgetItem* Item) {
-  TRow* row = RowOf(Item);
+void TTIPropertyGrid::AddCollectionItem(QTreeWidgetItem* AItem) {
+  TRow* row = RowOf(AItem);
   if (!row || FRowsStale) return;
   TRow* collectionRow = dynamic_cast<TCollectionPropertyEditor*>(row->Editor.get()) ? row : row->Parent;
   auto* editor = collectionRow ? dynamic_cast<TCollectionPropertyEditor*>(collectionRow->Editor.get()) : nullptr;
@@ -366,69 +366,69 @@ void TTIPropertyGrid::AddCollectionItem(QTreeWidgetItem* Item) {
   }
 }
 
-void TTIPropertyGrid::DeleteCollectionItem(QTreeWidgetItem* Item) {
-  TRow* row = RowOf(Item);
+void TTIPropertyGrid::DeleteCollectionItem(QTreeWidgetItem* AItem) {
+  TRow* row = RowOf(AItem);
   if (!row || FRowsStale || !row->Parent) return;
   auto* editor = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get());
   if (!editor) return;
-  const int index = Item->parent()->indexOfChild(Item);
+  const int index = AItem->parent()->indexOfChild(AItem);
   RunChange([&] { editor->DeleteItem(index); });
 }
 
-void TTIPropertyGrid::MoveCollectionItem(QTreeWidgetItem* Item, int Delta) {
-  TRow* row = RowOf(Item);
+void TTIPropertyGrid::MoveCollectionItem(QTreeWidgetItem* AItem, int ADelta) {
+  TRow* row = RowOf(AItem);
   if (!row || FRowsStale || !row->Parent) return;
   auto* editor = dynamic_cast<TCollectionPropertyEditor*>(row->Parent->Editor.get());
   if (!editor) return;
   const std::string collectionPath = PathOf(row->Parent->Item);
-  const int from = Item->parent()->indexOfChild(Item);
-  const int to = from + Delta;
+  const int from = AItem->parent()->indexOfChild(AItem);
+  const int to = from + ADelta;
   RunChange([&] { editor->MoveItem(from, to); });
   if (QTreeWidgetItem* collection = FindRow(collectionPath))
     if (to >= 0 && to < collection->childCount()) FTree->setCurrentItem(collection->child(to));
 }
 
-TCollectionPropertyEditor* TTIPropertyGrid::CollectionEditorOf(const QTreeWidgetItem* Item) const {
+TCollectionPropertyEditor* TTIPropertyGrid::CollectionEditorOf(const QTreeWidgetItem* AItem) const {
   if (FRowsStale) return nullptr;
-  return dynamic_cast<TCollectionPropertyEditor*>(EditorOf(Item));
+  return dynamic_cast<TCollectionPropertyEditor*>(EditorOf(AItem));
 }
 
-bool TTIPropertyGrid::HasEditButton(const QTreeWidgetItem* Item) const { return CollectionEditorOf(Item) != nullptr; }
+bool TTIPropertyGrid::HasEditButton(const QTreeWidgetItem* AItem) const { return CollectionEditorOf(AItem) != nullptr; }
 
-QRect TTIPropertyGrid::EditButtonRect(const QTreeWidgetItem* Item) const {
-  if (!HasEditButton(Item)) return {};
-  return TPropertyGridDelegate::EditButtonRect(FTree->visualRect(FTree->indexFromItem(Item, ValueColumn)));
+QRect TTIPropertyGrid::EditButtonRect(const QTreeWidgetItem* AItem) const {
+  if (!HasEditButton(AItem)) return {};
+  return TPropertyGridDelegate::EditButtonRect(FTree->visualRect(FTree->indexFromItem(AItem, ValueColumn)));
 }
 
-TCollectionEditor* TTIPropertyGrid::EditCollection(QTreeWidgetItem* Item) {
-  TCollectionPropertyEditor* editor = CollectionEditorOf(Item);
+TCollectionEditor* TTIPropertyGrid::EditCollection(QTreeWidgetItem* AItem) {
+  TCollectionPropertyEditor* editor = CollectionEditorOf(AItem);
   if (!editor) return nullptr;
   TCollectionEditor* window = nullptr;
   CallGuarded([&] { window = TCollectionEditor::Open(this, *editor); });
   return window;
 }
 
-void TTIPropertyGrid::SelectCollectionItem(const TCollection* ACollection, int Index) {
+void TTIPropertyGrid::SelectCollectionItem(const TCollection* ACollection, int AIndex) {
   if (FRowsStale || FChanging > 0 || !ACollection) return;
   for (QTreeWidgetItemIterator it(FTree); *it; ++it) {
     TCollectionPropertyEditor* editor = CollectionEditorOf(*it);
     if (!editor || editor->GetCollection() != ACollection) continue;
-    if (Index < 0 || Index >= (*it)->childCount()) return;
+    if (AIndex < 0 || AIndex >= (*it)->childCount()) return;
     (*it)->setExpanded(true);
-    FTree->setCurrentItem((*it)->child(Index));
-    FTree->scrollToItem((*it)->child(Index));
+    FTree->setCurrentItem((*it)->child(AIndex));
+    FTree->scrollToItem((*it)->child(AIndex));
     return;
   }
 }
 
-bool TTIPropertyGrid::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FTree->viewport() && Event->type() == QEvent::MouseButtonRelease) {
-    auto* mouse = static_cast<QMouseEvent*>(Event);
+bool TTIPropertyGrid::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FTree->viewport() && AEvent->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(AEvent);
     QTreeWidgetItem* item = FTree->itemAt(mouse->position().toPoint());
     if (mouse->button() == Qt::LeftButton && item && EditButtonRect(item).contains(mouse->position().toPoint())) {
       EditCollection(item);
       return true;
     }
   }
-  return QWidget::eventFilter(Watched, Event);
+  return QWidget::eventFilter(AWatched, AEvent);
 }

@@ -47,15 +47,15 @@ class TTIPropertyGrid : public QWidget {
   Q_OBJECT
 
 public:
-  explicit TTIPropertyGrid(QWidget* Parent = nullptr);
+  explicit TTIPropertyGrid(QWidget* AParent = nullptr);
   ~TTIPropertyGrid() override;
 
   TPropertyEditorHook* PropertyEditorHook() const { return FHook; }
-  void SetPropertyEditorHook(TPropertyEditorHook* Value);
+  void SetPropertyEditorHook(TPropertyEditorHook* AValue);
 
   const TPersistentSelectionList& Selection() const { return FSelection; }
-  // Copies Value and rebuilds the rows.
-  void SetSelection(const TPersistentSelectionList& Value);
+  // Copies AValue and rebuilds the rows.
+  void SetSelection(const TPersistentSelectionList& AValue);
 
   // Re-reads every value and redraws it; rebuilds the rows whose sub-properties changed with the
   // value (a collection that gained or lost items).
@@ -69,25 +69,25 @@ public:
   QTreeWidget* Tree() const { return FTree; }
   // The row of a property path: names from the top level down, joined by points ("Coords.X",
   // "Items.0.Component"); nullptr when there is none.
-  QTreeWidgetItem* FindRow(const std::string& Path) const;
+  QTreeWidgetItem* FindRow(const std::string& APath) const;
   // The editor behind a row; nullptr for an unknown row.
-  TPropertyEditor* EditorOf(const QTreeWidgetItem* Item) const;
+  TPropertyEditor* EditorOf(const QTreeWidgetItem* AItem) const;
 
   // The context menu of a row (nullptr when the row offers no commands).
-  std::unique_ptr<QMenu> CreateContextMenu(QTreeWidgetItem* Item);
+  std::unique_ptr<QMenu> CreateContextMenu(QTreeWidgetItem* AItem);
 
   // Whether the row's value has the "..." button of the collection editor (a collection's row),
   // and where the button is in the tree's viewport (an empty rectangle without one).
-  bool HasEditButton(const QTreeWidgetItem* Item) const;
-  QRect EditButtonRect(const QTreeWidgetItem* Item) const;
+  bool HasEditButton(const QTreeWidgetItem* AItem) const;
+  QRect EditButtonRect(const QTreeWidgetItem* AItem) const;
   // Opens the collection editor of a collection's row; nullptr for any other row.
-  TCollectionEditor* EditCollection(QTreeWidgetItem* Item);
-  // Makes the row of ACollection's item at Index the current row, its collection expanded
+  TCollectionEditor* EditCollection(QTreeWidgetItem* AItem);
+  // Makes the row of ACollection's item at AIndex the current row, its collection expanded
   // (nothing when the grid does not show that collection).
-  void SelectCollectionItem(const TCollection* ACollection, int Index);
+  void SelectCollectionItem(const TCollection* ACollection, int AIndex);
 
 protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
   friend class TPropertyGridDelegate;
@@ -95,20 +95,20 @@ private:
   struct TRow;
 
   void Rebuild();
-  void BuildRows(TRow* Parent, std::vector<std::unique_ptr<TPropertyEditor>> Editors, int Depth);
-  void RefreshRows(std::vector<std::unique_ptr<TRow>>& Rows, bool& StructureChanged);
+  void BuildRows(TRow* AParent, std::vector<std::unique_ptr<TPropertyEditor>> AEditors, int ADepth);
+  void RefreshRows(std::vector<std::unique_ptr<TRow>>& ARows, bool& AStructureChanged);
   void RefreshCollectionEditors();
   void ComponentFreed(TComponent* AComponent);
   // The tree's own signals.
-  void TreeItemClicked(QTreeWidgetItem* Item, int Column);
-  void TreeItemDoubleClicked(QTreeWidgetItem* Item, int Column);
-  void ShowContextMenu(const QPoint& Pos);
+  void TreeItemClicked(QTreeWidgetItem* AItem, int AColumn);
+  void TreeItemDoubleClicked(QTreeWidgetItem* AItem, int AColumn);
+  void ShowContextMenu(const QPoint& APos);
   void WatchSelection();
   void UnwatchSelection();
-  TRow* RowOf(const QTreeWidgetItem* Item) const;
+  TRow* RowOf(const QTreeWidgetItem* AItem) const;
   // The editor of a collection's row; nullptr for other rows and while the rows are stale.
-  TCollectionPropertyEditor* CollectionEditorOf(const QTreeWidgetItem* Item) const;
-  std::string PathOf(const QTreeWidgetItem* Item) const;
+  TCollectionPropertyEditor* CollectionEditorOf(const QTreeWidgetItem* AItem) const;
+  std::string PathOf(const QTreeWidgetItem* AItem) const;
   void SaveViewState();
   void RestoreViewState();
   // The name column as wide as the longest property name needs.
@@ -116,12 +116,12 @@ private:
 
   // Runs an action that changes the edited objects, with the rows held stable until it ends;
   // refused actions are reported and the values redrawn.
-  void RunChange(const std::function<void()>& Action);
-  // Called by the value editor when the user has finished an edit of Item.
-  void ApplyValue(QTreeWidgetItem* Item, const std::string& Text);
-  void AddCollectionItem(QTreeWidgetItem* Item);
-  void DeleteCollectionItem(QTreeWidgetItem* Item);
-  void MoveCollectionItem(QTreeWidgetItem* Item, int Delta);
+  void RunChange(const std::function<void()>& AAction);
+  // Called by the value editor when the user has finished an edit of AItem.
+  void ApplyValue(QTreeWidgetItem* AItem, const std::string& AText);
+  void AddCollectionItem(QTreeWidgetItem* AItem);
+  void DeleteCollectionItem(QTreeWidgetItem* AItem);
+  void MoveCollectionItem(QTreeWidgetItem* AItem, int ADelta);
 
   QTreeWidget* FTree = nullptr;
   TPropertyGridDelegate* FDelegate = nullptr;

@@ -13,19 +13,20 @@ class TPropertyGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
 public:
-  explicit TPropertyGridDelegate(TTIPropertyGrid* Grid);
+  explicit TPropertyGridDelegate(TTIPropertyGrid* AGrid);
 
-  QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
-  void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
-  void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
-  void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+  QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                        const QModelIndex& AIndex) const override;
+  void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
+  void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override;
+  void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
 
   // Where the "..." button lies in a value cell: a square at its right end.
-  static QRect EditButtonRect(const QRect& Cell);
+  static QRect EditButtonRect(const QRect& ACell);
 
 private:
   // A choice in a value list ends the edit: the value is committed and the list closed.
-  void ChoiceMade(QWidget* Editor) const;
+  void ChoiceMade(QWidget* AEditor) const;
 
   TTIPropertyGrid* FGrid;
 };

@@ -54,16 +54,16 @@ std::string TPropertyLink::GetStrValue() const {
   return IsBound() && FPropInfo->GetStr ? FPropInfo->GetStr(FObject) : std::string();
 }
 
-void TPropertyLink::SetOrdValue(int64_t Value) {
-  if (IsBound() && FPropInfo->SetOrd) FPropInfo->SetOrd(FObject, Value);
+void TPropertyLink::SetOrdValue(int64_t AValue) {
+  if (IsBound() && FPropInfo->SetOrd) FPropInfo->SetOrd(FObject, AValue);
 }
 
-void TPropertyLink::SetFloatValue(float Value) {
-  if (IsBound() && FPropInfo->SetFloat) FPropInfo->SetFloat(FObject, Value);
+void TPropertyLink::SetFloatValue(float AValue) {
+  if (IsBound() && FPropInfo->SetFloat) FPropInfo->SetFloat(FObject, AValue);
 }
 
-void TPropertyLink::SetStrValue(const std::string& Value) {
-  if (IsBound() && FPropInfo->SetStr) FPropInfo->SetStr(FObject, Value);
+void TPropertyLink::SetStrValue(const std::string& AValue) {
+  if (IsBound() && FPropInfo->SetStr) FPropInfo->SetStr(FObject, AValue);
 }
 
 void TPropertyLink::LoadFromProperty() {

@@ -46,9 +46,9 @@ public:
   std::string GetStrValue() const;
   // Writes through the property's write accessor; exceptions of the accessor propagate.
   // Nothing happens while unbound or for a read-only property.
-  void SetOrdValue(int64_t Value);
-  void SetFloatValue(float Value);
-  void SetStrValue(const std::string& Value);
+  void SetOrdValue(int64_t AValue);
+  void SetFloatValue(float AValue);
+  void SetStrValue(const std::string& AValue);
 
   // Shows the property's value in the control (OnLoadFromProperty) with nothing written back.
   void LoadFromProperty();

@@ -4,7 +4,7 @@
 
 #include "platform/TypeInfo.h"
 
-TTICheckBox::TTICheckBox(const QString& Caption, QWidget* Parent) : QCheckBox(Caption, Parent) {
+TTICheckBox::TTICheckBox(const QString& ACaption, QWidget* AParent) : QCheckBox(ACaption, AParent) {
   FLink.OnLoadFromProperty = TEvent<>(this, &TTICheckBox::Load);
   FLink.OnSaveToProperty = TEvent<>(this, &TTICheckBox::Save);
   // clicked is emitted for the user's toggles only, never for setChecked.

@@ -9,7 +9,7 @@ class TTICheckBox : public QCheckBox {
   Q_OBJECT
 
 public:
-  explicit TTICheckBox(const QString& Caption = QString(), QWidget* Parent = nullptr);
+  explicit TTICheckBox(const QString& ACaption = QString(), QWidget* AParent = nullptr);
 
   TPropertyLink& Link() { return FLink; }
 

@@ -8,7 +8,7 @@
 #include "widgets/CompactComboStyle.h"
 #include "widgets/FitFont.h"
 
-TTIComboBox::TTIComboBox(QWidget* Parent) : QComboBox(Parent) {
+TTIComboBox::TTIComboBox(QWidget* AParent) : QComboBox(AParent) {
   setEditable(false);
   setStyle(TCompactComboStyle::Instance());
   GiveFontToPopup();
@@ -19,8 +19,8 @@ TTIComboBox::TTIComboBox(QWidget* Parent) : QComboBox(Parent) {
   connect(this, &QComboBox::activated, this, &TTIComboBox::UserChose);
 }
 
-void TTIComboBox::UserChose(int Index) {
-  if (!FLink.IsLoading() && Index != FLoadedIndex) FLink.EditingDone();
+void TTIComboBox::UserChose(int AIndex) {
+  if (!FLink.IsLoading() && AIndex != FLoadedIndex) FLink.EditingDone();
 }
 
 void TTIComboBox::TakeNamesFromProperty() {
@@ -33,14 +33,14 @@ void TTIComboBox::TakeNamesFromProperty() {
   FitNames();
 }
 
-void TTIComboBox::resizeEvent(QResizeEvent* Event) {
-  QComboBox::resizeEvent(Event);
+void TTIComboBox::resizeEvent(QResizeEvent* AEvent) {
+  QComboBox::resizeEvent(AEvent);
   FitNames();
 }
 
-void TTIComboBox::changeEvent(QEvent* Event) {
-  QComboBox::changeEvent(Event);
-  if (Event->type() == QEvent::FontChange) GiveFontToPopup();
+void TTIComboBox::changeEvent(QEvent* AEvent) {
+  QComboBox::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::FontChange) GiveFontToPopup();
 }
 
 void TTIComboBox::GiveFontToPopup() {

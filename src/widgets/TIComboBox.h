@@ -12,13 +12,13 @@ class TTIComboBox : public QComboBox {
   Q_OBJECT
 
 public:
-  explicit TTIComboBox(QWidget* Parent = nullptr);
+  explicit TTIComboBox(QWidget* AParent = nullptr);
 
   TPropertyLink& Link() { return FLink; }
 
 protected:
-  void resizeEvent(QResizeEvent* Event) override;
-  void changeEvent(QEvent* Event) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
 
 private:
   void FitNames();
@@ -26,7 +26,7 @@ private:
   void TakeNamesFromProperty();
   void Load();
   void Save();
-  void UserChose(int Index);
+  void UserChose(int AIndex);
 
   TPropertyLink FLink;
   int FLoadedIndex = -1;

@@ -4,7 +4,7 @@
 
 #include "platform/TypeInfo.h"
 
-TTIFloatSpinEdit::TTIFloatSpinEdit(QWidget* Parent) : QDoubleSpinBox(Parent) {
+TTIFloatSpinEdit::TTIFloatSpinEdit(QWidget* AParent) : QDoubleSpinBox(AParent) {
   setDecimals(2);
   FLink.OnLoadFromProperty = TEvent<>(this, &TTIFloatSpinEdit::Load);
   FLink.OnSaveToProperty = TEvent<>(this, &TTIFloatSpinEdit::Save);
@@ -25,7 +25,7 @@ void TTIFloatSpinEdit::FinishUserEdit() {
   FLink.EditingDone();
 }
 
-void TTIFloatSpinEdit::stepBy(int Steps) {
-  QDoubleSpinBox::stepBy(Steps);
+void TTIFloatSpinEdit::stepBy(int ASteps) {
+  QDoubleSpinBox::stepBy(ASteps);
   FinishUserEdit();
 }

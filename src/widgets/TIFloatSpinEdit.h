@@ -11,11 +11,11 @@ class TTIFloatSpinEdit : public QDoubleSpinBox {
   Q_OBJECT
 
 public:
-  explicit TTIFloatSpinEdit(QWidget* Parent = nullptr);
+  explicit TTIFloatSpinEdit(QWidget* AParent = nullptr);
 
   TPropertyLink& Link() { return FLink; }
 
-  void stepBy(int Steps) override;
+  void stepBy(int ASteps) override;
 
 private:
   void Load();

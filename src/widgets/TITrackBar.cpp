@@ -4,7 +4,7 @@
 
 #include "platform/TypeInfo.h"
 
-TTITrackBar::TTITrackBar(QWidget* Parent) : QSlider(Qt::Horizontal, Parent) {
+TTITrackBar::TTITrackBar(QWidget* AParent) : QSlider(Qt::Horizontal, AParent) {
   setRange(0, 1);
   setTickPosition(QSlider::TicksAbove);
   setTickInterval(1);
@@ -44,18 +44,18 @@ void TTITrackBar::FinishUserEdit() {
   FLink.EditingDone();
 }
 
-void TTITrackBar::keyPressEvent(QKeyEvent* Event) {
-  QSlider::keyPressEvent(Event);
+void TTITrackBar::keyPressEvent(QKeyEvent* AEvent) {
+  QSlider::keyPressEvent(AEvent);
   FinishUserEdit();
 }
 
-void TTITrackBar::wheelEvent(QWheelEvent* Event) {
-  QSlider::wheelEvent(Event);
+void TTITrackBar::wheelEvent(QWheelEvent* AEvent) {
+  QSlider::wheelEvent(AEvent);
   FinishUserEdit();
 }
 
-void TTITrackBar::mouseReleaseEvent(QMouseEvent* Event) {
+void TTITrackBar::mouseReleaseEvent(QMouseEvent* AEvent) {
   // Releasing the handle emits sliderReleased (handled above); a click on the groove pages.
-  QSlider::mouseReleaseEvent(Event);
+  QSlider::mouseReleaseEvent(AEvent);
   FinishUserEdit();
 }

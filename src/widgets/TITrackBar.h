@@ -12,14 +12,14 @@ class TTITrackBar : public QSlider {
   Q_OBJECT
 
 public:
-  explicit TTITrackBar(QWidget* Parent = nullptr);
+  explicit TTITrackBar(QWidget* AParent = nullptr);
 
   TPropertyLink& Link() { return FLink; }
 
 protected:
-  void keyPressEvent(QKeyEvent* Event) override;
-  void wheelEvent(QWheelEvent* Event) override;
-  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
   void TakeRangeFromProperty();

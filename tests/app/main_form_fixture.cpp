@@ -15,21 +15,21 @@ void MainFormTest::TearDown() {
   FDir.reset();
 }
 
-void MainFormTest::CaptureError(const std::exception& E) { FErrors.emplace_back(E.what()); }
+void MainFormTest::CaptureError(const std::exception& AError) { FErrors.emplace_back(AError.what()); }
 
 TMainForm* MainFormTest::Start() {
   FForm = new TMainForm(nullptr);
   return FForm;
 }
 
-std::string MainFormTest::ReadFile(const std::string& Name) const {
-  std::ifstream in(Name, std::ios::binary);
+std::string MainFormTest::ReadFile(const std::string& AName) const {
+  std::ifstream in(AName, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-void MainFormTest::WriteFile(const std::string& Name, const std::string& Text) const {
-  std::ofstream out(Name, std::ios::binary);
-  out << Text;
+void MainFormTest::WriteFile(const std::string& AName, const std::string& AText) const {
+  std::ofstream out(AName, std::ios::binary);
+  out << AText;
 }

@@ -21,9 +21,9 @@ protected:
   void TearDown() override;
   // Starts the main window (after files were put into the directory).
   TMainForm* Start();
-  std::string ReadFile(const std::string& Name) const;
-  void WriteFile(const std::string& Name, const std::string& Text) const;
-  void CaptureError(const std::exception& E);
+  std::string ReadFile(const std::string& AName) const;
+  void WriteFile(const std::string& AName, const std::string& AText) const;
+  void CaptureError(const std::exception& AError);
 
   std::unique_ptr<TTempDirectory> FDir;
   TMainForm* FForm = nullptr;

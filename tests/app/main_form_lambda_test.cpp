@@ -24,9 +24,9 @@ struct TPlaced {
   float X, Y, Z;
 };
 
-std::vector<TPlaced> SceneContent(TMainForm* Form) {
+std::vector<TPlaced> SceneContent(TMainForm* AForm) {
   std::vector<TPlaced> out;
-  TGLSceneRootObject* root = Form->GLScene()->Objects();
+  TGLSceneRootObject* root = AForm->GLScene()->Objects();
   for (int i = 0; i < root->Count(); ++i) {
     TGLBaseSceneObject* o = root->Children(i);
     std::string kind = dynamic_cast<TGLLightSource*>(o)        ? "light"
@@ -39,9 +39,9 @@ std::vector<TPlaced> SceneContent(TMainForm* Form) {
   return out;
 }
 
-int CountOf(const std::vector<TPlaced>& Content, const std::string& Kind) {
+int CountOf(const std::vector<TPlaced>& AContent, const std::string& AKind) {
   int n = 0;
-  for (const auto& c : Content) n += c.Kind == Kind;
+  for (const auto& c : AContent) n += c.Kind == AKind;
   return n;
 }
 

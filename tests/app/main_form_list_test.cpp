@@ -10,16 +10,16 @@
 
 namespace {
 
-QStringList Column(QTreeWidget* List, int C) {
+QStringList Column(QTreeWidget* AList, int AColumn) {
   QStringList out;
-  for (int i = 0; i < List->topLevelItemCount(); ++i) out << List->topLevelItem(i)->text(C);
+  for (int i = 0; i < AList->topLevelItemCount(); ++i) out << AList->topLevelItem(i)->text(AColumn);
   return out;
 }
 
-TVVariableFractal* AddFractal(TComponent* Root, const std::string& Name, int IFSItems) {
-  auto* f = new TVVariableFractal(Root);
-  f->SetName(Name);
-  for (int i = 0; i < IFSItems; ++i) f->IFSs()->Add();
+TVVariableFractal* AddFractal(TComponent* ARoot, const std::string& AName, int AIFSItems) {
+  auto* f = new TVVariableFractal(ARoot);
+  f->SetName(AName);
+  for (int i = 0; i < AIFSItems; ++i) f->IFSs()->Add();
   return f;
 }
 

@@ -12,12 +12,12 @@
 
 namespace {
 
-// Runs the event loop until Done() holds or Ms milliseconds have passed; returns Done().
-bool WaitFor(const std::function<bool()>& Done, int Ms = 5000) {
+// Runs the event loop until ADone() holds or AMilliseconds milliseconds have passed; returns ADone().
+bool WaitFor(const std::function<bool()>& ADone, int AMilliseconds = 5000) {
   QElapsedTimer t;
   t.start();
-  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return Done();
+  while (!ADone() && t.elapsed() < AMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return ADone();
 }
 
 // Closing the window while a frame is being drawn asks the quit question at once; answered No,

@@ -28,10 +28,10 @@
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>> ListRows(QTreeWidget* List) {
+std::vector<std::pair<std::string, std::string>> ListRows(QTreeWidget* AList) {
   std::vector<std::pair<std::string, std::string>> rows;
-  for (int i = 0; i < List->topLevelItemCount(); ++i)
-    rows.emplace_back(List->topLevelItem(i)->text(0).toStdString(), List->topLevelItem(i)->text(1).toStdString());
+  for (int i = 0; i < AList->topLevelItemCount(); ++i)
+    rows.emplace_back(AList->topLevelItem(i)->text(0).toStdString(), AList->topLevelItem(i)->text(1).toStdString());
   return rows;
 }
 

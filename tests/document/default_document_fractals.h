@@ -10,8 +10,8 @@
 
 struct TDefaultDocumentFractals {
   template <class T>
-  T* Find(std::string_view Name) const {
-    return static_cast<T*>(Root->FindComponent(Name));
+  T* Find(std::string_view AName) const {
+    return static_cast<T*>(Root->FindComponent(AName));
   }
 
   TOwnedPtr<TDataModule> Root{BuildDefaultDocument()};

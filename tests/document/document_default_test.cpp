@@ -28,13 +28,13 @@ std::string Golden() {
 class DocumentClassesTest : public ::testing::Test {
 protected:
   void SetUp() override { RegisterDocumentClasses(); }
-  static TOwnedPtr<TComponent> Read(const std::string& Text) {
-    return TOwnedPtr<TComponent>(ReadComponentFromTextStream(Text, FindComponentClass));
+  static TOwnedPtr<TComponent> Read(const std::string& AText) {
+    return TOwnedPtr<TComponent>(ReadComponentFromTextStream(AText, FindComponentClass));
   }
-  static std::string Doc(const std::string& Children) { return "object TDataModule\r\n" + Children + "end\r\n"; }
-  static std::string ReadError(const std::string& Text) {
+  static std::string Doc(const std::string& AChildren) { return "object TDataModule\r\n" + AChildren + "end\r\n"; }
+  static std::string ReadError(const std::string& AText) {
     try {
-      Read(Text);
+      Read(AText);
     } catch (const Exception& e) {
       return e.Message();
     }

@@ -38,11 +38,11 @@ protected:
     FDir.reset();
   }
 
-  static void Put(const std::string& Name, const std::string& Content) {
-    std::ofstream(Name, std::ios::binary) << Content;
+  static void Put(const std::string& AName, const std::string& AContent) {
+    std::ofstream(AName, std::ios::binary) << AContent;
   }
-  static std::string Get(const std::string& Name) {
-    std::ifstream in(Name, std::ios::binary);
+  static std::string Get(const std::string& AName) {
+    std::ifstream in(AName, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -65,13 +65,13 @@ protected:
     return n;
   }
   // A document whose text names its one component, so that saves can be told apart.
-  static TOwnedPtr<TDataModule> Document(const std::string& ChildName) {
+  static TOwnedPtr<TDataModule> Document(const std::string& AChildName) {
     TOwnedPtr<TDataModule> root(new TDataModule(nullptr));
-    (new TComponent(root.get()))->SetName(ChildName);
+    (new TComponent(root.get()))->SetName(AChildName);
     return root;
   }
-  static std::string TextOf(const std::string& ChildName) {
-    return "object TDataModule\r\n  Height = 0\r\n  Width = 0\r\n  object " + ChildName +
+  static std::string TextOf(const std::string& AChildName) {
+    return "object TDataModule\r\n  Height = 0\r\n  Width = 0\r\n  object " + AChildName +
            ": TComponent\r\n  end\r\nend\r\n";
   }
 
@@ -224,64 +224,64 @@ INSTANTIATE_TEST_SUITE_P(Table, DocumentLoadErrorTest, ::testing::ValuesIn(kLoad
 class TInjectedFileOperations : public TFileOperations {
 public:
   enum TMode { Fail, Stop };
-  TInjectedFileOperations(int Step, TMode Mode, bool HardLinks = true)
-      : FStep(Step), FMode(Mode), FHardLinks(HardLinks) {}
+  TInjectedFileOperations(int AStep, TMode AMode, bool AHardLinks = true)
+      : FStep(AStep), FMode(AMode), FHardLinks(AHardLinks) {}
   bool Reached() const { return FReached; }
   // The operations carried out, in order, with the names they were given.
   const std::vector<std::string>& Log() const { return FLog; }
 
-  int CreateNew(const std::string& Name, int& Fd) override {
-    if (int e = Inject("create " + Name)) return e;
-    return TFileOperations::CreateNew(Name, Fd);
+  int CreateNew(const std::string& AName, int& AFd) override {
+    if (int e = Inject("create " + AName)) return e;
+    return TFileOperations::CreateNew(AName, AFd);
   }
-  int Write(int Fd, const char* Data, size_t Size, size_t& Written) override {
+  int Write(int AFd, const char* AData, size_t ASize, size_t& AWritten) override {
     if (int e = Inject("write")) return e;
-    return TFileOperations::Write(Fd, Data, Size, Written);
+    return TFileOperations::Write(AFd, AData, ASize, AWritten);
   }
-  int Sync(int Fd) override {
+  int Sync(int AFd) override {
     if (int e = Inject("sync")) return e;
-    return TFileOperations::Sync(Fd);
+    return TFileOperations::Sync(AFd);
   }
   // The descriptor is released in every case, as it is when a process ends.
-  int Close(int Fd) override {
+  int Close(int AFd) override {
     int e = Inject("close");
-    int closed = TFileOperations::Close(Fd);
+    int closed = TFileOperations::Close(AFd);
     return e ? e : closed;
   }
-  int Move(const std::string& OldName, const std::string& NewName) override {
-    if (int e = Inject("move " + OldName + " " + NewName)) return e;
-    return TFileOperations::Move(OldName, NewName);
+  int Move(const std::string& AOldName, const std::string& ANewName) override {
+    if (int e = Inject("move " + AOldName + " " + ANewName)) return e;
+    return TFileOperations::Move(AOldName, ANewName);
   }
-  int Link(const std::string& Existing, const std::string& NewName) override {
-    if (int e = Inject("link " + Existing + " " + NewName)) return e;
-    return FHardLinks ? TFileOperations::Link(Existing, NewName) : EPERM;
+  int Link(const std::string& AExisting, const std::string& ANewName) override {
+    if (int e = Inject("link " + AExisting + " " + ANewName)) return e;
+    return FHardLinks ? TFileOperations::Link(AExisting, ANewName) : EPERM;
   }
-  int Replace(const std::string& OldName, const std::string& NewName) override {
-    if (int e = Inject("replace " + OldName + " " + NewName)) return e;
-    return TFileOperations::Replace(OldName, NewName);
+  int Replace(const std::string& AOldName, const std::string& ANewName) override {
+    if (int e = Inject("replace " + AOldName + " " + ANewName)) return e;
+    return TFileOperations::Replace(AOldName, ANewName);
   }
-  int Delete(const std::string& Name) override {
-    if (int e = Inject("delete " + Name)) return e;
-    return TFileOperations::Delete(Name);
+  int Delete(const std::string& AName) override {
+    if (int e = Inject("delete " + AName)) return e;
+    return TFileOperations::Delete(AName);
   }
-  int SyncDirectory(const std::string& Dir) override {
-    if (int e = Inject("sync " + Dir)) return e;
-    return TFileOperations::SyncDirectory(Dir);
+  int SyncDirectory(const std::string& ADir) override {
+    if (int e = Inject("sync " + ADir)) return e;
+    return TFileOperations::SyncDirectory(ADir);
   }
-  int DeleteUnused(const std::string& Name) override {
-    if (int e = Inject("delete unused " + Name)) return e;
-    return TFileOperations::DeleteUnused(Name);
+  int DeleteUnused(const std::string& AName) override {
+    if (int e = Inject("delete unused " + AName)) return e;
+    return TFileOperations::DeleteUnused(AName);
   }
 
 private:
-  int Inject(const std::string& Operation) {
+  int Inject(const std::string& AOperation) {
     if (FStopped) return EIO;
     if (FCount++ == FStep) {
       FReached = true;
       FStopped = FMode == Stop;
       return EIO;
     }
-    FLog.push_back(Operation);
+    FLog.push_back(AOperation);
     return 0;
   }
 
@@ -302,17 +302,17 @@ struct TSaveCase {
   std::vector<int> Generations;  // which of 0 (the document) to 10 exist
 };
 
-void PrintTo(const TSaveCase& C, std::ostream* Os) { *Os << C.Title; }
+void PrintTo(const TSaveCase& ACase, std::ostream* AStream) { *AStream << ACase.Title; }
 
 class DocumentSaveStepTest
     : public DocumentFileTest,
       public ::testing::WithParamInterface<std::tuple<TSaveCase, TInjectedFileOperations::TMode>> {
 protected:
-  static std::string Generation(int N) { return "generation " + std::to_string(N) + "\r\n"; }
+  static std::string Generation(int AGeneration) { return "generation " + std::to_string(AGeneration) + "\r\n"; }
 
-  void PutGenerations(const std::vector<int>& Generations) {
+  void PutGenerations(const std::vector<int>& AGenerations) {
     for (const std::string& name : Files()) std::filesystem::remove_all(name);
-    for (int n : Generations) Put(BackupName(kFile, n), Generation(n));
+    for (int n : AGenerations) Put(BackupName(kFile, n), Generation(n));
   }
   static TFileSet Contents() {
     TFileSet set;
@@ -321,14 +321,14 @@ protected:
   }
   // What a complete save leaves: the generations shifted up to the first gap, the oldest
   // dropped, the document new.
-  static TFileSet Saved(const TFileSet& Before, const std::string& NewText) {
-    TFileSet after = Before;
-    if (Before.count(kFile)) {
+  static TFileSet Saved(const TFileSet& ABefore, const std::string& ANewText) {
+    TFileSet after = ABefore;
+    if (ABefore.count(kFile)) {
       int gap = 0;
-      while (gap <= 10 && Before.count(BackupName(kFile, gap))) ++gap;
-      for (int n = std::min(gap, 10); n >= 1; --n) after[BackupName(kFile, n)] = Before.at(BackupName(kFile, n - 1));
+      while (gap <= 10 && ABefore.count(BackupName(kFile, gap))) ++gap;
+      for (int n = std::min(gap, 10); n >= 1; --n) after[BackupName(kFile, n)] = ABefore.at(BackupName(kFile, n - 1));
     }
-    after[kFile] = NewText;
+    after[kFile] = ANewText;
     return after;
   }
 };
@@ -411,7 +411,7 @@ TEST_F(DocumentFileTest, ThePreviousDocumentGetsItsBackupNameBeforeTheNewOneRepl
   SaveDocument(kFile, Document("New").get(), files);
   const std::vector<std::string>& log = files.Log();
   ASSERT_GE(log.size(), 3u);
-  auto at = [&](const std::string& Operation) { return std::find(log.begin(), log.end(), Operation) - log.begin(); };
+  auto at = [&](const std::string& AOperation) { return std::find(log.begin(), log.end(), AOperation) - log.begin(); };
   EXPECT_LT(at("move vvariablefractal.vvf.bak.1 vvariablefractal.vvf.bak.2"),
             at("link vvariablefractal.vvf vvariablefractal.vvf.bak.1"));
   EXPECT_EQ(at("link vvariablefractal.vvf vvariablefractal.vvf.bak.1") + 1,
@@ -527,9 +527,9 @@ TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
   // Writes the first part of the document, tells the parent, and waits to be killed.
   class TStalledWrite : public TFileOperations {
   public:
-    explicit TStalledWrite(int Ready) : FReady(Ready) {}
-    int Write(int Fd, const char* Data, size_t Size, size_t& Written) override {
-      int error = TFileOperations::Write(Fd, Data, Size / 2, Written);
+    explicit TStalledWrite(int AReady) : FReady(AReady) {}
+    int Write(int AFd, const char* AData, size_t ASize, size_t& AWritten) override {
+      int error = TFileOperations::Write(AFd, AData, ASize / 2, AWritten);
       char c = 1;
       if (::write(FReady, &c, 1) != 1) _exit(1);
       for (;;) pause();

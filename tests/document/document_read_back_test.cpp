@@ -33,8 +33,8 @@ namespace {
 
 const char* const kFile = "vvariablefractal.vvf";
 
-std::string Get(const std::string& Name) {
-  std::ifstream in(Name, std::ios::binary);
+std::string Get(const std::string& AName) {
+  std::ifstream in(AName, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -47,15 +47,15 @@ protected:
 };
 
 // Every reference of the document's reference lists, as "<owner>.<list>[<index>] = <name>".
-std::vector<std::string> References(TComponent* Root) {
+std::vector<std::string> References(TComponent* ARoot) {
   std::vector<std::string> r;
-  auto add = [&r](TComponent* Owner, const char* List, TComponentReferences* Refs) {
-    for (int i = 0; i < Refs->Count(); ++i) {
-      TComponent* c = Refs->GetItem(i)->Component();
-      r.push_back(Owner->Name() + "." + List + "[" + std::to_string(i) + "] = " + (c ? c->Name() : "(none)"));
+  auto add = [&r](TComponent* AOwner, const char* AList, TComponentReferences* ARefs) {
+    for (int i = 0; i < ARefs->Count(); ++i) {
+      TComponent* c = ARefs->GetItem(i)->Component();
+      r.push_back(AOwner->Name() + "." + AList + "[" + std::to_string(i) + "] = " + (c ? c->Name() : "(none)"));
     }
   };
-  for (TComponent* c : Root->ComponentList()) {
+  for (TComponent* c : ARoot->ComponentList()) {
     if (auto* ifs = dynamic_cast<TIFS*>(c)) add(c, "Transforms", ifs->Transforms());
     if (auto* fractal = dynamic_cast<TVVariableFractal*>(c)) add(c, "IFSs", fractal->IFSs());
   }
@@ -69,7 +69,7 @@ struct TNameCase {
   std::string Error;  // empty: the name is kept
 };
 
-void PrintTo(const TNameCase& C, std::ostream* Os) { *Os << C.Title; }
+void PrintTo(const TNameCase& ACase, std::ostream* AStream) { *AStream << ACase.Title; }
 
 class NameReadBackTest : public ReadBackTest, public ::testing::WithParamInterface<TNameCase> {};
 
@@ -121,57 +121,57 @@ struct TGuardCase {
   std::string Refusal;
 };
 
-void PrintTo(const TGuardCase& C, std::ostream* Os) { *Os << C.Title; }
+void PrintTo(const TGuardCase& ACase, std::ostream* AStream) { *AStream << ACase.Title; }
 
-// The root and Count children that store nothing: Count + 1 objects.
-void Children(TDataModule* Root, size_t Count) {
-  for (size_t i = 0; i < Count; ++i) new TIIDUniformSelector(Root);
+// The root and ACount children that store nothing: ACount + 1 objects.
+void Children(TDataModule* ARoot, size_t ACount) {
+  for (size_t i = 0; i < ACount; ++i) new TIIDUniformSelector(ARoot);
 }
 
 // Values: the root's Height and Width lines (2 values each), P's Factor line (2), the IFS's
 // Transforms line (2) and three per item ("item", the Component line and its value).
-void ReferenceItems(TDataModule* Root, size_t Items) {
-  auto* p = new TPointContraction(Root);
+void ReferenceItems(TDataModule* ARoot, size_t AItems) {
+  auto* p = new TPointContraction(ARoot);
   p->SetName("P");
-  auto* ifs = new TIFS(Root);
+  auto* ifs = new TIFS(ARoot);
   ifs->SetName("I");
-  for (size_t i = 0; i < Items; ++i) static_cast<TComponentReferenceItem*>(ifs->Transforms()->Add())->SetComponent(p);
+  for (size_t i = 0; i < AItems; ++i) static_cast<TComponentReferenceItem*>(ifs->Transforms()->Add())->SetComponent(p);
 }
 
-// One child with a name that makes the text exactly Size bytes long.
-void TextOfSize(TDataModule* Root, size_t Size) {
-  auto* c = new TIIDUniformSelector(Root);
+// One child with a name that makes the text exactly ASize bytes long.
+void TextOfSize(TDataModule* ARoot, size_t ASize) {
+  auto* c = new TIIDUniformSelector(ARoot);
   c->SetName("N");
-  const size_t overhead = WriteComponentAsText(Root).size() - 1;
-  c->SetName("N" + std::string(Size - overhead - 1, 'x'));
+  const size_t overhead = WriteComponentAsText(ARoot).size() - 1;
+  c->SetName("N" + std::string(ASize - overhead - 1, 'x'));
 }
 
 // A rotation about the x axis: one data block of 16 bytes.
-void DataBlock(TDataModule* Root) {
-  TGLCoordinates3* axis = (new TRotation(Root))->Axis();
+void DataBlock(TDataModule* ARoot) {
+  TGLCoordinates3* axis = (new TRotation(ARoot))->Axis();
   axis->SetX(1);
   axis->SetZ(0);
 }
 
 class GuardReadBackTest : public ReadBackTest {
 protected:
-  // Saves the document that Build makes under Limits: at the limit it is saved and reads back
-  // the same; past it the save is refused with Refusal, and the previous document and its
+  // Saves the document that ABuild makes under ALimits: at the limit it is saved and reads back
+  // the same; past it the save is refused with ARefusal, and the previous document and its
   // backup (saved under the usual limits) are untouched.
-  void SaveAndLoad(const TTextLimits& Limits, const std::function<void(TDataModule*)>& Build,
-                   const std::string& Refusal) {
+  void SaveAndLoad(const TTextLimits& ALimits, const std::function<void(TDataModule*)>& ABuild,
+                   const std::string& ARefusal) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(entry.path());
     {
       TOwnedPtr<TDataModule> previous(BuildDefaultDocument());
       SaveDocument(kFile, previous.get());
       SaveDocument(kFile, previous.get());
     }
-    std::optional<TTextLimitsScope> scope(std::in_place, Limits);
+    std::optional<TTextLimitsScope> scope(std::in_place, ALimits);
     const std::string previousText = Get(kFile);
     TOwnedPtr<TDataModule> root(new TDataModule(nullptr));
-    Build(root.get());
+    ABuild(root.get());
     const std::string text = WriteComponentAsText(root.get());
-    if (Refusal.empty()) {
+    if (ARefusal.empty()) {
       SaveDocument(kFile, root.get());
       EXPECT_EQ(Get(kFile), text);
       EXPECT_EQ(Get(BackupName(kFile, 1)), previousText);
@@ -187,8 +187,8 @@ protected:
       message = e.Message();
     }
     const std::string expected =
-        "Cannot save \"vvariablefractal.vvf\": the document could not be read back: " + Refusal;
-    if (Refusal.ends_with("line ")) EXPECT_EQ(message.substr(0, expected.size()), expected);
+        "Cannot save \"vvariablefractal.vvf\": the document could not be read back: " + ARefusal;
+    if (ARefusal.ends_with("line ")) EXPECT_EQ(message.substr(0, expected.size()), expected);
     else EXPECT_EQ(message, expected);
     // The document, its backup and no temporary file: as before the save.
     EXPECT_EQ(Get(kFile), previousText);
@@ -211,21 +211,25 @@ TEST_P(NarrowedGuardTest, AtTheLimitSavesAndLoadsAndOnePastIsRefusedBeforeAnyFil
 }
 
 const TGuardCase kGuardCases[] = {
-    {"ObjectsAtTheLimit", [](TTextLimits& L) { L.Objects = 10; }, [](TDataModule* R) { Children(R, 9); }, ""},
-    {"ObjectsOnePast", [](TTextLimits& L) { L.Objects = 10; }, [](TDataModule* R) { Children(R, 10); },
-     "Too many objects (at most 10) on line 22"},
-    {"ValuesAtTheLimit", [](TTextLimits& L) { L.Values = 29; }, [](TDataModule* R) { ReferenceItems(R, 7); }, ""},
-    {"ValuesOnePast", [](TTextLimits& L) { L.Values = 29; }, [](TDataModule* R) { ReferenceItems(R, 8); },
-     "Too many values (at most 29) on line "},
-    {"NestingAtTheLimit", [](TTextLimits& L) { L.NestingDepth = 2; }, [](TDataModule* R) { Children(R, 1); }, ""},
-    {"NestingOnePast", [](TTextLimits& L) { L.NestingDepth = 2; }, [](TDataModule* R) { new TIFS(R); },
-     "Nesting too deep (at most 2 levels) on line 5"},
-    {"DataBlockAtTheLimit", [](TTextLimits& L) { L.StringSize = 16; }, DataBlock, ""},
-    {"DataBlockOnePast", [](TTextLimits& L) { L.StringSize = 15; }, DataBlock,
+    {"ObjectsAtTheLimit", [](TTextLimits& ALimits) { ALimits.Objects = 10; },
+     [](TDataModule* ARoot) { Children(ARoot, 9); }, ""},
+    {"ObjectsOnePast", [](TTextLimits& ALimits) { ALimits.Objects = 10; },
+     [](TDataModule* ARoot) { Children(ARoot, 10); }, "Too many objects (at most 10) on line 22"},
+    {"ValuesAtTheLimit", [](TTextLimits& ALimits) { ALimits.Values = 29; },
+     [](TDataModule* ARoot) { ReferenceItems(ARoot, 7); }, ""},
+    {"ValuesOnePast", [](TTextLimits& ALimits) { ALimits.Values = 29; },
+     [](TDataModule* ARoot) { ReferenceItems(ARoot, 8); }, "Too many values (at most 29) on line "},
+    {"NestingAtTheLimit", [](TTextLimits& ALimits) { ALimits.NestingDepth = 2; },
+     [](TDataModule* ARoot) { Children(ARoot, 1); }, ""},
+    {"NestingOnePast", [](TTextLimits& ALimits) { ALimits.NestingDepth = 2; },
+     [](TDataModule* ARoot) { new TIFS(ARoot); }, "Nesting too deep (at most 2 levels) on line 5"},
+    {"DataBlockAtTheLimit", [](TTextLimits& ALimits) { ALimits.StringSize = 16; }, DataBlock, ""},
+    {"DataBlockOnePast", [](TTextLimits& ALimits) { ALimits.StringSize = 15; }, DataBlock,
      "Data block too large (at most 15 bytes) on line 6"},
-    {"SizeAtTheLimit", [](TTextLimits& L) { L.TextSize = 4096; }, [](TDataModule* R) { TextOfSize(R, 4096); }, ""},
-    {"SizeOnePast", [](TTextLimits& L) { L.TextSize = 4096; }, [](TDataModule* R) { TextOfSize(R, 4097); },
-     "Document too large: 4097 bytes (at most 4096)"},
+    {"SizeAtTheLimit", [](TTextLimits& ALimits) { ALimits.TextSize = 4096; },
+     [](TDataModule* ARoot) { TextOfSize(ARoot, 4096); }, ""},
+    {"SizeOnePast", [](TTextLimits& ALimits) { ALimits.TextSize = 4096; },
+     [](TDataModule* ARoot) { TextOfSize(ARoot, 4097); }, "Document too large: 4097 bytes (at most 4096)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, NarrowedGuardTest, ::testing::ValuesIn(kGuardCases));
@@ -235,9 +239,9 @@ TEST_F(GuardReadBackTest, TheObjectGuardHoldsForSaveAndLoadAtItsRealValue) {
   const size_t limit = TextLimits().Objects;
   ASSERT_EQ(limit, 200000u);
   SaveAndLoad(
-      TTextLimits(), [limit](TDataModule* R) { Children(R, limit - 1); }, "");
+      TTextLimits(), [limit](TDataModule* ARoot) { Children(ARoot, limit - 1); }, "");
   SaveAndLoad(
-      TTextLimits(), [limit](TDataModule* R) { Children(R, limit); },
+      TTextLimits(), [limit](TDataModule* ARoot) { Children(ARoot, limit); },
       "Too many objects (at most 200000) on line 400002");
 }
 

@@ -17,8 +17,8 @@ using namespace program_driver;
 
 namespace {
 
-std::string ReadText(const fs::path& Name) {
-  std::ifstream in(Name, std::ios::binary);
+std::string ReadText(const fs::path& AName) {
+  std::ifstream in(AName, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
@@ -26,21 +26,21 @@ std::string ReadText(const fs::path& Name) {
 
 std::string DefaultDocumentText() { return ReadText(fs::path(QM_TEST_DATA_DIR) / "documents" / "default.vvf"); }
 
-// The default document with an "end" too many after its first object block; Line is where the
+// The default document with an "end" too many after its first object block; ALine is where the
 // text after the root's early end starts.
-std::string StrayEndDocument(int& Line) {
+std::string StrayEndDocument(int& ALine) {
   std::string text = DefaultDocumentText();
   const std::string firstEnd = "\r\n  end\r\n";
   size_t at = text.find(firstEnd);
   EXPECT_NE(at, std::string::npos);
   at += firstEnd.size();
   text.insert(at, "  end\r\n");
-  Line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
+  ALine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
   return text;
 }
 
-std::string ExpectedMessage(int Line) {
-  return "Error loading file vvariablefractal.vvf: End of file expected on line " + std::to_string(Line);
+std::string ExpectedMessage(int ALine) {
+  return "Error loading file vvariablefractal.vvf: End of file expected on line " + std::to_string(ALine);
 }
 
 }  // namespace

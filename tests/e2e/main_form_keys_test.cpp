@@ -14,19 +14,19 @@
 #include "widgets/TIFloatSpinEdit.h"
 
 // Geometry in failure messages.
-void PrintTo(const QRect& R, std::ostream* Out) {
-  *Out << "(" << R.x() << ", " << R.y() << ") " << R.width() << " x " << R.height();
+void PrintTo(const QRect& ARect, std::ostream* AOut) {
+  *AOut << "(" << ARect.x() << ", " << ARect.y() << ") " << ARect.width() << " x " << ARect.height();
 }
-void PrintTo(const QSize& S, std::ostream* Out) { *Out << S.width() << " x " << S.height(); }
+void PrintTo(const QSize& ASize, std::ostream* AOut) { *AOut << ASize.width() << " x " << ASize.height(); }
 
 namespace {
 
 // Shows the main window as the program does and waits until it is the active window.
-TMainForm* ShowActive(TMainForm* Form) {
-  Form->Show();
-  if (!QTest::qWaitForWindowExposed(Form->Window())) return nullptr;
-  if (!QTest::qWaitForWindowActive(Form->Window())) return nullptr;
-  return Form;
+TMainForm* ShowActive(TMainForm* AForm) {
+  AForm->Show();
+  if (!QTest::qWaitForWindowExposed(AForm->Window())) return nullptr;
+  if (!QTest::qWaitForWindowActive(AForm->Window())) return nullptr;
+  return AForm;
 }
 
 }  // namespace

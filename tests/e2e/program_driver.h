@@ -15,19 +15,19 @@
 
 namespace program_driver {
 
-inline bool WaitFor(const std::function<bool()>& Condition, int Milliseconds) {
-  for (int waited = 0; waited < Milliseconds; waited += 100) {
-    if (Condition()) return true;
+inline bool WaitFor(const std::function<bool()>& ACondition, int AMilliseconds) {
+  for (int waited = 0; waited < AMilliseconds; waited += 100) {
+    if (ACondition()) return true;
     QThread::msleep(100);
     QCoreApplication::processEvents();
   }
-  return Condition();
+  return ACondition();
 }
 
 // Runs a tool to its end and gives its standard output ("" when it failed).
-inline QString RunTool(const QString& Tool, const QStringList& Args) {
+inline QString RunTool(const QString& ATool, const QStringList& AArgs) {
   QProcess p;
-  p.start(Tool, Args);
+  p.start(ATool, AArgs);
   if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -38,8 +38,8 @@ inline bool HasXdoTool() { return QProcess::execute("xdotool", {"version"}) == 0
 // outlives a window manager that has gone (the server keeps root properties), so the window it
 // names must still exist and name itself.
 inline bool WindowManagerRuns() {
-  const auto checkWindow = [](const QStringList& Where) {
-    const QString out = RunTool("xprop", Where + QStringList{"_NET_SUPPORTING_WM_CHECK"});
+  const auto checkWindow = [](const QStringList& AWhere) {
+    const QString out = RunTool("xprop", AWhere + QStringList{"_NET_SUPPORTING_WM_CHECK"});
     const qsizetype at = out.indexOf("window id # ");
     return at < 0 ? QString() : out.mid(at + 12).trimmed();
   };
@@ -48,49 +48,49 @@ inline bool WindowManagerRuns() {
 }
 
 // Runs xdotool to its end; a failure is a fatal failure of the test.
-inline void XdoTool(const QStringList& Args) {
+inline void XdoTool(const QStringList& AArgs) {
   QProcess p;
-  p.start("xdotool", Args);
-  ASSERT_TRUE(p.waitForFinished(10000)) << Args.join(' ').toStdString();
-  ASSERT_EQ(p.exitCode(), 0) << Args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+  p.start("xdotool", AArgs);
+  ASSERT_TRUE(p.waitForFinished(10000)) << AArgs.join(' ').toStdString();
+  ASSERT_EQ(p.exitCode(), 0) << AArgs.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
 }
 
-// Presses and releases Keys on the window that has the keyboard focus. Returns once the X
+// Presses and releases AKeys on the window that has the keyboard focus. Returns once the X
 // server has the key events; the program handles them in order with the events before them, in
 // its own time, so a step that needs their effect waits for it.
-inline void Key(const char* Keys) { XdoTool({"key", Keys}); }
+inline void Key(const char* AKeys) { XdoTool({"key", AKeys}); }
 
 // The window that has the keyboard focus (its client window, not a child), or an empty string.
 inline QString FocusedWindow() { return RunTool("xdotool", {"getwindowfocus"}).trimmed(); }
 
-// Gives Window the keyboard focus and waits until the X server reports it there; false when the
+// Gives AWindow the keyboard focus and waits until the X server reports it there; false when the
 // time is up first.
-inline bool FocusOn(const QString& Window, int Milliseconds) {
-  if (FocusedWindow() == Window) return true;
+inline bool FocusOn(const QString& AWindow, int AMilliseconds) {
+  if (FocusedWindow() == AWindow) return true;
   QProcess focus;
-  focus.start("xdotool", {"windowfocus", Window});
+  focus.start("xdotool", {"windowfocus", AWindow});
   focus.waitForFinished(5000);
-  return WaitFor([&] { return FocusedWindow() == Window; }, Milliseconds);
+  return WaitFor([&] { return FocusedWindow() == AWindow; }, AMilliseconds);
 }
 
 // The first visible window whose title matches the pattern, or an empty string.
-inline QString VisibleWindow(const QString& TitlePattern) {
+inline QString VisibleWindow(const QString& ATitlePattern) {
   QProcess p;
-  p.start("xdotool", {"search", "--onlyvisible", "--name", TitlePattern});
+  p.start("xdotool", {"search", "--onlyvisible", "--name", ATitlePattern});
   p.waitForFinished(5000);
   return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
 }
 
 // Waits for such a window and gives it the keyboard; its id, or empty after the time is up
 // (also when the window does not get the focus).
-inline QString FocusWindow(const QString& TitlePattern, int Milliseconds) {
+inline QString FocusWindow(const QString& ATitlePattern, int AMilliseconds) {
   QString window;
-  if (!WaitFor([&] { return !(window = VisibleWindow(TitlePattern)).isEmpty(); }, Milliseconds)) return {};
+  if (!WaitFor([&] { return !(window = VisibleWindow(ATitlePattern)).isEmpty(); }, AMilliseconds)) return {};
   // A window manager activates it; without one the focus is set directly.
   QProcess activate;
   activate.start("xdotool", {"windowactivate", window});
   activate.waitForFinished(5000);
-  return FocusOn(window, Milliseconds) ? window : QString();
+  return FocusOn(window, AMilliseconds) ? window : QString();
 }
 
 }  // namespace program_driver

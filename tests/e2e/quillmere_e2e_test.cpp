@@ -26,8 +26,8 @@ using namespace program_driver;
 namespace {
 
 // The title that the window manager shows: the window's _NET_WM_NAME.
-std::string WindowName(const QString& Window) {
-  const QString out = RunTool("xprop", {"-id", Window, "-notype", "_NET_WM_NAME"});
+std::string WindowName(const QString& AWindow) {
+  const QString out = RunTool("xprop", {"-id", AWindow, "-notype", "_NET_WM_NAME"});
   const qsizetype quote = out.indexOf('"');
   if (quote < 0) return {};
   QString name = out.mid(quote + 1).trimmed();
@@ -36,10 +36,10 @@ std::string WindowName(const QString& Window) {
 }
 
 // Where a window's client area stands on the screen, whatever frame a window manager gave it.
-QRect WindowGeometry(const QString& Window) {
-  const QString out = RunTool("xwininfo", {"-id", Window});
-  auto value = [&](const char* Label) {
-    const QRegularExpressionMatch m = QRegularExpression(QString(Label) + R"(:\s*(-?\d+))").match(out);
+QRect WindowGeometry(const QString& AWindow) {
+  const QString out = RunTool("xwininfo", {"-id", AWindow});
+  auto value = [&](const char* ALabel) {
+    const QRegularExpressionMatch m = QRegularExpression(QString(ALabel) + R"(:\s*(-?\d+))").match(out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
   };
   return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
@@ -47,11 +47,11 @@ QRect WindowGeometry(const QString& Window) {
 
 // The buffers shown in a part of the screen, told apart by their colours (buffer number mod 6:
 // red, green, blue, cyan, magenta, yellow): how many pixels of each colour there are.
-std::array<int, 6> BufferColourPixels(const QRect& Area) {
+std::array<int, 6> BufferColourPixels(const QRect& AArea) {
   const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
   std::array<int, 6> counts{};
-  for (int y = Area.top(); y <= Area.bottom(); y += 2)
-    for (int x = Area.left(); x <= Area.right(); x += 2) {
+  for (int y = AArea.top(); y <= AArea.bottom(); y += 2)
+    for (int x = AArea.left(); x <= AArea.right(); x += 2) {
       const QColor c = shot.pixelColor(x, y).toHsv();
       if (c.hsvSaturation() < 120 || c.value() < 60) continue;  // white, grey, black
       // Hues 0, 120, 240, 180, 300, 60 in the order of the buffer numbers.
@@ -64,24 +64,24 @@ std::array<int, 6> BufferColourPixels(const QRect& Area) {
 
 // Whether the program has drawn its empty view there: nearly every pixel white (the bare
 // display's background is a black and white weave).
-bool ShowsWhite(const QRect& Area) {
+bool ShowsWhite(const QRect& AArea) {
   const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
   int white = 0, all = 0;
-  for (int y = Area.top(); y <= Area.bottom(); y += 4)
-    for (int x = Area.left(); x <= Area.right(); x += 4, ++all)
+  for (int y = AArea.top(); y <= AArea.bottom(); y += 4)
+    for (int x = AArea.left(); x <= AArea.right(); x += 4, ++all)
       if (shot.pixelColor(x, y).lightness() > 240) ++white;
   return all > 0 && white >= all * 95 / 100;
 }
 
-int ColouredPixels(const QRect& Area) {
-  const auto counts = BufferColourPixels(Area);
+int ColouredPixels(const QRect& AArea) {
+  const auto counts = BufferColourPixels(AArea);
   return std::accumulate(counts.begin(), counts.end(), 0);
 }
 
 // How many buffers the view shows: the buffer colours with a visible number of pixels.
-int ShownBuffers(const QRect& Area) {
-  const auto counts = BufferColourPixels(Area);
-  return static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int n) { return n > 30; }));
+int ShownBuffers(const QRect& AArea) {
+  const auto counts = BufferColourPixels(AArea);
+  return static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int ACount) { return ACount > 30; }));
 }
 
 class QuillmereEndToEnd : public TProgramTest {
@@ -90,7 +90,7 @@ protected:
     if (!HasXdoTool() || RunTool("xprop", {"-version"}).isEmpty()) GTEST_SKIP() << "xdotool or xprop is not installed";
     TProgramTest::SetUp();
   }
-  bool Exists(const char* Name) const { return fs::is_regular_file(Dir() / Name); }
+  bool Exists(const char* AName) const { return fs::is_regular_file(Dir() / AName); }
 
   // Starts the program in the empty directory and waits for both its windows and for the main
   // window's empty view, drawn where the window stands.
@@ -109,22 +109,22 @@ protected:
     ExpectFocusOn(FMainWindow);
   }
 
-  // Waits until the X server gives the keys to Window.
-  static void ExpectFocusOn(const QString& Window) {
-    ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == Window; }, 5000))
-        << "the keyboard is at " << WindowName(FocusedWindow()) << ", not at " << WindowName(Window);
+  // Waits until the X server gives the keys to AWindow.
+  static void ExpectFocusOn(const QString& AWindow) {
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == AWindow; }, 5000))
+        << "the keyboard is at " << WindowName(FocusedWindow()) << ", not at " << WindowName(AWindow);
   }
 
-  // Activates Window (a window manager's activation) and waits until it has the keyboard.
-  static void Activate(const QString& Window) {
-    XdoTool({"windowactivate", "--sync", Window});
-    ExpectFocusOn(Window);
+  // Activates AWindow (a window manager's activation) and waits until it has the keyboard.
+  static void Activate(const QString& AWindow) {
+    XdoTool({"windowactivate", "--sync", AWindow});
+    ExpectFocusOn(AWindow);
   }
 
-  // The first visible window of the program whose title matches Pattern, "" when none.
-  QString FindWindow(const QString& Pattern) const {
+  // The first visible window of the program whose title matches APattern, "" when none.
+  QString FindWindow(const QString& APattern) const {
     const QString pid = QString::number(FProgram.processId());
-    return RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", Pattern})
+    return RunTool("xdotool", {"search", "--all", "--onlyvisible", "--pid", pid, "--name", APattern})
         .split('\n', Qt::SkipEmptyParts)
         .value(0);
   }

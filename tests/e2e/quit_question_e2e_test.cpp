@@ -53,9 +53,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(Activate(FMain));
   }
 
-  void Activate(const QString& Window) {
-    XdoTool({"windowactivate", "--sync", Window});
-    ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == Window; }, 5000)) << "not activated: " << WindowName(Window);
+  void Activate(const QString& AWindow) {
+    XdoTool({"windowactivate", "--sync", AWindow});
+    ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == AWindow; }, 5000)) << "not activated: " << WindowName(AWindow);
   }
 
   // The question, once it is shown; empty when it does not come.
@@ -73,8 +73,8 @@ protected:
   }
 
   // Answers the question with Yes; the program ends.
-  void QuitWithYes(const QString& Dialog) {
-    ASSERT_NO_FATAL_FAILURE(Activate(Dialog));
+  void QuitWithYes(const QString& ADialog) {
+    ASSERT_NO_FATAL_FAILURE(Activate(ADialog));
     XdoTool({"key", "alt+y"});
     ASSERT_TRUE(FProgram.waitForFinished(15000));
     EXPECT_EQ(FProgram.exitCode(), 0);
@@ -82,9 +82,9 @@ protected:
 
   // The light pixels of a window's title bar: the caption's glyphs and the window buttons,
   // which are the same for every window of the same kind.
-  static int CaptionPixels(const QString& Window) {
-    const QRect client = WindowGeometry(Window);
-    const QMargins frame = FrameExtents(Window);
+  static int CaptionPixels(const QString& AWindow) {
+    const QRect client = WindowGeometry(AWindow);
+    const QMargins frame = FrameExtents(AWindow);
     const QRect bar(client.left() - frame.left(), client.top() - frame.top(),
                     frame.left() + client.width() + frame.right(), frame.top());
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(bar);

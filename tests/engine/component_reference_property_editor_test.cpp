@@ -20,9 +20,9 @@ namespace {
 using TNames = std::vector<std::string>;
 
 template <class T>
-T* Named(TComponent* Owner, const char* Name) {
-  auto* c = new T(Owner);
-  c->SetName(Name);
+T* Named(TComponent* AOwner, const char* AName) {
+  auto* c = new T(AOwner);
+  c->SetName(AName);
   return c;
 }
 
@@ -47,8 +47,8 @@ protected:
   }
   void TearDown() override { PropertyEditorRegistry() = savedRegistry; }
 
-  std::unique_ptr<TPropertyEditor> ItemEditor(int Index, TPropertyEditorHook* Hook) {
-    return CreatePropertyEditor({ifs->Transforms()->GetItem(Index)}, "Component", Hook);
+  std::unique_ptr<TPropertyEditor> ItemEditor(int AIndex, TPropertyEditorHook* AHook) {
+    return CreatePropertyEditor({ifs->Transforms()->GetItem(AIndex)}, "Component", AHook);
   }
 
   TPropertyEditorRegistry savedRegistry = PropertyEditorRegistry();

@@ -38,8 +38,8 @@ protected:
 class TCountingReferences : public TComponentReferences {
   QM_CLASS(TCountingReferences, TComponentReferences)
   using TComponentReferences::TComponentReferences;
-  void Update(TCollectionItem* Item) override {
-    if (Item) ++ItemUpdates;
+  void Update(TCollectionItem* AItem) override {
+    if (AItem) ++ItemUpdates;
   }
   int ItemUpdates = 0;
 
@@ -71,16 +71,16 @@ void TRefBase::DeclareProperties(TPropertyList&) {}
 void TRefDerived::DeclareProperties(TPropertyList&) {}
 void TRefOther::DeclareProperties(TPropertyList&) {}
 void TCountingReferences::DeclareProperties(TPropertyList&) {}
-void TRefOwner::DeclareProperties(TPropertyList& P) { P.Add("IFSs", &TRefOwner::FList, nullptr); }
+void TRefOwner::DeclareProperties(TPropertyList& AList) { AList.Add("IFSs", &TRefOwner::FList, nullptr); }
 
 // Records the events of the lists it listens to, as "add X" / "remove X".
 struct TEventLog {
   std::vector<std::string> Lines;
-  void Added(TComponentReferences*, TComponent* C) { Lines.push_back("add " + C->Name()); }
-  void Removed(TComponentReferences*, TComponent* C) { Lines.push_back("remove " + C->Name()); }
-  void Listen(TComponentReferences* L) {
-    L->OnAdd = TComponentReferenceEvent(this, &TEventLog::Added);
-    L->OnRemove = TComponentReferenceEvent(this, &TEventLog::Removed);
+  void Added(TComponentReferences*, TComponent* AComponent) { Lines.push_back("add " + AComponent->Name()); }
+  void Removed(TComponentReferences*, TComponent* AComponent) { Lines.push_back("remove " + AComponent->Name()); }
+  void Listen(TComponentReferences* AList) {
+    AList->OnAdd = TComponentReferenceEvent(this, &TEventLog::Added);
+    AList->OnRemove = TComponentReferenceEvent(this, &TEventLog::Removed);
   }
 };
 
@@ -98,15 +98,15 @@ protected:
     Log.Listen(List());
   }
   template <class T>
-  T* Make(const char* Name) {
+  T* Make(const char* AName) {
     T* c = new T(Root.get());
-    c->SetName(Name);
+    c->SetName(AName);
     return c;
   }
   TCountingReferences* List() const { return Owner->List(); }
-  TComponentReferenceItem* AddHolding(TComponent* X) {
+  TComponentReferenceItem* AddHolding(TComponent* AComponent) {
     TComponentReferenceItem* item = List()->Add();
-    item->SetComponent(X);
+    item->SetComponent(AComponent);
     return item;
   }
 
@@ -306,8 +306,8 @@ TEST_F(ComponentReferencesTest, AssignFromOtherKindsIsRefused) {
 TEST_F(ComponentReferencesTest, ValidationRefusalLeavesTheItemUnchanged) {
   struct TRefuseC {
     TComponent* Refused;
-    void Validate(TComponentReferences*, TComponent* X) {
-      if (X == Refused) throw Exception("refused");
+    void Validate(TComponentReferences*, TComponent* AComponent) {
+      if (AComponent == Refused) throw Exception("refused");
     }
   } refuse{C};
   List()->OnValidate = TComponentReferenceEvent(&refuse, &TRefuseC::Validate);

@@ -67,11 +67,11 @@ struct TExample {
 };
 
 TEST_F(TransformationFixture, WorkedExamples) {
-  auto contraction = [](TComponent* o) { return TPointContraction::CreateWith(o, PointMake(0, 1, 0), 0.5f); };
-  auto translation = [](TComponent* o) { return MakeTranslation(o, 1, 2, 3); };
-  auto scaling = [](TComponent* o) { return MakeScaling(o, 2, 3, 4); };
-  auto rotation = [](TComponent* o) { return MakeRotation(o, VectorMake(0, 0, 1), 90); };
-  auto rotationLongAxis = [](TComponent* o) { return MakeRotation(o, VectorMake(0, 0, 2), 90); };
+  auto contraction = [](TComponent* AOwner) { return TPointContraction::CreateWith(AOwner, PointMake(0, 1, 0), 0.5f); };
+  auto translation = [](TComponent* AOwner) { return MakeTranslation(AOwner, 1, 2, 3); };
+  auto scaling = [](TComponent* AOwner) { return MakeScaling(AOwner, 2, 3, 4); };
+  auto rotation = [](TComponent* AOwner) { return MakeRotation(AOwner, VectorMake(0, 0, 1), 90); };
+  auto rotationLongAxis = [](TComponent* AOwner) { return MakeRotation(AOwner, VectorMake(0, 0, 2), 90); };
   const float h = std::sqrt(0.5f);
   const TExample examples[] = {
       {"contraction at 1", contraction, 1, PointMake(0, 0, 0), PointMake(0, 0.5f, 0)},

@@ -224,7 +224,7 @@ TEST_P(FractalDocument, RootFreesCleanlyInEitherCreationOrder) {
   };
   auto makeFake = [&] {
     auto* fake = new TFakeFactory(root.get(), log, "Fake");
-    fake->OnRelease = [&](TBuffer* b) { ++back[b]; };
+    fake->OnRelease = [&](TBuffer* ABuffer) { ++back[ABuffer]; };
     return fake;
   };
   if (!factoryFirst) makeFractals();

@@ -69,7 +69,7 @@ public:
 private:
   friend class TFakeFactory;
   ~TFakeBuffer() override = default;
-  void Log(const std::string& Entry) const;
+  void Log(const std::string& AEntry) const;
 };
 
 class TFakeFactory : public TBufferFactory {
@@ -134,7 +134,7 @@ private:
 };
 
 inline std::string TFakeBuffer::Label() const { return Maker.Name() + std::to_string(Id); }
-inline void TFakeBuffer::Log(const std::string& Entry) const { Maker.Log().push_back(Entry); }
+inline void TFakeBuffer::Log(const std::string& AEntry) const { Maker.Log().push_back(AEntry); }
 
 // Answers Select from a script of arrays, in order; once the script is used up, value i is
 // i mod ARange (0 for ARange <= 0). Logs "Select(<name>, ACount, ARange)" for every call, also
@@ -170,11 +170,11 @@ private:
   TLog& FLog;
 };
 
-// The log entries that start with Prefix.
-inline TLog Filter(const TLog& ALog, const std::string& Prefix) {
+// The log entries that start with APrefix.
+inline TLog Filter(const TLog& ALog, const std::string& APrefix) {
   TLog r;
   for (const std::string& e : ALog)
-    if (e.rfind(Prefix, 0) == 0) r.push_back(e);
+    if (e.rfind(APrefix, 0) == 0) r.push_back(e);
   return r;
 }
 
@@ -197,8 +197,8 @@ public:
     Selector = new TScriptedSelector(Root.get(), Log, "S");
   }
 
-  TVVariableFractal* Make(int32_t V, const std::vector<TIFS*>& AIFSs, const char* AName = "VVF") {
-    TVVariableFractal* f = TVVariableFractal::CreateWith(Root.get(), V, Factory, AIFSs, Selector, Selector);
+  TVVariableFractal* Make(int32_t ABufferCount, const std::vector<TIFS*>& AIFSs, const char* AName = "VVF") {
+    TVVariableFractal* f = TVVariableFractal::CreateWith(Root.get(), ABufferCount, Factory, AIFSs, Selector, Selector);
     f->SetName(AName);
     return f;
   }

@@ -136,12 +136,12 @@ struct TCutCase {
   bool Draws;
 };
 
-TMatrix Axes(const float (&x)[3], const float (&y)[3], const float (&z)[3]) {
+TMatrix Axes(const float (&AX)[3], const float (&AY)[3], const float (&AZ)[3]) {
   TMatrix m = IdentityHmgMatrix;
   for (int c = 0; c < 3; ++c) {
-    m.M[0][c] = x[c];
-    m.M[1][c] = y[c];
-    m.M[2][c] = z[c];
+    m.M[0][c] = AX[c];
+    m.M[1][c] = AY[c];
+    m.M[2][c] = AZ[c];
   }
   m.M[3][2] = -5;  // the translation plays no part
   return m;

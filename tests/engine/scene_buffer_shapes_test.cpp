@@ -20,9 +20,9 @@ TOwnedPtr<T3DGLSceneBuffer> Initialized(int32_t AIndex, T3DShape AShape, TTransf
   return b;
 }
 
-TGLCustomSceneObject* OnlyShape(T3DGLSceneBuffer& b) {
-  EXPECT_EQ(b.RootObject()->Count(), 1);
-  return dynamic_cast<TGLCustomSceneObject*>(b.RootObject()->Children(0));
+TGLCustomSceneObject* OnlyShape(T3DGLSceneBuffer& ABuffer) {
+  EXPECT_EQ(ABuffer.RootObject()->Count(), 1);
+  return dynamic_cast<TGLCustomSceneObject*>(ABuffer.RootObject()->Children(0));
 }
 
 struct TShapeCase {
@@ -85,9 +85,9 @@ TEST(SceneBufferShapes, TetrahedronHasEdgeOneAndItsCentroidAtTheOrigin) {
   const TShapeInstance& s = cones[0];
   EXPECT_EQ(s.Rgba, PackRgba(1, 0, 0, 1));
   // The unit cone's apex and base corners, placed by the instance.
-  auto place = [&](float x, float y, float z) {
+  auto place = [&](float AX, float AY, float AZ) {
     TVector r;
-    for (int c = 0; c < 3; ++c) r[c] = x * s.M[0][c] + y * s.M[1][c] + z * s.M[2][c] + s.M[3][c];
+    for (int c = 0; c < 3; ++c) r[c] = AX * s.M[0][c] + AY * s.M[1][c] + AZ * s.M[2][c] + s.M[3][c];
     return r;
   };
   const float k = std::sqrt(3.0f) / 2;

@@ -15,10 +15,10 @@ namespace {
 class TWeightsGiven : public TIIDWeightedSelector {
   QM_CLASS(TWeightsGiven, TIIDWeightedSelector)
   explicit TWeightsGiven(TComponent* AOwner) : TIIDWeightedSelector(AOwner) {}
-  void SetWeights(std::initializer_list<int32_t> W) {
-    FWeights = W;
+  void SetWeights(std::initializer_list<int32_t> AWeights) {
+    FWeights = AWeights;
     FTotalWeight = 0;
-    for (int32_t w : W) FTotalWeight += w;
+    for (int32_t w : AWeights) FTotalWeight += w;
   }
 
 protected:
@@ -28,10 +28,10 @@ QM_IMPLEMENT_COMPONENT(TWeightsGiven)
 void TWeightsGiven::DeclareProperties(TPropertyList&) {}
 
 // The n-th output of the run's sequence (0-based) mapped to ARange.
-int32_t Expected(int Position, int32_t ARange) {
+int32_t Expected(int APosition, int32_t ARange) {
   TMersenneTwister g(0);
   uint32_t r = 0;
-  for (int i = 0; i <= Position; ++i) r = g.Next();
+  for (int i = 0; i <= APosition; ++i) r = g.Next();
   return static_cast<int32_t>((static_cast<uint64_t>(ARange) * r) >> 32);
 }
 

@@ -20,11 +20,11 @@ class TProbeTransformation : public TTransformation {
 
 protected:
   ~TProbeTransformation() override = default;
-  void DoComputeMatrix(TMatrix& M, float) const override {
+  void DoComputeMatrix(TMatrix& AMatrix, float) const override {
     ++Computations;
     if (SignalWhileComputing) SignalWhileComputing->Changed();
     if (Fail) throw Exception("failed");
-    M = Result;
+    AMatrix = Result;
   }
 };
 QM_IMPLEMENT_COMPONENT(TProbeTransformation)
@@ -302,10 +302,10 @@ class TFreeWatcher : public TComponent {
   void Watch(TComponent* AComponent) { AComponent->FreeNotification(this); }
   std::vector<std::string> Freed;
 
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    Inherited::Notification(AComponent, Operation);
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    Inherited::Notification(AComponent, AOperation);
     auto* t = dynamic_cast<TTransformation*>(AComponent);
-    if (Operation != opRemove || !t) return;
+    if (AOperation != opRemove || !t) return;
     std::string line = t->Name() + ": " + std::to_string(t->ChangeHandlerCount()) + " handlers";
     if (auto* compound = dynamic_cast<TCompoundTransformation*>(t)) {
       line += ", members";
@@ -357,10 +357,10 @@ struct TCycleCase {
 
 class CompoundCycleTest : public TransformationFixture, public ::testing::WithParamInterface<TCycleCase> {
 protected:
-  void Set(TComponentReferenceItem* Item, TComponent* Value) {
+  void Set(TComponentReferenceItem* AItem, TComponent* AValue) {
     if (GetParam().ThroughRtti)
-      TComponentReferenceItem::StaticClass()->FindProperty("Component")->SetObject(Item, Value);
-    else Item->SetComponent(Value);
+      TComponentReferenceItem::StaticClass()->FindProperty("Component")->SetObject(AItem, AValue);
+    else AItem->SetComponent(AValue);
   }
 };
 

@@ -20,9 +20,9 @@ struct TChangeLog {
     std::string Label;
     void Changed(TObject*) { Log->Lines.push_back(Label); }
   };
-  // A handler that records Label.
-  TNotifyEvent Handler(const std::string& Label) {
-    FHandlers.push_back(THandler{this, Label});
+  // A handler that records ALabel.
+  TNotifyEvent Handler(const std::string& ALabel) {
+    FHandlers.push_back(THandler{this, ALabel});
     return TNotifyEvent(&FHandlers.back(), &THandler::Changed);
   }
 
@@ -30,38 +30,39 @@ private:
   std::deque<THandler> FHandlers;
 };
 
-inline TTranslation* MakeTranslation(TComponent* Owner, float x, float y, float z) {
-  auto* t = new TTranslation(Owner);
-  t->Translation()->SetVector(VectorMake(x, y, z));
+inline TTranslation* MakeTranslation(TComponent* AOwner, float AX, float AY, float AZ) {
+  auto* t = new TTranslation(AOwner);
+  t->Translation()->SetVector(VectorMake(AX, AY, AZ));
   return t;
 }
 
-inline TScaling* MakeScaling(TComponent* Owner, float x, float y, float z) {
-  auto* s = new TScaling(Owner);
-  s->Scale()->SetVector(VectorMake(x, y, z));
+inline TScaling* MakeScaling(TComponent* AOwner, float AX, float AY, float AZ) {
+  auto* s = new TScaling(AOwner);
+  s->Scale()->SetVector(VectorMake(AX, AY, AZ));
   return s;
 }
 
-inline TRotation* MakeRotation(TComponent* Owner, TVector Axis, float Angle) {
-  auto* r = new TRotation(Owner);
-  r->Axis()->SetVector(Axis);
-  r->SetAngle(Angle);
+inline TRotation* MakeRotation(TComponent* AOwner, TVector AAxis, float AAngle) {
+  auto* r = new TRotation(AOwner);
+  r->Axis()->SetVector(AAxis);
+  r->SetAngle(AAngle);
   return r;
 }
 
-inline ::testing::AssertionResult MatrixNear(const TMatrix& Actual, const TMatrix& Expected, float Tolerance) {
+inline ::testing::AssertionResult MatrixNear(const TMatrix& AActual, const TMatrix& AExpected, float ATolerance) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
-      if (!(std::fabs(Actual[r][c] - Expected[r][c]) <= Tolerance))
+      if (!(std::fabs(AActual[r][c] - AExpected[r][c]) <= ATolerance))
         return ::testing::AssertionFailure()
-               << "element [" << r << "][" << c << "] is " << Actual[r][c] << ", expected " << Expected[r][c];
+               << "element [" << r << "][" << c << "] is " << AActual[r][c] << ", expected " << AExpected[r][c];
   return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult VectorNear(const TVector& Actual, const TVector& Expected, float Tolerance) {
+inline ::testing::AssertionResult VectorNear(const TVector& AActual, const TVector& AExpected, float ATolerance) {
   for (int i = 0; i < 4; ++i)
-    if (!(std::fabs(Actual[i] - Expected[i]) <= Tolerance))
-      return ::testing::AssertionFailure() << "component " << i << " is " << Actual[i] << ", expected " << Expected[i];
+    if (!(std::fabs(AActual[i] - AExpected[i]) <= ATolerance))
+      return ::testing::AssertionFailure()
+             << "component " << i << " is " << AActual[i] << ", expected " << AExpected[i];
   return ::testing::AssertionSuccess();
 }
 

@@ -26,7 +26,7 @@ TErrorCapture::TErrorCapture() { FPrevious = SetExceptionHandler(TExceptionHandl
 
 TErrorCapture::~TErrorCapture() { SetExceptionHandler(FPrevious); }
 
-void TErrorCapture::Capture(const std::exception& E) { Errors.emplace_back(E.what()); }
+void TErrorCapture::Capture(const std::exception& AError) { Errors.emplace_back(AError.what()); }
 
 void RegisterProgramPropertyEditors() {
   RegisterPropertyEditor(TComponent::StaticClass()->TypeInfo(), nullptr, "", TPersistentPropertyEditor::EditorClass());
@@ -38,9 +38,9 @@ void RegisterProgramPropertyEditors() {
 
 // Driver: class tree.
 
-QTreeWidgetItem* TEditorDriver::Node(const std::string& ClassName) const {
+QTreeWidgetItem* TEditorDriver::Node(const std::string& AClassName) const {
   for (QTreeWidgetItemIterator it(Editor->ClassTreeView()); *it; ++it)
-    if ((*it)->text(0).toStdString() == ClassName) return *it;
+    if ((*it)->text(0).toStdString() == AClassName) return *it;
   return nullptr;
 }
 
@@ -59,33 +59,35 @@ std::vector<std::string> TEditorDriver::TreeLines() const {
   return lines;
 }
 
-void TEditorDriver::Click(QWidget* W, const QPoint& Pos) { QTest::mouseClick(W, Qt::LeftButton, {}, Pos); }
+void TEditorDriver::Click(QWidget* AWidget, const QPoint& APos) {
+  QTest::mouseClick(AWidget, Qt::LeftButton, {}, APos);
+}
 
-void TEditorDriver::RightClick(QWidget* W, const QPoint& Pos) {
-  QWidget* top = W->window();
+void TEditorDriver::RightClick(QWidget* AWidget, const QPoint& APos) {
+  QWidget* top = AWidget->window();
   QWindow* window = top->windowHandle();
   if (!window) throw std::runtime_error("the window is not shown");
-  QTest::mouseClick(window, Qt::RightButton, {}, W->mapTo(top, Pos));
+  QTest::mouseClick(window, Qt::RightButton, {}, AWidget->mapTo(top, APos));
   QApplication::processEvents();
 }
 
-void TEditorDriver::ClickNode(const std::string& ClassName) {
-  QTreeWidgetItem* node = Node(ClassName);
-  if (!node) throw std::runtime_error("no node " + ClassName);
+void TEditorDriver::ClickNode(const std::string& AClassName) {
+  QTreeWidgetItem* node = Node(AClassName);
+  if (!node) throw std::runtime_error("no node " + AClassName);
   Editor->ClassTreeView()->scrollToItem(node);
   Click(Editor->ClassTreeView()->viewport(), Editor->ClassTreeView()->visualItemRect(node).center());
 }
 
-void TEditorDriver::RightClickNode(const std::string& ClassName) {
+void TEditorDriver::RightClickNode(const std::string& AClassName) {
   QTreeWidget* tree = Editor->ClassTreeView();
   QPoint pos;
-  if (ClassName.empty()) {
+  if (AClassName.empty()) {
     // Below the last node.
     pos = QPoint(tree->viewport()->width() / 2, tree->viewport()->height() - 3);
     if (tree->itemAt(pos)) throw std::runtime_error("no empty area in the tree");
   } else {
-    QTreeWidgetItem* node = Node(ClassName);
-    if (!node) throw std::runtime_error("no node " + ClassName);
+    QTreeWidgetItem* node = Node(AClassName);
+    if (!node) throw std::runtime_error("no node " + AClassName);
     tree->scrollToItem(node);
     pos = tree->visualItemRect(node).center();
   }
@@ -113,23 +115,23 @@ std::string TEditorDriver::SelectedCaption() const {
   return s.isEmpty() ? std::string() : s.first()->text(0).toStdString();
 }
 
-QTreeWidgetItem* TEditorDriver::Item(const std::string& Caption) const {
+QTreeWidgetItem* TEditorDriver::Item(const std::string& ACaption) const {
   for (int i = 0; i < Editor->InstanceListView()->topLevelItemCount(); ++i)
-    if (Editor->InstanceListView()->topLevelItem(i)->text(0).toStdString() == Caption)
+    if (Editor->InstanceListView()->topLevelItem(i)->text(0).toStdString() == ACaption)
       return Editor->InstanceListView()->topLevelItem(i);
   return nullptr;
 }
 
-void TEditorDriver::ClickItem(const std::string& Caption) {
-  QTreeWidgetItem* item = Item(Caption);
-  if (!item) throw std::runtime_error("no item " + Caption);
+void TEditorDriver::ClickItem(const std::string& ACaption) {
+  QTreeWidgetItem* item = Item(ACaption);
+  if (!item) throw std::runtime_error("no item " + ACaption);
   Editor->InstanceListView()->scrollToItem(item);
   Click(Editor->InstanceListView()->viewport(), Editor->InstanceListView()->visualItemRect(item).center());
 }
 
-void TEditorDriver::RightClickItem(const std::string& Caption) {
-  QTreeWidgetItem* item = Item(Caption);
-  if (!item) throw std::runtime_error("no item " + Caption);
+void TEditorDriver::RightClickItem(const std::string& ACaption) {
+  QTreeWidgetItem* item = Item(ACaption);
+  if (!item) throw std::runtime_error("no item " + ACaption);
   Editor->InstanceListView()->scrollToItem(item);
   RightClick(Editor->InstanceListView()->viewport(), Editor->InstanceListView()->visualItemRect(item).center());
 }
@@ -138,11 +140,11 @@ void TEditorDriver::RightClickItem(const std::string& Caption) {
 
 QMenu* TEditorDriver::OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
 
-bool TEditorDriver::ClickMenuEntry(const QString& Caption) {
+bool TEditorDriver::ClickMenuEntry(const QString& ACaption) {
   QMenu* menu = OpenMenu();
   if (!menu) return false;
   for (QAction* a : menu->actions())
-    if (a->text() == Caption && a->isEnabled()) {
+    if (a->text() == ACaption && a->isEnabled()) {
       QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
       QApplication::processEvents();
       return true;
@@ -154,15 +156,15 @@ void TEditorDriver::CloseMenus() {
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 
-bool TEditorDriver::AddInstance(const std::string& ClassName) {
-  RightClickNode(ClassName);
+bool TEditorDriver::AddInstance(const std::string& AClassName) {
+  RightClickNode(AClassName);
   const bool clicked = ClickMenuEntry("&Add Instance");
   CloseMenus();
   return clicked;
 }
 
-bool TEditorDriver::RemoveInstance(const std::string& Caption) {
-  RightClickItem(Caption);
+bool TEditorDriver::RemoveInstance(const std::string& ACaption) {
+  RightClickItem(ACaption);
   const bool clicked = ClickMenuEntry("&Remove Instance");
   CloseMenus();
   return clicked;
@@ -170,18 +172,18 @@ bool TEditorDriver::RemoveInstance(const std::string& Caption) {
 
 // Driver: property grid.
 
-std::string TEditorDriver::GridValue(const std::string& Path) const {
-  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(Path);
-  return row ? row->text(1).toStdString() : "<no row " + Path + ">";
+std::string TEditorDriver::GridValue(const std::string& APath) const {
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(APath);
+  return row ? row->text(1).toStdString() : "<no row " + APath + ">";
 }
 
-bool TEditorDriver::GridHasRow(const std::string& Path) const {
-  return Editor->TIPropertyGrid()->FindRow(Path) != nullptr;
+bool TEditorDriver::GridHasRow(const std::string& APath) const {
+  return Editor->TIPropertyGrid()->FindRow(APath) != nullptr;
 }
 
-QWidget* TEditorDriver::OpenGridEditor(const std::string& Path) {
+QWidget* TEditorDriver::OpenGridEditor(const std::string& APath) {
   QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
-  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(Path);
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(APath);
   if (!row) return nullptr;
   for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
   tree->scrollToItem(row);
@@ -190,22 +192,22 @@ QWidget* TEditorDriver::OpenGridEditor(const std::string& Path) {
   return tree->indexWidget(index);
 }
 
-void TEditorDriver::GridType(const std::string& Path, const std::string& Text) {
-  auto* line = qobject_cast<QLineEdit*>(OpenGridEditor(Path));
-  if (!line) throw std::runtime_error(Path + " has no line edit");
+void TEditorDriver::GridType(const std::string& APath, const std::string& AText) {
+  auto* line = qobject_cast<QLineEdit*>(OpenGridEditor(APath));
+  if (!line) throw std::runtime_error(APath + " has no line edit");
   line->selectAll();
   // Typing replaces the selected value; an empty text deletes it.
-  if (Text.empty()) QTest::keyClick(line, Qt::Key_Delete);
-  else QTest::keyClicks(line, QString::fromStdString(Text));
+  if (AText.empty()) QTest::keyClick(line, Qt::Key_Delete);
+  else QTest::keyClicks(line, QString::fromStdString(AText));
   QTest::keyClick(line, Qt::Key_Return);
   QApplication::processEvents();
 }
 
-void TEditorDriver::GridChoose(const std::string& Path, const std::string& Text) {
-  auto* combo = qobject_cast<QComboBox*>(OpenGridEditor(Path));
-  if (!combo) throw std::runtime_error(Path + " has no drop-down");
-  const int index = combo->findText(QString::fromStdString(Text));
-  if (index < 0) throw std::runtime_error(Text + " is not offered for " + Path);
+void TEditorDriver::GridChoose(const std::string& APath, const std::string& AText) {
+  auto* combo = qobject_cast<QComboBox*>(OpenGridEditor(APath));
+  if (!combo) throw std::runtime_error(APath + " has no drop-down");
+  const int index = combo->findText(QString::fromStdString(AText));
+  if (index < 0) throw std::runtime_error(AText + " is not offered for " + APath);
   combo->showPopup();
   QAbstractItemView* view = combo->view();
   if (!QTest::qWaitForWindowExposed(view->window())) throw std::runtime_error("no drop-down shown");
@@ -214,9 +216,9 @@ void TEditorDriver::GridChoose(const std::string& Path, const std::string& Text)
   QApplication::processEvents();
 }
 
-std::vector<std::string> TEditorDriver::GridChoices(const std::string& Path) {
-  auto* combo = qobject_cast<QComboBox*>(OpenGridEditor(Path));
-  if (!combo) throw std::runtime_error(Path + " has no drop-down");
+std::vector<std::string> TEditorDriver::GridChoices(const std::string& APath) {
+  auto* combo = qobject_cast<QComboBox*>(OpenGridEditor(APath));
+  if (!combo) throw std::runtime_error(APath + " has no drop-down");
   std::vector<std::string> r;
   for (int i = 0; i < combo->count(); ++i) r.push_back(combo->itemText(i).toStdString());
   QTest::keyClick(combo, Qt::Key_Escape);
@@ -231,16 +233,16 @@ std::vector<std::string> TEditorDriver::GridRows() const {
   return r;
 }
 
-bool TEditorDriver::GridMenu(const std::string& Path, const QString& Caption) {
+bool TEditorDriver::GridMenu(const std::string& APath, const QString& ACaption) {
   QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
-  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(Path);
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow(APath);
   if (!row) return false;
   for (QTreeWidgetItem* p = row->parent(); p; p = p->parent()) p->setExpanded(true);
   tree->scrollToItem(row);
   // The grid's menu runs modally: its entry is clicked from the menu's own event loop.
   bool clicked = false;
   QTimer::singleShot(0, [&] {
-    clicked = ClickMenuEntry(Caption);
+    clicked = ClickMenuEntry(ACaption);
     CloseMenus();
   });
   RightClick(tree->viewport(), tree->visualItemRect(row).center());
@@ -273,4 +275,4 @@ void EditorTest::TearDown() {
   FErrors.reset();
 }
 
-TComponent* EditorTest::Find(const std::string& Name) const { return Root->FindComponent(Name); }
+TComponent* EditorTest::Find(const std::string& AName) const { return Root->FindComponent(AName); }

@@ -24,12 +24,12 @@ using Lines = std::vector<std::string>;
 
 class EditorGridTest : public EditorTest {
 protected:
-  void Show(const char* Node, const char* Item) {
-    D.ClickNode(Node);
-    D.ClickItem(Item);
+  void Show(const char* ANode, const char* AItem) {
+    D.ClickNode(ANode);
+    D.ClickItem(AItem);
   }
-  TPointContraction* Contraction(const char* Name) { return static_cast<TPointContraction*>(Find(Name)); }
-  TIFS* IFS(const char* Name) { return static_cast<TIFS*>(Find(Name)); }
+  TPointContraction* Contraction(const char* AName) { return static_cast<TPointContraction*>(Find(AName)); }
+  TIFS* IFS(const char* AName) { return static_cast<TIFS*>(Find(AName)); }
   std::vector<std::string> TransformNames(TIFS* AIFS) {
     std::vector<std::string> r;
     for (int i = 0; i < AIFS->Transforms()->Count(); ++i) {
@@ -150,11 +150,11 @@ TEST_F(EditorGridTest, TheNameColumnFitsTheLongestName) {
   QTreeWidget* tree = Editor->TIPropertyGrid()->Tree();
   // Every name with the indentation of its level, sub-properties included.
   int needed = 0;
-  std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* Parent, int Level) {
-    for (int i = 0; i < Parent->childCount(); ++i) {
-      QTreeWidgetItem* row = Parent->child(i);
-      needed = std::max(needed, tree->indentation() * Level + tree->fontMetrics().horizontalAdvance(row->text(0)));
-      measure(row, Level + 1);
+  std::function<void(QTreeWidgetItem*, int)> measure = [&](QTreeWidgetItem* AParent, int ALevel) {
+    for (int i = 0; i < AParent->childCount(); ++i) {
+      QTreeWidgetItem* row = AParent->child(i);
+      needed = std::max(needed, tree->indentation() * ALevel + tree->fontMetrics().horizontalAdvance(row->text(0)));
+      measure(row, ALevel + 1);
     }
   };
   measure(tree->invisibleRootItem(), 1);

@@ -18,12 +18,12 @@ using Lines = std::vector<std::string>;
 
 // Marks the list's items so that a test can tell a refill (new items) from no refill.
 constexpr int MarkRole = Qt::UserRole + 42;
-void MarkItems(QTreeWidget* List) {
-  for (int i = 0; i < List->topLevelItemCount(); ++i) List->topLevelItem(i)->setData(0, MarkRole, true);
+void MarkItems(QTreeWidget* AList) {
+  for (int i = 0; i < AList->topLevelItemCount(); ++i) AList->topLevelItem(i)->setData(0, MarkRole, true);
 }
-bool ItemsMarked(QTreeWidget* List) {
-  for (int i = 0; i < List->topLevelItemCount(); ++i)
-    if (!List->topLevelItem(i)->data(0, MarkRole).toBool()) return false;
+bool ItemsMarked(QTreeWidget* AList) {
+  for (int i = 0; i < AList->topLevelItemCount(); ++i)
+    if (!AList->topLevelItem(i)->data(0, MarkRole).toBool()) return false;
   return true;
 }
 

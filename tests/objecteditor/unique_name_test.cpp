@@ -21,10 +21,10 @@ struct TNameCase {
   std::string Expected;
 };
 
-void PrintTo(const TNameCase& C, std::ostream* Os) {
-  *Os << C.NewClass->ClassName() << " after";
-  for (const std::string& n : C.Existing) *Os << ' ' << n;
-  *Os << " -> " << C.Expected;
+void PrintTo(const TNameCase& ACase, std::ostream* AStream) {
+  *AStream << ACase.NewClass->ClassName() << " after";
+  for (const std::string& n : ACase.Existing) *AStream << ' ' << n;
+  *AStream << " -> " << ACase.Expected;
 }
 
 class UniqueNameTest : public ::testing::TestWithParam<TNameCase> {};

@@ -18,9 +18,9 @@ class TValueItem : public TCollectionItem {
   QM_CLASS(TValueItem, TCollectionItem)
   explicit TValueItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
   int Value = 0;
-  void Assign(TPersistent* Source) override {
-    if (auto* s = dynamic_cast<TValueItem*>(Source)) Value = s->Value;
-    else TCollectionItem::Assign(Source);
+  void Assign(TPersistent* ASource) override {
+    if (auto* s = dynamic_cast<TValueItem*>(ASource)) Value = s->Value;
+    else TCollectionItem::Assign(ASource);
   }
   std::string GetDisplayName() const override {
     return Value ? "Value " + std::to_string(Value) : TCollectionItem::GetDisplayName();
@@ -49,7 +49,7 @@ void TOtherItem::DeclareProperties(TPropertyList&) {}
 class TCountingCollection : public TOwnedCollection {
   QM_CLASS(TCountingCollection, TOwnedCollection)
   TCountingCollection(TPersistent* AOwner, TClass AItemClass) : TOwnedCollection(AOwner, AItemClass) {}
-  void Update(TCollectionItem* Item) override { Updates.push_back(Item); }
+  void Update(TCollectionItem* AItem) override { Updates.push_back(AItem); }
   std::vector<TCollectionItem*> Updates;
 
 protected:
@@ -72,20 +72,22 @@ private:
   TOwnedPtr<TOwnedCollection> FIFSs;
 };
 QM_IMPLEMENT_COMPONENT(TCollectionHolder)
-void TCollectionHolder::DeclareProperties(TPropertyList& P) { P.Add("IFSs", &TCollectionHolder::IFSs, nullptr); }
+void TCollectionHolder::DeclareProperties(TPropertyList& AList) {
+  AList.Add("IFSs", &TCollectionHolder::IFSs, nullptr);
+}
 
 class Collection : public ::testing::Test {
 protected:
   void SetUp() override { gFreedValues = &freed; }
   void TearDown() override { gFreedValues = nullptr; }
-  static TOwnedPtr<TCollection> MakeList(std::initializer_list<int> Values) {
+  static TOwnedPtr<TCollection> MakeList(std::initializer_list<int> AValues) {
     TOwnedPtr<TCollection> list(new TCollection(TValueItem::StaticClass()));
-    for (int v : Values) static_cast<TValueItem*>(list->Add())->Value = v;
+    for (int v : AValues) static_cast<TValueItem*>(list->Add())->Value = v;
     return list;
   }
-  static std::vector<int> ValuesOf(const TCollection* List) {
+  static std::vector<int> ValuesOf(const TCollection* AList) {
     std::vector<int> r;
-    for (int i = 0; i < List->Count(); ++i) r.push_back(static_cast<TValueItem*>(List->Items(i))->Value);
+    for (int i = 0; i < AList->Count(); ++i) r.push_back(static_cast<TValueItem*>(AList->Items(i))->Value);
     return r;
   }
   std::vector<int> freed;

@@ -46,15 +46,15 @@ INSTANTIATE_TEST_SUITE_P(Names, ComponentNameValidity,
                                            NameCase{"inline", false}, NameCase{"INLINE", false}, NameCase{"nil", false},
                                            NameCase{"Nil", false}));
 
-void ExpectDuplicate(TComponent* C, const std::string& NewName) {
-  const std::string before = C->Name();
+void ExpectDuplicate(TComponent* AComponent, const std::string& ANewName) {
+  const std::string before = AComponent->Name();
   try {
-    C->SetName(NewName);
-    FAIL() << "accepted " << NewName;
+    AComponent->SetName(ANewName);
+    FAIL() << "accepted " << ANewName;
   } catch (const EComponentError& e) {
-    EXPECT_EQ(e.Message(), "Duplicate name: A component named \"" + NewName + "\" already exists");
+    EXPECT_EQ(e.Message(), "Duplicate name: A component named \"" + ANewName + "\" already exists");
   }
-  EXPECT_EQ(C->Name(), before);
+  EXPECT_EQ(AComponent->Name(), before);
 }
 
 TEST(ComponentName, DuplicateAmongSiblingsIsRefusedWhateverTheLetterCase) {

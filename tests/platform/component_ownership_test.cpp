@@ -32,9 +32,9 @@ protected:
   std::vector<std::string> freed;
 };
 
-std::vector<std::string> NamesOf(const TComponent* Owner) {
+std::vector<std::string> NamesOf(const TComponent* AOwner) {
   std::vector<std::string> r;
-  for (TComponent* c : Owner->ComponentList()) r.push_back(c->Name());
+  for (TComponent* c : AOwner->ComponentList()) r.push_back(c->Name());
   return r;
 }
 

@@ -36,7 +36,7 @@ TEST(Debug, NestedCapturesRestoreTheOuterOne) {
 
 TEST(Debug, ASinkReceivesLinesUntilItIsReplaced) {
   std::vector<std::string> got;
-  TDebugSink previous = SetDebugSink([&](std::string_view l) { got.emplace_back(l); });
+  TDebugSink previous = SetDebugSink([&](std::string_view ALine) { got.emplace_back(ALine); });
   DebugLn("x");
   SetDebugSink(std::move(previous));
   {

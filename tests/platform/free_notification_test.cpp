@@ -19,12 +19,12 @@ class TListener : public TComponent {
       : TComponent(AOwner), FLog(ALog) {
     SetName(AName);
   }
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    if (Operation == opRemove) {
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    if (AOperation == opRemove) {
       FLog->push_back(Name() + ":" + AComponent->Name());
       if (OnRemove) OnRemove(AComponent);
     }
-    TComponent::Notification(AComponent, Operation);
+    TComponent::Notification(AComponent, AOperation);
   }
   virtual std::string Describe() const { return "listener"; }
   std::function<void(TComponent*)> OnRemove;
@@ -53,7 +53,7 @@ void TDerivedListener::DeclareProperties(TPropertyList&) {}
 
 class FreeNotification : public ::testing::Test {
 protected:
-  TListener* Make(const std::string& Name, TComponent* Owner = nullptr) { return new TListener(Owner, Name, &log); }
+  TListener* Make(const std::string& AName, TComponent* AOwner = nullptr) { return new TListener(AOwner, AName, &log); }
   std::vector<std::string> log;
 };
 
@@ -100,9 +100,9 @@ TEST_F(FreeNotification, TheDyingComponentIsWhollyAliveDuringItsNotification) {
   TOwnedPtr<TListener> observer(Make("O"));
   std::string seen;
   std::string className;
-  observer->OnRemove = [&](TComponent* c) {
-    seen = static_cast<TListener*>(c)->Describe();
-    className = c->ClassName();
+  observer->OnRemove = [&](TComponent* AComponent) {
+    seen = static_cast<TListener*>(AComponent)->Describe();
+    className = AComponent->ClassName();
   };
   dying->FreeNotification(observer.get());
   dying->Free();
@@ -117,8 +117,8 @@ TEST_F(FreeNotification, AComponentFreedWhileNotifyingOthersIsNotNotifiedAgain) 
   dying->FreeNotification(victim);
   dying->FreeNotification(first.get());
   // F hears of D first (newest registration) and frees V, which D would have told next.
-  first->OnRemove = [&](TComponent* c) {
-    if (c == dying) victim->Free();
+  first->OnRemove = [&](TComponent* AComponent) {
+    if (AComponent == dying) victim->Free();
   };
   dying->Free();
   // V's own free notification reached D, still alive; V was then not told of D.
@@ -131,7 +131,7 @@ TEST_F(FreeNotification, AnOwnedComponentBeingFreedIsAnnouncedToItsOwnerAndSibli
   auto* b = new TDerivedListener(owner.get(), "B", &log);
   Make("C", owner.get());
   std::string seen;
-  owner->OnRemove = [&](TComponent* c) { seen = static_cast<TListener*>(c)->Describe(); };
+  owner->OnRemove = [&](TComponent* AComponent) { seen = static_cast<TListener*>(AComponent)->Describe(); };
   b->Free();
   // The owner first, then its components from the newest, the dying one included.
   EXPECT_EQ(log, (std::vector<std::string>{"Owner:B", "C:B", "B:B", "A:B"}));
@@ -169,8 +169,8 @@ TEST_F(FreeNotification, ANotificationListMayShrinkWhileOwnedComponentsReact) {
   // While D is announced, C frees A, which stands below it in the list: every component still
   // owned hears of D exactly once, and A, freed meanwhile, not at all.
   int calls = 0;
-  c->OnRemove = [&](TComponent* x) {
-    if (x == d && ++calls == 1) a->Free();
+  c->OnRemove = [&](TComponent* AComponent) {
+    if (AComponent == d && ++calls == 1) a->Free();
   };
   d->Free();
   EXPECT_EQ(calls, 1);

@@ -19,10 +19,10 @@ struct THolder {
   TComponentReference<TComponent> Second{Notifier.get()};
   std::vector<TComponent*> Freed;
   THolder() { Notifier->OnFreed = TComponentEvent(this, &THolder::TargetFreed); }
-  void TargetFreed(TComponent* C) {
-    Freed.push_back(C);
-    First.Forget(C);
-    Second.Forget(C);
+  void TargetFreed(TComponent* AComponent) {
+    Freed.push_back(AComponent);
+    First.Forget(AComponent);
+    Second.Forget(AComponent);
   }
 };
 
@@ -31,10 +31,10 @@ struct TNamingHolder : THolder {
   std::string Seen;
   bool HeldWhenFreed = false;
   TNamingHolder() { Notifier->OnFreed = TComponentEvent(this, &TNamingHolder::NameFreed); }
-  void NameFreed(TComponent* C) {
-    Seen = C->Name();
-    HeldWhenFreed = First.Get() == C;
-    First.Forget(C);
+  void NameFreed(TComponent* AComponent) {
+    Seen = AComponent->Name();
+    HeldWhenFreed = First.Get() == AComponent;
+    First.Forget(AComponent);
   }
 };
 
@@ -42,9 +42,9 @@ struct TNamingHolder : THolder {
 class TTarget : public TComponent {
   QM_CLASS(TTarget, TComponent)
   explicit TTarget(TComponent* AOwner) : TComponent(AOwner) {}
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    if (Operation == opRemove) ++Heard;
-    Inherited::Notification(AComponent, Operation);
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    if (AOperation == opRemove) ++Heard;
+    Inherited::Notification(AComponent, AOperation);
   }
   int Heard = 0;
 

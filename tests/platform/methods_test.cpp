@@ -13,8 +13,8 @@ namespace {
 struct TRecorder {
   std::string Tag;
   std::vector<std::string>* Log = nullptr;
-  void First(int V) { Log->push_back(Tag + ".First(" + std::to_string(V) + ")"); }
-  void Second(int V) { Log->push_back(Tag + ".Second(" + std::to_string(V) + ")"); }
+  void First(int AValue) { Log->push_back(Tag + ".First(" + std::to_string(AValue) + ")"); }
+  void Second(int AValue) { Log->push_back(Tag + ".Second(" + std::to_string(AValue) + ")"); }
 };
 
 using TIntEvent = TEvent<int>;

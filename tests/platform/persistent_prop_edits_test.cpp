@@ -21,9 +21,9 @@ protected:
   TPeDocument doc;
 };
 
-std::vector<std::string> NamesOf(const std::vector<std::unique_ptr<TPropertyEditor>>& Editors) {
+std::vector<std::string> NamesOf(const std::vector<std::unique_ptr<TPropertyEditor>>& AEditors) {
   std::vector<std::string> r;
-  for (const auto& e : Editors) r.push_back(e->GetName());
+  for (const auto& e : AEditors) r.push_back(e->GetName());
   return r;
 }
 

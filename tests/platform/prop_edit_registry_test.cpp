@@ -29,7 +29,7 @@ QM_IMPLEMENT_PROPERTY_EDITOR(TEdB)
 QM_IMPLEMENT_PROPERTY_EDITOR(TEdC)
 QM_IMPLEMENT_PROPERTY_EDITOR(TEdD)
 
-const TPropInfo* ShapeProp(const char* Name) { return TPeCircle::StaticClass()->FindProperty(Name); }
+const TPropInfo* ShapeProp(const char* AName) { return TPeCircle::StaticClass()->FindProperty(AName); }
 
 TEST(PropEditRegistry, WithoutRegistrationsThePropertysKindDecides) {
   TPropertyEditorRegistry registry;
@@ -166,9 +166,9 @@ TEST(PropEditRegistry, EditorClassesKnowTheirNamesAndAncestry) {
   EXPECT_EQ(editor->ClassName(), "TEdC");
 }
 
-std::vector<std::string> NamesOf(const std::vector<std::unique_ptr<TPropertyEditor>>& Editors) {
+std::vector<std::string> NamesOf(const std::vector<std::unique_ptr<TPropertyEditor>>& AEditors) {
   std::vector<std::string> r;
-  for (const auto& e : Editors) r.push_back(e->GetName());
+  for (const auto& e : AEditors) r.push_back(e->GetName());
   return r;
 }
 

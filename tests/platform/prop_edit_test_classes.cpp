@@ -8,23 +8,23 @@ const TTypeInfo* PeSideCountType() {
 }
 
 QM_IMPLEMENT_CLASS(TPePoint)
-void TPePoint::DeclareProperties(TPropertyList& P) {
-  P.Add("X", &TPePoint::FX, &TPePoint::FX);
-  P.Add("Y", &TPePoint::FY, &TPePoint::FY);
-  P.Add("Z", &TPePoint::FZ, &TPePoint::FZ);
+void TPePoint::DeclareProperties(TPropertyList& AList) {
+  AList.Add("X", &TPePoint::FX, &TPePoint::FX);
+  AList.Add("Y", &TPePoint::FY, &TPePoint::FY);
+  AList.Add("Z", &TPePoint::FZ, &TPePoint::FZ);
 }
 
 QM_IMPLEMENT_COMPONENT(TPeShape)
-void TPeShape::DeclareProperties(TPropertyList& P) {
-  P.Add("Sides", &TPeShape::FSides, &TPeShape::FSides).Type(PeSideCountType());
-  P.Add("Scale", &TPeShape::FScale, &TPeShape::SetScale);
-  P.Add("Visible", &TPeShape::FVisible, &TPeShape::FVisible);
-  P.Add("Kind", &TPeShape::FKind, &TPeShape::FKind);
-  P.Add("Caption", &TPeShape::FCaption, &TPeShape::FCaption);
-  P.Add("Count", &TPeShape::FCount, nullptr);
-  P.Add("Partner", &TPeShape::Partner, &TPeShape::SetPartner);
-  P.Add("Origin", &TPeShape::Origin, nullptr);
-  P.Add("Items", &TPeShape::Items, nullptr);
+void TPeShape::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Sides", &TPeShape::FSides, &TPeShape::FSides).Type(PeSideCountType());
+  AList.Add("Scale", &TPeShape::FScale, &TPeShape::SetScale);
+  AList.Add("Visible", &TPeShape::FVisible, &TPeShape::FVisible);
+  AList.Add("Kind", &TPeShape::FKind, &TPeShape::FKind);
+  AList.Add("Caption", &TPeShape::FCaption, &TPeShape::FCaption);
+  AList.Add("Count", &TPeShape::FCount, nullptr);
+  AList.Add("Partner", &TPeShape::Partner, &TPeShape::SetPartner);
+  AList.Add("Origin", &TPeShape::Origin, nullptr);
+  AList.Add("Items", &TPeShape::Items, nullptr);
 }
 
 TPeShape::TPeShape(TComponent* AOwner)
@@ -32,23 +32,27 @@ TPeShape::TPeShape(TComponent* AOwner)
 
 TPeShape::~TPeShape() = default;
 
-void TPeShape::SetPartner(TPeShape* Value) {
-  if (Value && Value->Name() == "Forbidden") throw EPropertyError("Forbidden partner");
-  FPartner = Value;
+void TPeShape::SetPartner(TPeShape* AValue) {
+  if (AValue && AValue->Name() == "Forbidden") throw EPropertyError("Forbidden partner");
+  FPartner = AValue;
 }
 
 QM_IMPLEMENT_COMPONENT(TPeCircle)
-void TPeCircle::DeclareProperties(TPropertyList& P) { P.Add("Radius", &TPeCircle::FRadius, &TPeCircle::FRadius); }
+void TPeCircle::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Radius", &TPeCircle::FRadius, &TPeCircle::FRadius);
+}
 
 QM_IMPLEMENT_COMPONENT(TPeOther)
 void TPeOther::DeclareProperties(TPropertyList&) {}
 
 QM_IMPLEMENT_ITEM(TPeItem)
-void TPeItem::DeclareProperties(TPropertyList& P) { P.Add("Component", &TPeItem::Component, &TPeItem::SetComponent); }
+void TPeItem::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Component", &TPeItem::Component, &TPeItem::SetComponent);
+}
 
-void TPeItem::SetComponent(TComponent* Value) {
-  if (Value && !Value->InheritsFrom(TPeShape::StaticClass()))
-    throw Exception("Cannot assign a " + Value->ClassName() +
+void TPeItem::SetComponent(TComponent* AValue) {
+  if (AValue && !AValue->InheritsFrom(TPeShape::StaticClass()))
+    throw Exception("Cannot assign a " + AValue->ClassName() +
                     " because the Component reference is restricted to TPeShape");
-  FComponent = Value;
+  FComponent = AValue;
 }

@@ -32,10 +32,10 @@ class TPeShape : public TComponent {
   TPePoint* Origin() const { return FOrigin.get(); }
   TCollection* Items() const { return FItems.get(); }
   // Refuses a shape named "Forbidden", as write accessors with checks of their own do.
-  void SetPartner(TPeShape* Value);
+  void SetPartner(TPeShape* AValue);
   TPeShape* Partner() const { return FPartner; }
-  void SetScale(float Value) {
-    FScale = Value;
+  void SetScale(float AValue) {
+    FScale = AValue;
     ++ScaleWrites;
   }
 
@@ -78,7 +78,7 @@ class TPeItem : public TCollectionItem {
   QM_CLASS(TPeItem, TCollectionItem)
   explicit TPeItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
   TComponent* Component() const { return FComponent; }
-  void SetComponent(TComponent* Value);
+  void SetComponent(TComponent* AValue);
   std::string GetDisplayName() const override {
     return FComponent ? FComponent->Name() : TCollectionItem::GetDisplayName();
   }
@@ -90,10 +90,10 @@ private:
   TComponent* FComponent = nullptr;
 };
 
-// Makes a component of class T owned by Owner and named Name.
+// Makes a component of class T owned by AOwner and named AName.
 template <class T>
-T* MakeNamed(TComponent* Owner, const std::string& Name) {
-  auto* c = new T(Owner);
-  c->SetName(Name);
+T* MakeNamed(TComponent* AOwner, const std::string& AName) {
+  auto* c = new T(AOwner);
+  c->SetName(AName);
   return c;
 }

@@ -5,16 +5,16 @@
 QM_IMPLEMENT_CLASS(TPeHookRecorder)
 void TPeHookRecorder::DeclareProperties(TPropertyList&) {}
 
-std::string PeNameOf(const TObject* O) {
-  if (auto* c = dynamic_cast<const TComponent*>(O)) return c->Name();
-  return O ? O->ClassName() : "nil";
+std::string PeNameOf(const TObject* AObject) {
+  if (auto* c = dynamic_cast<const TComponent*>(AObject)) return c->Name();
+  return AObject ? AObject->ClassName() : "nil";
 }
 
-void TPeHookRecorder::Subscribe(TPropertyEditorHook* Hook) {
-  Hook->AddHandlerModified({this, &TPeHookRecorder::Modified});
-  Hook->AddHandlerRefreshPropertyValues({this, &TPeHookRecorder::RefreshPropertyValues});
-  Hook->AddHandlerComponentRenamed({this, &TPeHookRecorder::ComponentRenamed});
-  Hook->AddHandlerRevert({this, &TPeHookRecorder::Revert});
+void TPeHookRecorder::Subscribe(TPropertyEditorHook* AHook) {
+  AHook->AddHandlerModified({this, &TPeHookRecorder::Modified});
+  AHook->AddHandlerRefreshPropertyValues({this, &TPeHookRecorder::RefreshPropertyValues});
+  AHook->AddHandlerComponentRenamed({this, &TPeHookRecorder::ComponentRenamed});
+  AHook->AddHandlerRevert({this, &TPeHookRecorder::Revert});
 }
 
 void TPeHookRecorder::Modified(TObject* Sender) { Log.push_back("Modified(" + PeNameOf(Sender) + ")"); }
@@ -22,8 +22,8 @@ void TPeHookRecorder::RefreshPropertyValues() { Log.push_back("RefreshPropertyVa
 void TPeHookRecorder::ComponentRenamed(TComponent* AComponent) {
   Log.push_back("ComponentRenamed(" + AComponent->Name() + ")");
 }
-void TPeHookRecorder::Revert(TPersistent* Instance, const TPropInfo* PropInfo) {
-  Log.push_back("Revert(" + PeNameOf(Instance) + "." + PropInfo->Name + ")");
+void TPeHookRecorder::Revert(TPersistent* AInstance, const TPropInfo* APropInfo) {
+  Log.push_back("Revert(" + PeNameOf(AInstance) + "." + APropInfo->Name + ")");
 }
 
 TPeDocument::TPeDocument()

@@ -13,11 +13,11 @@
 class TPeHookRecorder : public TComponent {
   QM_CLASS(TPeHookRecorder, TComponent)
   explicit TPeHookRecorder(TComponent* AOwner) : TComponent(AOwner) {}
-  void Subscribe(TPropertyEditorHook* Hook);
+  void Subscribe(TPropertyEditorHook* AHook);
   void Modified(TObject* Sender);
   void RefreshPropertyValues();
   void ComponentRenamed(TComponent* AComponent);
-  void Revert(TPersistent* Instance, const TPropInfo* PropInfo);
+  void Revert(TPersistent* AInstance, const TPropInfo* APropInfo);
   std::vector<std::string> Log;
 
 protected:
@@ -50,4 +50,4 @@ struct TPeDocument {
 };
 
 // The name of what Modified reported: a component's name, else the class name.
-std::string PeNameOf(const TObject* O);
+std::string PeNameOf(const TObject* AObject);

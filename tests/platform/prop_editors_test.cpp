@@ -19,23 +19,23 @@ class SimpleEditors : public ::testing::Test {
 protected:
   void SetUp() override { savedSettings = FormatSettings; }
   void TearDown() override { FormatSettings = savedSettings; }
-  std::unique_ptr<TPropertyEditor> Editor(const char* Prop, TPersistentSelectionList Objects = {}) {
-    if (Objects.IsEmpty()) Objects.Add(doc.ShapeA);
-    auto e = CreatePropertyEditor(Objects, Prop, doc.Hook);
-    EXPECT_NE(e, nullptr) << Prop;
+  std::unique_ptr<TPropertyEditor> Editor(const char* AProp, TPersistentSelectionList AObjects = {}) {
+    if (AObjects.IsEmpty()) AObjects.Add(doc.ShapeA);
+    auto e = CreatePropertyEditor(AObjects, AProp, doc.Hook);
+    EXPECT_NE(e, nullptr) << AProp;
     return e;
   }
-  // Sets Text through the editor and expects the refusal Message; nothing may change.
-  void ExpectRefused(TPropertyEditor& E, const std::string& Text, const std::string& Message) {
-    const std::string before = E.GetValue();
+  // Sets AText through the editor and expects the refusal AMessage; nothing may change.
+  void ExpectRefused(TPropertyEditor& AEditor, const std::string& AText, const std::string& AMessage) {
+    const std::string before = AEditor.GetValue();
     doc.Recorder->Log.clear();
     try {
-      E.SetValue(Text);
-      ADD_FAILURE() << "accepted \"" << Text << "\"";
+      AEditor.SetValue(AText);
+      ADD_FAILURE() << "accepted \"" << AText << "\"";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), Message) << Text;
+      EXPECT_EQ(e.Message(), AMessage) << AText;
     }
-    EXPECT_EQ(E.GetValue(), before);
+    EXPECT_EQ(AEditor.GetValue(), before);
     EXPECT_TRUE(doc.Recorder->Log.empty());
   }
   TRegistrationGuard guard;

@@ -18,37 +18,39 @@ class TSubscriber : public TComponent {
   QM_CLASS(TSubscriber, TComponent)
   TSubscriber(const std::string& AName, TLog* ALog) : TComponent(nullptr), FLog(ALog) { SetName(AName); }
 
-  void GetSelection(TPersistentSelectionList& L) {
+  void GetSelection(TPersistentSelectionList& ASelection) {
     Note("GetSelection");
-    L.Add(this);
+    ASelection.Add(this);
   }
-  void SetSelection(const TPersistentSelectionList& L) {
+  void SetSelection(const TPersistentSelectionList& ASelection) {
     Note("SetSelection");
-    LastSelection = L;
+    LastSelection = ASelection;
   }
   void ChangeLookupRoot() { Note("ChangeLookupRoot"); }
   void RefreshPropertyValues() { Note("RefreshPropertyValues"); }
   void Modified(TObject*) { Note("Modified"); }
   void Revert(TPersistent*, const TPropInfo*) { Note("Revert"); }
-  void PersistentAdded(TPersistent*, bool Select) { Note(Select ? "PersistentAdded(True)" : "PersistentAdded(False)"); }
+  void PersistentAdded(TPersistent*, bool ASelect) {
+    Note(ASelect ? "PersistentAdded(True)" : "PersistentAdded(False)");
+  }
   void PersistentDeleting(TPersistent*) { Note("PersistentDeleting"); }
-  void DeletePersistent(TPersistent*& P) {
+  void DeletePersistent(TPersistent*& APersistent) {
     Note("DeletePersistent");
-    Deleted = P;
+    Deleted = APersistent;
   }
   void ComponentRenamed(TComponent*) { Note("ComponentRenamed"); }
 
-  void SubscribeAll(TPropertyEditorHook* H) {
-    H->AddHandlerGetSelection({this, &TSubscriber::GetSelection});
-    H->AddHandlerSetSelection({this, &TSubscriber::SetSelection});
-    H->AddHandlerChangeLookupRoot({this, &TSubscriber::ChangeLookupRoot});
-    H->AddHandlerRefreshPropertyValues({this, &TSubscriber::RefreshPropertyValues});
-    H->AddHandlerModified({this, &TSubscriber::Modified});
-    H->AddHandlerRevert({this, &TSubscriber::Revert});
-    H->AddHandlerPersistentAdded({this, &TSubscriber::PersistentAdded});
-    H->AddHandlerPersistentDeleting({this, &TSubscriber::PersistentDeleting});
-    H->AddHandlerDeletePersistent({this, &TSubscriber::DeletePersistent});
-    H->AddHandlerComponentRenamed({this, &TSubscriber::ComponentRenamed});
+  void SubscribeAll(TPropertyEditorHook* AHook) {
+    AHook->AddHandlerGetSelection({this, &TSubscriber::GetSelection});
+    AHook->AddHandlerSetSelection({this, &TSubscriber::SetSelection});
+    AHook->AddHandlerChangeLookupRoot({this, &TSubscriber::ChangeLookupRoot});
+    AHook->AddHandlerRefreshPropertyValues({this, &TSubscriber::RefreshPropertyValues});
+    AHook->AddHandlerModified({this, &TSubscriber::Modified});
+    AHook->AddHandlerRevert({this, &TSubscriber::Revert});
+    AHook->AddHandlerPersistentAdded({this, &TSubscriber::PersistentAdded});
+    AHook->AddHandlerPersistentDeleting({this, &TSubscriber::PersistentDeleting});
+    AHook->AddHandlerDeletePersistent({this, &TSubscriber::DeletePersistent});
+    AHook->AddHandlerComponentRenamed({this, &TSubscriber::ComponentRenamed});
   }
 
   TPersistentSelectionList LastSelection;
@@ -58,7 +60,7 @@ protected:
   ~TSubscriber() override = default;
 
 private:
-  void Note(const char* Event) { FLog->push_back(Name() + "." + Event); }
+  void Note(const char* AEvent) { FLog->push_back(Name() + "." + AEvent); }
   TLog* FLog;
 };
 QM_IMPLEMENT_CLASS(TSubscriber)
@@ -66,8 +68,8 @@ void TSubscriber::DeclareProperties(TPropertyList&) {}
 
 class Hook : public ::testing::Test {
 protected:
-  TSubscriber* Subscriber(const std::string& Name) {
-    subscribers.emplace_back(new TSubscriber(Name, &log));
+  TSubscriber* Subscriber(const std::string& AName) {
+    subscribers.emplace_back(new TSubscriber(AName, &log));
     return subscribers.back().get();
   }
   // Freed in reverse order: the root (the hook hears of it), the hook, then the subscribers.
@@ -178,7 +180,7 @@ TEST_F(Hook, AFreedLookupRootLeavesTheHook) {
   EXPECT_EQ(hook->LookupRoot(), nullptr);
   EXPECT_EQ(log, (TLog{"S.ChangeLookupRoot"}));
   std::vector<std::string> names;
-  hook->GetComponentNames(TComponent::StaticClass(), [&](const std::string& n) { names.push_back(n); });
+  hook->GetComponentNames(TComponent::StaticClass(), [&](const std::string& AName) { names.push_back(AName); });
   EXPECT_TRUE(names.empty());
 }
 
@@ -188,9 +190,9 @@ TEST_F(Hook, GetComponentNamesListsTheRootsComponentsOfTheClassInOrder) {
   MakeNamed<TPeCircle>(root.get(), "CircleA");
   new TPeShape(root.get());  // unnamed: not offered
   MakeNamed<TPeShape>(root.get(), "ShapeB");
-  auto names = [&](const TTypeInfo* Type) {
+  auto names = [&](const TTypeInfo* AType) {
     std::vector<std::string> r;
-    hook->GetComponentNames(Type, [&](const std::string& n) { r.push_back(n); });
+    hook->GetComponentNames(AType, [&](const std::string& AName) { r.push_back(AName); });
     return r;
   };
   EXPECT_TRUE(names(TPeShape::StaticClass()->TypeInfo()).empty());  // no lookup root yet

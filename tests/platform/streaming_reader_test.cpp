@@ -9,25 +9,25 @@
 
 namespace {
 
-TOwnedPtr<TComponent> Read(const std::string& Text) {
-  return TOwnedPtr<TComponent>(ReadComponentFromTextStream(Text, FindTestClass));
+TOwnedPtr<TComponent> Read(const std::string& AText) {
+  return TOwnedPtr<TComponent>(ReadComponentFromTextStream(AText, FindTestClass));
 }
 
-std::string ReadError(const std::string& Text) {
+std::string ReadError(const std::string& AText) {
   try {
-    Read(Text);
+    Read(AText);
   } catch (const Exception& e) {
     return e.Message();
   }
   return "(no error)";
 }
 
-TTestThing* Thing(const TOwnedPtr<TComponent>& Root, int Index) {
-  return static_cast<TTestThing*>(Root->Components(Index));
+TTestThing* Thing(const TOwnedPtr<TComponent>& ARoot, int AIndex) {
+  return static_cast<TTestThing*>(ARoot->Components(AIndex));
 }
 
 // The document around one block of children.
-std::string Doc(const std::string& Children) { return "object TDataModule\r\n" + Children + "end\r\n"; }
+std::string Doc(const std::string& AChildren) { return "object TDataModule\r\n" + AChildren + "end\r\n"; }
 
 TEST(StreamingReader, ForwardReferencesUnknownNamesAndNil) {
   auto root =

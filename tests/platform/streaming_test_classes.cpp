@@ -17,29 +17,29 @@ QM_IMPLEMENT_COMPONENT(TTestOther)
 int TTestThing::Live = 0;
 int TTestThing::Created = 0;
 
-TTestPoint::TTestPoint(float X, float Y, float Z, float W) {
-  SetValues(X, Y, Z, W);
+TTestPoint::TTestPoint(float AX, float AY, float AZ, float AW) {
+  SetValues(AX, AY, AZ, AW);
   std::memcpy(FInitial, FValues, sizeof FValues);
 }
 
-void TTestPoint::SetValues(float X, float Y, float Z, float W) {
-  FValues[0] = X;
-  FValues[1] = Y;
-  FValues[2] = Z;
-  FValues[3] = W;
+void TTestPoint::SetValues(float AX, float AY, float AZ, float AW) {
+  FValues[0] = AX;
+  FValues[1] = AY;
+  FValues[2] = AZ;
+  FValues[3] = AW;
 }
 
-void TTestPoint::DeclareProperties(TPropertyList& P) {
+void TTestPoint::DeclareProperties(TPropertyList& AList) {
   auto never = [](const TPersistent*) { return false; };
-  P.Add("X", &TTestPoint::X, &TTestPoint::SetX).Stored(never);
-  P.Add("Y", &TTestPoint::Y, &TTestPoint::SetY).Stored(never);
+  AList.Add("X", &TTestPoint::X, &TTestPoint::SetX).Stored(never);
+  AList.Add("Y", &TTestPoint::Y, &TTestPoint::SetY).Stored(never);
 }
 
-void TTestPoint::DefineProperties(TFiler& Filer) {
-  Filer.DefineBinaryProperty(
+void TTestPoint::DefineProperties(TFiler& AFiler) {
+  AFiler.DefineBinaryProperty(
       "Coordinates",
-      [this](const std::vector<uint8_t>& Bytes) {
-        if (!Bytes.empty()) std::memcpy(FValues, Bytes.data(), std::min(Bytes.size(), sizeof FValues));
+      [this](const std::vector<uint8_t>& ABytes) {
+        if (!ABytes.empty()) std::memcpy(FValues, ABytes.data(), std::min(ABytes.size(), sizeof FValues));
       },
       [this] {
         std::vector<uint8_t> bytes(sizeof FValues);
@@ -49,16 +49,16 @@ void TTestPoint::DefineProperties(TFiler& Filer) {
       std::memcmp(FValues, FInitial, sizeof FValues) != 0);
 }
 
-void TTestRefItem::DeclareProperties(TPropertyList& P) {
-  P.Add("Component", &TTestRefItem::Component, &TTestRefItem::SetComponent);
+void TTestRefItem::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Component", &TTestRefItem::Component, &TTestRefItem::SetComponent);
 }
 
-void TTestRefItem::SetComponent(TComponent* Value) {
+void TTestRefItem::SetComponent(TComponent* AValue) {
   auto* c = static_cast<TTestRefCollection*>(Collection());
-  if (Value && c && !Value->InheritsFrom(c->Restriction()))
+  if (AValue && c && !AValue->InheritsFrom(c->Restriction()))
     throw EComponentError(Format("Cannot assign a %s because the Component reference is restricted to %s",
-                                 {Value->ClassName(), c->Restriction()->ClassName()}));
-  FComponent = Value;
+                                 {AValue->ClassName(), c->Restriction()->ClassName()}));
+  FComponent = AValue;
 }
 
 void TTestRefCollection::DeclareProperties(TPropertyList&) {}
@@ -78,38 +78,38 @@ TTestThing::~TTestThing() {
   --Live;
 }
 
-void TTestThing::SetCount(int32_t V) {
-  if (V < 0) throw EInvalidOperation("Count must not be negative");
-  FCount = V;
+void TTestThing::SetCount(int32_t AValue) {
+  if (AValue < 0) throw EInvalidOperation("Count must not be negative");
+  FCount = AValue;
 }
 
-void TTestThing::DeclareProperties(TPropertyList& P) {
-  P.Add("Count", &TTestThing::FCount, &TTestThing::SetCount).Default(0);
-  P.Add("Ratio", &TTestThing::FRatio, &TTestThing::SetRatio);
-  P.Add("Scale", &TTestThing::FScale, &TTestThing::FScale).DefaultSingle(1);
-  P.Add("Enabled", &TTestThing::FEnabled, &TTestThing::FEnabled).Default(1);
-  P.Add("Shape", &TTestThing::FShape, &TTestThing::FShape).Default(tsRound);
-  P.Add("Caption", &TTestThing::FCaption, &TTestThing::FCaption).Stored([](const TPersistent* o) {
-    return !static_cast<const TTestThing*>(o)->FCaption.empty();
+void TTestThing::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Count", &TTestThing::FCount, &TTestThing::SetCount).Default(0);
+  AList.Add("Ratio", &TTestThing::FRatio, &TTestThing::SetRatio);
+  AList.Add("Scale", &TTestThing::FScale, &TTestThing::FScale).DefaultSingle(1);
+  AList.Add("Enabled", &TTestThing::FEnabled, &TTestThing::FEnabled).Default(1);
+  AList.Add("Shape", &TTestThing::FShape, &TTestThing::FShape).Default(tsRound);
+  AList.Add("Caption", &TTestThing::FCaption, &TTestThing::FCaption).Stored([](const TPersistent* AObject) {
+    return !static_cast<const TTestThing*>(AObject)->FCaption.empty();
   });
-  P.Add("Limit", &TTestThing::FLimit, &TTestThing::FLimit).Stored([](const TPersistent* o) {
-    return static_cast<const TTestThing*>(o)->FCount > 5;
+  AList.Add("Limit", &TTestThing::FLimit, &TTestThing::FLimit).Stored([](const TPersistent* AObject) {
+    return static_cast<const TTestThing*>(AObject)->FCount > 5;
   });
-  P.Add("Buddy", &TTestThing::FBuddy, &TTestThing::FBuddy);
-  P.Add("Other", &TTestThing::FOther, &TTestThing::FOther);
-  P.Add("Items", &TTestThing::Items, nullptr);
-  P.Add("Point", &TTestThing::Point, nullptr);
+  AList.Add("Buddy", &TTestThing::FBuddy, &TTestThing::FBuddy);
+  AList.Add("Other", &TTestThing::FOther, &TTestThing::FOther);
+  AList.Add("Items", &TTestThing::Items, nullptr);
+  AList.Add("Point", &TTestThing::Point, nullptr);
 }
 
-void TTestThing::DefineProperties(TFiler& Filer) {
-  TComponent::DefineProperties(Filer);
-  Filer.DefineBinaryProperty(
-      "Blob", [this](const std::vector<uint8_t>& Bytes) { FBlob = Bytes; }, [this] { return FBlob; }, !FBlob.empty());
+void TTestThing::DefineProperties(TFiler& AFiler) {
+  TComponent::DefineProperties(AFiler);
+  AFiler.DefineBinaryProperty(
+      "Blob", [this](const std::vector<uint8_t>& ABytes) { FBlob = ABytes; }, [this] { return FBlob; }, !FBlob.empty());
 }
 
-TClass FindTestClass(std::string_view Name) {
+TClass FindTestClass(std::string_view AName) {
   for (TClass c :
        {TDataModule::StaticClass(), TTestThing::StaticClass(), TTestOther::StaticClass(), TComponent::StaticClass()})
-    if (SameText(c->ClassName(), Name)) return c;
+    if (SameText(c->ClassName(), AName)) return c;
   return nullptr;
 }

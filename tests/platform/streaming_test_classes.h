@@ -17,14 +17,14 @@ QM_ENUM_TYPE(TTestShape, "tsRound", "tsSquare", "tsTriangle")
 // construction values; X and Y are published but never stored.
 class TTestPoint : public TPersistent {
   QM_CLASS(TTestPoint, TPersistent)
-  TTestPoint(float X, float Y, float Z, float W);
+  TTestPoint(float AX, float AY, float AZ, float AW);
   float X() const { return FValues[0]; }
   float Y() const { return FValues[1]; }
-  void SetX(float V) { FValues[0] = V; }
-  void SetY(float V) { FValues[1] = V; }
-  float Value(int I) const { return FValues[I]; }
-  void SetValues(float X, float Y, float Z, float W);
-  void DefineProperties(TFiler& Filer) override;
+  void SetX(float AValue) { FValues[0] = AValue; }
+  void SetY(float AValue) { FValues[1] = AValue; }
+  float Value(int AIndex) const { return FValues[AIndex]; }
+  void SetValues(float AX, float AY, float AZ, float AW);
+  void DefineProperties(TFiler& AFiler) override;
 
 protected:
   ~TTestPoint() override = default;
@@ -39,7 +39,7 @@ class TTestRefItem : public TCollectionItem {
   QM_CLASS(TTestRefItem, TCollectionItem)
   explicit TTestRefItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
   TComponent* Component() const { return FComponent; }
-  void SetComponent(TComponent* Value);
+  void SetComponent(TComponent* AValue);
 
 protected:
   ~TTestRefItem() override = default;
@@ -53,7 +53,7 @@ class TTestRefCollection : public TOwnedCollection {
   TTestRefCollection(TPersistent* AOwner, TClass ARestriction)
       : TOwnedCollection(AOwner, TTestRefItem::StaticClass()), FRestriction(ARestriction) {}
   TClass Restriction() const { return FRestriction; }
-  TTestRefItem* Item(int I) const { return static_cast<TTestRefItem*>(Items(I)); }
+  TTestRefItem* Item(int AIndex) const { return static_cast<TTestRefItem*>(Items(AIndex)); }
 
 protected:
   ~TTestRefCollection() override { Clear(); }
@@ -78,14 +78,14 @@ class TTestThing : public TComponent {
   std::vector<uint8_t> FBlob;
   int FRatioSets = 0;  // calls of the Ratio write accessor
 
-  void SetRatio(float V) {
-    FRatio = V;
+  void SetRatio(float AValue) {
+    FRatio = AValue;
     ++FRatioSets;
   }
-  void SetCount(int32_t V);
+  void SetCount(int32_t AValue);
   TTestRefCollection* Items() const { return FItems; }
   TTestPoint* Point() const { return FPoint; }
-  void DefineProperties(TFiler& Filer) override;
+  void DefineProperties(TFiler& AFiler) override;
 
   // Live components of the test classes, for leak checks, and all ever constructed.
   static int Live;
@@ -112,4 +112,4 @@ protected:
 };
 
 // Resolves the test classes and TDataModule by name, letter case ignored.
-TClass FindTestClass(std::string_view Name);
+TClass FindTestClass(std::string_view AName);

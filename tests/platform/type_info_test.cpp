@@ -31,16 +31,16 @@ protected:
   ~TRttiPart() override = default;
 };
 QM_IMPLEMENT_CLASS(TRttiPart)
-void TRttiPart::DeclareProperties(TPropertyList& P) { P.Add("X", &TRttiPart::FX, &TRttiPart::FX); }
+void TRttiPart::DeclareProperties(TPropertyList& AList) { AList.Add("X", &TRttiPart::FX, &TRttiPart::FX); }
 
 class TRttiBase : public TComponent {
   QM_CLASS(TRttiBase, TComponent)
   explicit TRttiBase(TComponent* AOwner)
       : TComponent(AOwner), FPart(new TRttiPart), FList(new TOwnedCollection(this, TCollectionItem::StaticClass())) {}
   int32_t GetCount() const { return FCount; }
-  void SetCount(int32_t Value) {
+  void SetCount(int32_t AValue) {
     ++SetterCalls;
-    FCount = Value;
+    FCount = AValue;
   }
   int32_t Constant() const { return 42; }
   TRttiPart* Part() const { return FPart.get(); }
@@ -63,17 +63,17 @@ private:
   TOwnedPtr<TOwnedCollection> FList;
 };
 QM_IMPLEMENT_COMPONENT(TRttiBase)
-void TRttiBase::DeclareProperties(TPropertyList& P) {
-  P.Add("Count", &TRttiBase::GetCount, &TRttiBase::SetCount).Default(5);
-  P.Add("Flag", &TRttiBase::FFlag, &TRttiBase::FFlag).Default(0);
-  P.Add("Ratio", &TRttiBase::FRatio, &TRttiBase::FRatio).DefaultSingle(1.0f);
-  P.Add("Text", &TRttiBase::FText, &TRttiBase::FText);
-  P.Add("Mode", &TRttiBase::FMode, &TRttiBase::FMode).Default(rmFirst);
-  P.Add("Ref", &TRttiBase::FRef, &TRttiBase::FRef);
-  P.Add("Level", &TRttiBase::FLevel, &TRttiBase::FLevel).Type(LevelType());
-  P.Add("Constant", &TRttiBase::Constant, nullptr);
-  P.Add("Part", &TRttiBase::Part, nullptr);
-  P.Add("List", &TRttiBase::List, nullptr);
+void TRttiBase::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Count", &TRttiBase::GetCount, &TRttiBase::SetCount).Default(5);
+  AList.Add("Flag", &TRttiBase::FFlag, &TRttiBase::FFlag).Default(0);
+  AList.Add("Ratio", &TRttiBase::FRatio, &TRttiBase::FRatio).DefaultSingle(1.0f);
+  AList.Add("Text", &TRttiBase::FText, &TRttiBase::FText);
+  AList.Add("Mode", &TRttiBase::FMode, &TRttiBase::FMode).Default(rmFirst);
+  AList.Add("Ref", &TRttiBase::FRef, &TRttiBase::FRef);
+  AList.Add("Level", &TRttiBase::FLevel, &TRttiBase::FLevel).Type(LevelType());
+  AList.Add("Constant", &TRttiBase::Constant, nullptr);
+  AList.Add("Part", &TRttiBase::Part, nullptr);
+  AList.Add("List", &TRttiBase::List, nullptr);
 }
 
 class TRttiDerived : public TRttiBase {
@@ -86,13 +86,13 @@ protected:
   ~TRttiDerived() override = default;
 };
 QM_IMPLEMENT_COMPONENT(TRttiDerived)
-void TRttiDerived::DeclareProperties(TPropertyList& P) {
-  P.Add("Extra", &TRttiDerived::FExtra, &TRttiDerived::FExtra).Stored([](const TPersistent* o) {
-    return static_cast<const TRttiDerived*>(o)->StoreExtra;
+void TRttiDerived::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Extra", &TRttiDerived::FExtra, &TRttiDerived::FExtra).Stored([](const TPersistent* AObject) {
+    return static_cast<const TRttiDerived*>(AObject)->StoreExtra;
   });
 }
 
-const TPropInfo* Prop(const char* Name) { return TRttiDerived::StaticClass()->FindProperty(Name); }
+const TPropInfo* Prop(const char* AName) { return TRttiDerived::StaticClass()->FindProperty(AName); }
 
 TEST(TypeInfo, AncestorsPropertiesComeFirstInDeclarationOrder) {
   std::vector<std::string> names;

@@ -10,13 +10,13 @@ namespace {
 
 constexpr float Tolerance = 1e-4f;
 
-void ExpectNear(const TVector& actual, const TVector& expected) {
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], Tolerance) << "component " << c;
+void ExpectNear(const TVector& AActual, const TVector& AExpected) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(AActual[c], AExpected[c], Tolerance) << "component " << c;
 }
 
-double Distance(const TVector& a, const TVector& b) {
-  return std::sqrt(double(a[0] - b[0]) * (a[0] - b[0]) + double(a[1] - b[1]) * (a[1] - b[1]) +
-                   double(a[2] - b[2]) * (a[2] - b[2]));
+double Distance(const TVector& AFrom, const TVector& ATo) {
+  return std::sqrt(double(AFrom[0] - ATo[0]) * (AFrom[0] - ATo[0]) + double(AFrom[1] - ATo[1]) * (AFrom[1] - ATo[1]) +
+                   double(AFrom[2] - ATo[2]) * (AFrom[2] - ATo[2]));
 }
 
 class CameraWithTarget : public ::testing::Test {

@@ -37,22 +37,22 @@ struct TRecordingFiler : TFiler {
   std::vector<TBinary> Binaries;
   void DefineIntegerProperty(std::string_view, std::function<void(int64_t)>, std::function<int64_t()>, bool) override {}
   void DefineBooleanProperty(std::string_view, std::function<void(bool)>, std::function<bool()>, bool) override {}
-  void DefineBinaryProperty(std::string_view Name, std::function<void(const std::vector<uint8_t>&)> Read,
-                            std::function<std::vector<uint8_t>()> Write, bool HasData) override {
-    Binaries.push_back({std::string(Name), std::move(Read), std::move(Write), HasData});
+  void DefineBinaryProperty(std::string_view AName, std::function<void(const std::vector<uint8_t>&)> ARead,
+                            std::function<std::vector<uint8_t>()> AWrite, bool AHasData) override {
+    Binaries.push_back({std::string(AName), std::move(ARead), std::move(AWrite), AHasData});
   }
 };
 
-bool SameBits(const TVector& a, const TVector& b) {
+bool SameBits(const TVector& ALeft, const TVector& ARight) {
   for (int i = 0; i < 4; ++i)
-    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    if (std::bit_cast<uint32_t>(ALeft[i]) != std::bit_cast<uint32_t>(ARight[i])) return false;
   return true;
 }
 
 class CoordinatesTest : public ::testing::Test {
 protected:
-  TOwnedPtr<TGLCoordinates3> Make(const TVector& V, TGLCoordinatesStyle Style) {
-    return TOwnedPtr<TGLCoordinates3>(new TGLCoordinates3(&Owner, V, Style));
+  TOwnedPtr<TGLCoordinates3> Make(const TVector& AVector, TGLCoordinatesStyle AStyle) {
+    return TOwnedPtr<TGLCoordinates3>(new TGLCoordinates3(&Owner, AVector, AStyle));
   }
   TCountingOwner Owner;
 };

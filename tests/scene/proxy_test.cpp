@@ -7,7 +7,7 @@
 
 namespace {
 
-size_t CubeCount(const TRenderList& list) { return list.Instances[static_cast<int>(TShapeKind::skCube)].size(); }
+size_t CubeCount(const TRenderList& AList) { return AList.Instances[static_cast<int>(TShapeKind::skCube)].size(); }
 
 // A master with one cube, shown through a proxy that has a cube child of its own.
 class ProxyMaster : public ::testing::Test {

@@ -108,11 +108,11 @@ TEST_F(SceneObjectTree, AddNewChildMakesAnObjectOfTheClass) {
 }
 
 // Position is row 3 of the local matrix: each way of setting one is seen through the other.
-TMatrix WithRow3(TMatrix m, float x, float y, float z) {
-  m.M[3][0] = x;
-  m.M[3][1] = y;
-  m.M[3][2] = z;
-  return m;
+TMatrix WithRow3(TMatrix AMatrix, float AX, float AY, float AZ) {
+  AMatrix.M[3][0] = AX;
+  AMatrix.M[3][1] = AY;
+  AMatrix.M[3][2] = AZ;
+  return AMatrix;
 }
 TMatrix Sheared() {
   TMatrix m = IdentityHmgMatrix;
@@ -128,19 +128,20 @@ struct TPlacementCase {
 };
 
 const TPlacementCase PlacementCases[] = {
-    {"SetPosition", [](TGLBaseSceneObject& o) { o.SetPosition(1, 2, 3); }, WithRow3(IdentityHmgMatrix, 1, 2, 3)},
+    {"SetPosition", [](TGLBaseSceneObject& AObject) { AObject.SetPosition(1, 2, 3); },
+     WithRow3(IdentityHmgMatrix, 1, 2, 3)},
     {"TranslateAddsToThePosition",
-     [](TGLBaseSceneObject& o) {
-       o.SetPosition(1, 2, 3);
-       o.Translate(0.5f, -2, 4);
+     [](TGLBaseSceneObject& AObject) {
+       AObject.SetPosition(1, 2, 3);
+       AObject.Translate(0.5f, -2, 4);
      },
      WithRow3(IdentityHmgMatrix, 1.5f, 0, 7)},
-    {"SetMatrixIsKeptAsItIs", [](TGLBaseSceneObject& o) { o.SetMatrix(WithRow3(Sheared(), -1, 4, 0.25f)); },
+    {"SetMatrixIsKeptAsItIs", [](TGLBaseSceneObject& AObject) { AObject.SetMatrix(WithRow3(Sheared(), -1, 4, 0.25f)); },
      WithRow3(Sheared(), -1, 4, 0.25f)},
     {"TranslateKeepsTheLinearPart",
-     [](TGLBaseSceneObject& o) {
-       o.SetMatrix(WithRow3(Sheared(), 1, 1, 1));
-       o.Translate(0, 0.20412415f, 0);
+     [](TGLBaseSceneObject& AObject) {
+       AObject.SetMatrix(WithRow3(Sheared(), 1, 1, 1));
+       AObject.Translate(0, 0.20412415f, 0);
      },
      WithRow3(Sheared(), 1, 1.0f + 0.20412415f, 1)},
 };

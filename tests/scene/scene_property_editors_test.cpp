@@ -22,7 +22,7 @@ class TSpePlaced : public TComponent, public IGLCoordinatesUpdateAble {
       : TComponent(AOwner), FPosition(new TGLCoordinates3(this, TVector{1, 2, 3, 1}, csPoint)) {}
   void CoordinateChanged(TGLCoordinates3*) override { ++Changes; }
   TGLCoordinates3* Position() const { return FPosition.get(); }
-  void SetPosition(TGLCoordinates3* Value) { FPosition->SetVector(Value->AsVector()); }
+  void SetPosition(TGLCoordinates3* AValue) { FPosition->SetVector(AValue->AsVector()); }
   int Changes = 0;
 
 protected:
@@ -32,8 +32,8 @@ private:
   TOwnedPtr<TGLCoordinates3> FPosition;
 };
 
-void TSpePlaced::DeclareProperties(TPropertyList& P) {
-  P.Add("Position", &TSpePlaced::Position, &TSpePlaced::SetPosition);
+void TSpePlaced::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Position", &TSpePlaced::Position, &TSpePlaced::SetPosition);
 }
 QM_IMPLEMENT_COMPONENT(TSpePlaced)
 
@@ -53,8 +53,8 @@ protected:
   }
   void TearDown() override { PropertyEditorRegistry() = Saved; }
 
-  std::unique_ptr<TPropertyEditor> PositionEditor(std::initializer_list<TPersistent*> Objects) {
-    return CreatePropertyEditor(TPersistentSelectionList(Objects), "Position", Hook.get());
+  std::unique_ptr<TPropertyEditor> PositionEditor(std::initializer_list<TPersistent*> AObjects) {
+    return CreatePropertyEditor(TPersistentSelectionList(AObjects), "Position", Hook.get());
   }
 
   TPropertyEditorRegistry Saved = PropertyEditorRegistry();

@@ -60,18 +60,20 @@ TEST_F(SceneChanges, NestedUpdatesCallOnceAtTheOutermostEnd) {
 // Changes made outside an update call the handlers each time.
 struct TChangeCase {
   const char* Name;
-  void (*Change)(TGLScene&, TGLBaseSceneObject& Deep);
+  void (*Change)(TGLScene&, TGLBaseSceneObject& ADeep);
 };
 
 const TChangeCase ChangeCases[] = {
-    {"PanningTheObjectRoot", [](TGLScene& s, TGLBaseSceneObject&) { s.Objects()->Translate(0.02f, 0.01f, 0); }},
-    {"AddingAChild", [](TGLScene&, TGLBaseSceneObject& d) { d.AddNewChild<TGLCube>(); }},
-    {"FreeingAnObject", [](TGLScene&, TGLBaseSceneObject& d) { d.Free(); }},
-    {"DeletingChildren", [](TGLScene& s, TGLBaseSceneObject&) { s.Objects()->DeleteChildren(); }},
-    {"MovingADeepObject", [](TGLScene&, TGLBaseSceneObject& d) { d.SetPosition(1, 1, 1); }},
-    {"HidingAnObject", [](TGLScene&, TGLBaseSceneObject& d) { d.SetVisible(false); }},
-    {"MovingTheCamera", [](TGLScene& s, TGLBaseSceneObject&) { s.Cameras()->Children(0)->Translate(0, 0, 1); }},
-    {"ChangingAShape", [](TGLScene&, TGLBaseSceneObject& d) { static_cast<TGLCube&>(d).SetCubeWidth(3); }},
+    {"PanningTheObjectRoot",
+     [](TGLScene& AScene, TGLBaseSceneObject&) { AScene.Objects()->Translate(0.02f, 0.01f, 0); }},
+    {"AddingAChild", [](TGLScene&, TGLBaseSceneObject& AObject) { AObject.AddNewChild<TGLCube>(); }},
+    {"FreeingAnObject", [](TGLScene&, TGLBaseSceneObject& AObject) { AObject.Free(); }},
+    {"DeletingChildren", [](TGLScene& AScene, TGLBaseSceneObject&) { AScene.Objects()->DeleteChildren(); }},
+    {"MovingADeepObject", [](TGLScene&, TGLBaseSceneObject& AObject) { AObject.SetPosition(1, 1, 1); }},
+    {"HidingAnObject", [](TGLScene&, TGLBaseSceneObject& AObject) { AObject.SetVisible(false); }},
+    {"MovingTheCamera",
+     [](TGLScene& AScene, TGLBaseSceneObject&) { AScene.Cameras()->Children(0)->Translate(0, 0, 1); }},
+    {"ChangingAShape", [](TGLScene&, TGLBaseSceneObject& AObject) { static_cast<TGLCube&>(AObject).SetCubeWidth(3); }},
 };
 
 class SceneChangeCalls : public ::testing::TestWithParam<TChangeCase> {};

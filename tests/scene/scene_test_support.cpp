@@ -8,20 +8,20 @@ QM_IMPLEMENT_COMPONENT(TProbeProxy)
 void TLoggedObject::DeclareProperties(TPropertyList&) {}
 void TProbeProxy::DeclareProperties(TPropertyList&) {}
 
-TMatrix TranslationMatrix(float x, float y, float z) { return CreateTranslationMatrix(x, y, z); }
+TMatrix TranslationMatrix(float AX, float AY, float AZ) { return CreateTranslationMatrix(AX, AY, AZ); }
 
-TMatrix ScaleMatrix(float x, float y, float z) {
+TMatrix ScaleMatrix(float AX, float AY, float AZ) {
   TMatrix m = IdentityHmgMatrix;
-  m.M[0][0] = x;
-  m.M[1][1] = y;
-  m.M[2][2] = z;
+  m.M[0][0] = AX;
+  m.M[1][1] = AY;
+  m.M[2][2] = AZ;
   return m;
 }
 
-TMatrix RotationMatrix(int Axis, double Degrees) {
-  const double a = Degrees * 3.14159265358979323846 / 180.0;
+TMatrix RotationMatrix(int AAxis, double ADegrees) {
+  const double a = ADegrees * 3.14159265358979323846 / 180.0;
   const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
-  const int i = (Axis + 1) % 3, j = (Axis + 2) % 3;
+  const int i = (AAxis + 1) % 3, j = (AAxis + 2) % 3;
   TMatrix m = IdentityHmgMatrix;
   m.M[i][i] = c;
   m.M[i][j] = s;
@@ -30,11 +30,13 @@ TMatrix RotationMatrix(int Axis, double Degrees) {
   return m;
 }
 
-TVector TransformPoint(float x, float y, float z, const TMatrix& M) { return VectorTransform(PointMake(x, y, z), M); }
+TVector TransformPoint(float AX, float AY, float AZ, const TMatrix& AMatrix) {
+  return VectorTransform(PointMake(AX, AY, AZ), AMatrix);
+}
 
-TMatrix InstanceMatrix(const float (&M)[4][3]) {
+TMatrix InstanceMatrix(const float (&AMatrix)[4][3]) {
   TMatrix m = IdentityHmgMatrix;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 3; ++c) m.M[r][c] = M[r][c];
+    for (int c = 0; c < 3; ++c) m.M[r][c] = AMatrix[r][c];
   return m;
 }

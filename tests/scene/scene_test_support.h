@@ -48,11 +48,11 @@ protected:
 };
 
 // Matrices for placing objects in tests.
-TMatrix TranslationMatrix(float x, float y, float z);
-TMatrix ScaleMatrix(float x, float y, float z);
-// A rotation by Degrees about the axis (0 = x, 1 = y, 2 = z).
-TMatrix RotationMatrix(int Axis, double Degrees);
-// p · M for a point.
-TVector TransformPoint(float x, float y, float z, const TMatrix& M);
+TMatrix TranslationMatrix(float AX, float AY, float AZ);
+TMatrix ScaleMatrix(float AX, float AY, float AZ);
+// A rotation by ADegrees about the axis (0 = x, 1 = y, 2 = z).
+TMatrix RotationMatrix(int AAxis, double ADegrees);
+// The point (AX, AY, AZ) · AMatrix.
+TVector TransformPoint(float AX, float AY, float AZ, const TMatrix& AMatrix);
 // The matrix of a collected instance as a 4 x 4 affine matrix.
-TMatrix InstanceMatrix(const float (&M)[4][3]);
+TMatrix InstanceMatrix(const float (&AMatrix)[4][3]);

@@ -9,15 +9,20 @@
 
 namespace {
 
-TMeshPoint Sub(const TMeshPoint& a, const TMeshPoint& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-TMeshPoint Cross(const TMeshPoint& a, const TMeshPoint& b) {
-  return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+TMeshPoint Sub(const TMeshPoint& ALeft, const TMeshPoint& ARight) {
+  return {ALeft.X - ARight.X, ALeft.Y - ARight.Y, ALeft.Z - ARight.Z};
 }
-float Dot(const TMeshPoint& a, const TMeshPoint& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+TMeshPoint Cross(const TMeshPoint& ALeft, const TMeshPoint& ARight) {
+  return {ALeft.Y * ARight.Z - ALeft.Z * ARight.Y, ALeft.Z * ARight.X - ALeft.X * ARight.Z,
+          ALeft.X * ARight.Y - ALeft.Y * ARight.X};
+}
+float Dot(const TMeshPoint& ALeft, const TMeshPoint& ARight) {
+  return ALeft.X * ARight.X + ALeft.Y * ARight.Y + ALeft.Z * ARight.Z;
+}
 
-std::set<std::tuple<float, float, float>> Corners(const TShapeMesh& M) {
+std::set<std::tuple<float, float, float>> Corners(const TShapeMesh& AMesh) {
   std::set<std::tuple<float, float, float>> s;
-  for (const auto& p : M.Positions)
+  for (const auto& p : AMesh.Positions)
     s.insert({std::round(p.X * 1e5f) / 1e5f, std::round(p.Y * 1e5f) / 1e5f, std::round(p.Z * 1e5f) / 1e5f});
   return s;
 }

@@ -17,23 +17,23 @@ namespace {
 
 constexpr float Tolerance = 1e-5f;
 
-void ExpectNear(const TVector& actual, const TVector& expected, float tolerance = Tolerance) {
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], tolerance) << "component " << c;
+void ExpectNear(const TVector& AActual, const TVector& AExpected, float ATolerance = Tolerance) {
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(AActual[c], AExpected[c], ATolerance) << "component " << c;
 }
 
-void ExpectMatrixNear(const TMatrix& actual, const TMatrix& expected, float tolerance = Tolerance) {
+void ExpectMatrixNear(const TMatrix& AActual, const TMatrix& AExpected, float ATolerance = Tolerance) {
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(actual.M[r][c], expected.M[r][c], tolerance) << r << "," << c;
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(AActual.M[r][c], AExpected.M[r][c], ATolerance) << r << "," << c;
 }
 
-const TShapeInstances& Instances(const TRenderList& list, TShapeKind kind) {
-  return list.Instances[static_cast<int>(kind)];
+const TShapeInstances& Instances(const TRenderList& AList, TShapeKind AKind) {
+  return AList.Instances[static_cast<int>(AKind)];
 }
 
 // The distinct corners of a unit mesh.
-std::vector<TMeshPoint> Corners(TShapeKind kind) {
+std::vector<TMeshPoint> Corners(TShapeKind AKind) {
   std::vector<TMeshPoint> corners;
-  for (const TMeshPoint& p : ShapeMesh(kind).Positions)
+  for (const TMeshPoint& p : ShapeMesh(AKind).Positions)
     if (std::find(corners.begin(), corners.end(), p) == corners.end()) corners.push_back(p);
   return corners;
 }
@@ -85,13 +85,13 @@ struct TShapeCase {
   uint32_t Rgba;
 };
 
-TMatrix Rows(TVector r0, TVector r1, TVector r2, TVector r3) {
+TMatrix Rows(TVector ARow0, TVector ARow1, TVector ARow2, TVector ARow3) {
   TMatrix m = IdentityHmgMatrix;
   for (int c = 0; c < 3; ++c) {
-    m.M[0][c] = r0[c];
-    m.M[1][c] = r1[c];
-    m.M[2][c] = r2[c];
-    m.M[3][c] = r3[c];
+    m.M[0][c] = ARow0[c];
+    m.M[1][c] = ARow1[c];
+    m.M[2][c] = ARow2[c];
+    m.M[3][c] = ARow3[c];
   }
   return m;
 }
@@ -400,8 +400,9 @@ protected:
   std::vector<TOwnedPtr<TGLDummyCube>> Levels;
 };
 
-bool SameRecords(const TShapeInstances& A, const TShapeInstances& B) {
-  return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(TShapeInstance)) == 0;
+bool SameRecords(const TShapeInstances& ALeft, const TShapeInstances& ARight) {
+  return ALeft.size() == ARight.size() &&
+         std::memcmp(ALeft.data(), ARight.data(), ALeft.size() * sizeof(TShapeInstance)) == 0;
 }
 
 // Batch after batch, the walk collects exactly what one collect does, each kind in its order,

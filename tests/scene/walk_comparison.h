@@ -26,8 +26,9 @@ inline TRenderList PlainWalk(TGLBaseSceneObject& AObject, const TMatrix& AParent
   return list;
 }
 
-inline bool SameInstances(const TShapeInstances& A, const TShapeInstances& B) {
-  return A.size() == B.size() && (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(TShapeInstance)) == 0);
+inline bool SameInstances(const TShapeInstances& ALeft, const TShapeInstances& ARight) {
+  return ALeft.size() == ARight.size() &&
+         (ALeft.empty() || std::memcmp(ALeft.data(), ARight.data(), ALeft.size() * sizeof(TShapeInstance)) == 0);
 }
 
 // The light of AWalked is APlain's, to the bit.

@@ -91,7 +91,7 @@ private:
   };
 
   uint32_t Next() { return static_cast<uint32_t>(FRandom()); }
-  uint32_t Below(uint32_t N) { return Next() % N; }
+  uint32_t Below(uint32_t ALimit) { return Next() % ALimit; }
   bool Chance(uint32_t APercent) { return Below(100) < APercent; }
   float Uniform(float ALow, float AHigh) {
     return ALow + (AHigh - ALow) * static_cast<float>(Next() >> 8) / static_cast<float>(1u << 24);

@@ -1,10 +1,10 @@
 #include "support/file_size_limit.h"
 
-TFileSizeLimit::TFileSizeLimit(rlim_t Bytes) {
+TFileSizeLimit::TFileSizeLimit(rlim_t ABytes) {
   getrlimit(RLIMIT_FSIZE, &FPrevious);
   FPreviousHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = FPrevious;
-  small.rlim_cur = Bytes;
+  small.rlim_cur = ABytes;
   setrlimit(RLIMIT_FSIZE, &small);
 }
 

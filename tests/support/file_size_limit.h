@@ -8,7 +8,7 @@
 
 class TFileSizeLimit {
 public:
-  explicit TFileSizeLimit(rlim_t Bytes);
+  explicit TFileSizeLimit(rlim_t ABytes);
   ~TFileSizeLimit();
   TFileSizeLimit(const TFileSizeLimit&) = delete;
   TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton Button) : FButton(Button) {
+TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton AButton) : FButton(AButton) {
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
   FTimer.start(20);
 }

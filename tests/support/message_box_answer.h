@@ -1,5 +1,5 @@
 #pragma once
-// Answers the message boxes that open while it lives (it looks every 20 ms): clicks Button, or
+// Answers the message boxes that open while it lives (it looks every 20 ms): clicks AButton, or
 // rejects a box without that button, and records each box's text. A test can so let a message
 // box open, as the application's exception handler or a question of the main window does.
 #include <QMessageBox>
@@ -10,7 +10,7 @@
 
 class TMessageBoxAnswer {
 public:
-  explicit TMessageBoxAnswer(QMessageBox::StandardButton Button = QMessageBox::Ok);
+  explicit TMessageBoxAnswer(QMessageBox::StandardButton AButton = QMessageBox::Ok);
   ~TMessageBoxAnswer();
   TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
   TMessageBoxAnswer& operator=(const TMessageBoxAnswer&) = delete;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+int main(int AArgCount, char** AArguments) {
+  ::testing::InitGoogleTest(&AArgCount, AArguments);
+  QApplication app(AArgCount, AArguments);
   return RUN_ALL_TESTS();
 }

@@ -43,7 +43,7 @@ struct THookListener {
     ++Refreshes;
     Grid->RefreshPropertyValues();
   }
-  void ComponentRenamed(TComponent* C) { Renamed.push_back(C); }
+  void ComponentRenamed(TComponent* AComponent) { Renamed.push_back(AComponent); }
 };
 
 class PropertyGrid : public ::testing::Test {
@@ -74,55 +74,55 @@ public:
       names.push_back(Tree()->topLevelItem(i)->text(0).toStdString());
     return names;
   }
-  std::string Value(const std::string& Path) {
-    QTreeWidgetItem* item = Grid.FindRow(Path);
-    return item ? item->text(1).toStdString() : "<no row " + Path + ">";
+  std::string Value(const std::string& APath) {
+    QTreeWidgetItem* item = Grid.FindRow(APath);
+    return item ? item->text(1).toStdString() : "<no row " + APath + ">";
   }
-  QTreeWidgetItem* Row(const std::string& Path) {
-    QTreeWidgetItem* item = Grid.FindRow(Path);
-    EXPECT_NE(item, nullptr) << Path;
+  QTreeWidgetItem* Row(const std::string& APath) {
+    QTreeWidgetItem* item = Grid.FindRow(APath);
+    EXPECT_NE(item, nullptr) << APath;
     if (item)
       for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
     return item;
   }
   // Clicks into the value of a row and returns the value editor that opens.
-  QWidget* OpenEditor(const std::string& Path) {
-    QTreeWidgetItem* item = Row(Path);
+  QWidget* OpenEditor(const std::string& APath) {
+    QTreeWidgetItem* item = Row(APath);
     if (!item) return nullptr;
     Tree()->scrollToItem(item);
     const QModelIndex index = Tree()->indexFromItem(item, 1);
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualRect(index).center());
     return Tree()->indexWidget(Tree()->indexFromItem(item, 1));
   }
-  void Type(const std::string& Path, const std::string& Text) {
-    auto* line = qobject_cast<QLineEdit*>(OpenEditor(Path));
-    ASSERT_NE(line, nullptr) << Path << " has no line edit";
+  void Type(const std::string& APath, const std::string& AText) {
+    auto* line = qobject_cast<QLineEdit*>(OpenEditor(APath));
+    ASSERT_NE(line, nullptr) << APath << " has no line edit";
     line->selectAll();
-    QTest::keyClicks(line, QString::fromStdString(Text));
+    QTest::keyClicks(line, QString::fromStdString(AText));
     QTest::keyClick(line, Qt::Key_Return);
     // The view commits a Return on its next round of events.
     QApplication::processEvents();
   }
-  std::vector<std::string> Choices(QComboBox* Combo) {
+  std::vector<std::string> Choices(QComboBox* ACombo) {
     std::vector<std::string> r;
-    for (int i = 0; i < Combo->count(); ++i) r.push_back(Combo->itemText(i).toStdString());
+    for (int i = 0; i < ACombo->count(); ++i) r.push_back(ACombo->itemText(i).toStdString());
     return r;
   }
-  // Opens the drop-down of a row and clicks the entry Text.
-  void Choose(const std::string& Path, const std::string& Text) {
-    auto* combo = qobject_cast<QComboBox*>(OpenEditor(Path));
-    ASSERT_NE(combo, nullptr) << Path << " has no drop-down";
-    const int index = combo->findText(QString::fromStdString(Text));
-    ASSERT_GE(index, 0) << Text << " not offered for " << Path;
+  // Opens the drop-down of a row and clicks the entry AText.
+  void Choose(const std::string& APath, const std::string& AText) {
+    auto* combo = qobject_cast<QComboBox*>(OpenEditor(APath));
+    ASSERT_NE(combo, nullptr) << APath << " has no drop-down";
+    const int index = combo->findText(QString::fromStdString(AText));
+    ASSERT_GE(index, 0) << AText << " not offered for " << APath;
     combo->showPopup();
     QAbstractItemView* view = combo->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     const QRect r = view->visualRect(view->model()->index(index, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
   }
-  // Opens the context menu of a row and clicks its entry Caption.
-  void RunMenu(const std::string& Path, const QString& Caption) {
-    QTreeWidgetItem* item = Row(Path);
+  // Opens the context menu of a row and clicks its entry ACaption.
+  void RunMenu(const std::string& APath, const QString& ACaption) {
+    QTreeWidgetItem* item = Row(APath);
     ASSERT_NE(item, nullptr);
     bool clicked = false;
     QTimer::singleShot(0, [&] {
@@ -132,7 +132,7 @@ public:
         return;
       }
       for (QAction* a : menu->actions())
-        if (a->text() == Caption && a->isEnabled()) {
+        if (a->text() == ACaption && a->isEnabled()) {
           QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
           clicked = true;
           return;
@@ -142,7 +142,7 @@ public:
     const QPoint pos = Tree()->visualItemRect(item).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, Tree()->viewport()->mapToGlobal(pos));
     QApplication::sendEvent(Tree()->viewport(), &event);
-    EXPECT_TRUE(clicked) << Caption.toStdString() << " on " << Path;
+    EXPECT_TRUE(clicked) << ACaption.toStdString() << " on " << APath;
   }
 
   TOwnedPtr<TComponent> Root{new TComponent(nullptr)};
@@ -155,7 +155,7 @@ public:
   std::vector<std::string> Errors;
 
 private:
-  void Capture(const std::exception& E) { Errors.push_back(E.what()); }
+  void Capture(const std::exception& AError) { Errors.push_back(AError.what()); }
 
   TExceptionHandler FPrevious;
 };
@@ -189,14 +189,14 @@ struct TEditCase {
 
 TEST_F(PropertyGrid, EditsEachKindThroughItsEditorAndTheHook) {
   const TEditCase cases[] = {
-      {"Level", "7", false, "7", [](PropertyGrid& t) { return t.Alpha->Level() == 7; }},
-      {"Distance", "2.5", false, "2.5", [](PropertyGrid& t) { return t.Alpha->Distance() == 2.5f; }},
-      {"Mode", "tmThird", true, "tmThird", [](PropertyGrid& t) { return t.Alpha->Mode() == tmThird; }},
-      {"Enabled", "False", true, "False", [](PropertyGrid& t) { return !t.Alpha->Enabled(); }},
-      {"Caption", "Hello", false, "Hello", [](PropertyGrid& t) { return t.Alpha->Caption() == "Hello"; }},
-      {"Target", "Beta", true, "Beta", [](PropertyGrid& t) { return t.Alpha->Target() == t.Beta; }},
-      {"Target", "(none)", true, "(none)", [](PropertyGrid& t) { return t.Alpha->Target() == nullptr; }},
-      {"Coords.X", "3.5", false, "3.5", [](PropertyGrid& t) { return t.Alpha->Coords()->X == 3.5f; }},
+      {"Level", "7", false, "7", [](PropertyGrid& ATest) { return ATest.Alpha->Level() == 7; }},
+      {"Distance", "2.5", false, "2.5", [](PropertyGrid& ATest) { return ATest.Alpha->Distance() == 2.5f; }},
+      {"Mode", "tmThird", true, "tmThird", [](PropertyGrid& ATest) { return ATest.Alpha->Mode() == tmThird; }},
+      {"Enabled", "False", true, "False", [](PropertyGrid& ATest) { return !ATest.Alpha->Enabled(); }},
+      {"Caption", "Hello", false, "Hello", [](PropertyGrid& ATest) { return ATest.Alpha->Caption() == "Hello"; }},
+      {"Target", "Beta", true, "Beta", [](PropertyGrid& ATest) { return ATest.Alpha->Target() == ATest.Beta; }},
+      {"Target", "(none)", true, "(none)", [](PropertyGrid& ATest) { return ATest.Alpha->Target() == nullptr; }},
+      {"Coords.X", "3.5", false, "3.5", [](PropertyGrid& ATest) { return ATest.Alpha->Coords()->X == 3.5f; }},
   };
   for (const auto& c : cases) {
     const int refreshes = Listener.Refreshes;

@@ -30,14 +30,14 @@ public:
     initStyleOption(&opt);
     return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this).center();
   }
-  // Where the handle's centre stands for Value.
-  int XOfValue(int Value) {
+  // Where the handle's centre stands for AValue.
+  int XOfValue(int AValue) {
     QStyleOptionSlider opt;
     initStyleOption(&opt);
     QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
     QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
     int span = groove.width() - handle.width();
-    return groove.x() + QStyle::sliderPositionFromValue(minimum(), maximum(), Value, span) + handle.width() / 2;
+    return groove.x() + QStyle::sliderPositionFromValue(minimum(), maximum(), AValue, span) + handle.width() / 2;
   }
 };
 
@@ -76,10 +76,10 @@ public:
   }
   // A point on the box itself (the widget may be wider than its box and caption).
   QPoint CheckBoxIndicator() { return QPoint(8, CheckBox->height() / 2); }
-  void TypeIntoSpinEdit(const QString& Text) {
+  void TypeIntoSpinEdit(const QString& AText) {
     SpinEdit->setFocus();
     SpinEdit->selectAll();
-    QTest::keyClicks(SpinEdit, Text);
+    QTest::keyClicks(SpinEdit, AText);
   }
 
   TOwnedPtr<TTestSubject> Subject{new TTestSubject(nullptr)};
@@ -91,7 +91,7 @@ public:
   std::vector<std::string> Errors;
 
 private:
-  void Capture(const std::exception& E) { Errors.push_back(E.what()); }
+  void Capture(const std::exception& AError) { Errors.push_back(AError.what()); }
 
   TExceptionHandler FPrevious;
 };
@@ -244,29 +244,31 @@ TEST_F(RttiControls, RefusedWriteShowsTheErrorAndTheUnchangedValue) {
   BindAll();
   const TRefusedCase cases[] = {
       {"track bar",
-       [](RttiControls& t) {
-         t.Subject->SetLevel(14);
-         t.TrackBar->Link().LoadFromProperty();
-         QTest::keyClick(t.TrackBar, Qt::Key_Left);
+       [](RttiControls& ATest) {
+         ATest.Subject->SetLevel(14);
+         ATest.TrackBar->Link().LoadFromProperty();
+         QTest::keyClick(ATest.TrackBar, Qt::Key_Left);
        },
        "Level 13 is not allowed",
-       [](RttiControls& t) { return t.TrackBar->value() == 14 && t.Subject->Level() == 14; }},
+       [](RttiControls& ATest) { return ATest.TrackBar->value() == 14 && ATest.Subject->Level() == 14; }},
       {"spin edit",
-       [](RttiControls& t) {
-         t.TypeIntoSpinEdit("-2");
-         QTest::keyClick(t.SpinEdit, Qt::Key_Return);
+       [](RttiControls& ATest) {
+         ATest.TypeIntoSpinEdit("-2");
+         QTest::keyClick(ATest.SpinEdit, Qt::Key_Return);
        },
        "Distance must not be negative",
-       [](RttiControls& t) { return t.SpinEdit->value() == 1.0 && t.Subject->Distance() == 1.0f; }},
+       [](RttiControls& ATest) { return ATest.SpinEdit->value() == 1.0 && ATest.Subject->Distance() == 1.0f; }},
       {"combo box",
-       [](RttiControls& t) {
-         t.Subject->RefuseThird = true;
-         t.Subject->SetMode(tmSecond);
-         t.ComboBox->Link().LoadFromProperty();
-         QTest::keyClick(t.ComboBox, Qt::Key_Down);
+       [](RttiControls& ATest) {
+         ATest.Subject->RefuseThird = true;
+         ATest.Subject->SetMode(tmSecond);
+         ATest.ComboBox->Link().LoadFromProperty();
+         QTest::keyClick(ATest.ComboBox, Qt::Key_Down);
        },
        "tmThird is refused",
-       [](RttiControls& t) { return t.ComboBox->currentText() == "tmSecond" && t.Subject->Mode() == tmSecond; }},
+       [](RttiControls& ATest) {
+         return ATest.ComboBox->currentText() == "tmSecond" && ATest.Subject->Mode() == tmSecond;
+       }},
   };
   for (const auto& c : cases) {
     Errors.clear();

@@ -9,53 +9,53 @@ const TTypeInfo* LevelIntTypeInfo() {
   return info.get();
 }
 
-void TTestSubject::DeclareProperties(TPropertyList& P) {
-  P.Add("Level", &TTestSubject::Level, &TTestSubject::SetLevel).Type(LevelIntTypeInfo());
-  P.Add("Enabled", &TTestSubject::Enabled, &TTestSubject::SetEnabled);
-  P.Add("Mode", &TTestSubject::Mode, &TTestSubject::SetMode);
-  P.Add("Distance", &TTestSubject::Distance, &TTestSubject::SetDistance);
+void TTestSubject::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Level", &TTestSubject::Level, &TTestSubject::SetLevel).Type(LevelIntTypeInfo());
+  AList.Add("Enabled", &TTestSubject::Enabled, &TTestSubject::SetEnabled);
+  AList.Add("Mode", &TTestSubject::Mode, &TTestSubject::SetMode);
+  AList.Add("Distance", &TTestSubject::Distance, &TTestSubject::SetDistance);
 }
 
-void TTestSubject::SetLevel(int32_t Value) {
+void TTestSubject::SetLevel(int32_t AValue) {
   ++LevelWrites;
-  if (Value == 13) throw Exception(Format("Level %d is not allowed", {Value}));
-  FLevel = Value;
+  if (AValue == 13) throw Exception(Format("Level %d is not allowed", {AValue}));
+  FLevel = AValue;
 }
 
-void TTestSubject::SetEnabled(bool Value) {
+void TTestSubject::SetEnabled(bool AValue) {
   ++EnabledWrites;
-  FEnabled = Value;
+  FEnabled = AValue;
 }
 
-void TTestSubject::SetMode(TTestMode Value) {
+void TTestSubject::SetMode(TTestMode AValue) {
   ++ModeWrites;
-  if (RefuseThird && Value == tmThird) throw EPropertyError("tmThird is refused");
-  FMode = Value;
+  if (RefuseThird && AValue == tmThird) throw EPropertyError("tmThird is refused");
+  FMode = AValue;
 }
 
-void TTestSubject::SetDistance(float Value) {
+void TTestSubject::SetDistance(float AValue) {
   ++DistanceWrites;
-  if (Value < 0) throw Exception("Distance must not be negative");
-  FDistance = Value;
+  if (AValue < 0) throw Exception("Distance must not be negative");
+  FDistance = AValue;
 }
 
 QM_IMPLEMENT_CLASS(TTestPoint)
 QM_IMPLEMENT_ITEM(TTestReferenceItem)
 QM_IMPLEMENT_COMPONENT(TGridSubject)
 
-void TTestPoint::DeclareProperties(TPropertyList& P) {
-  P.Add("X", &TTestPoint::X, &TTestPoint::SetX);
-  P.Add("Y", &TTestPoint::Y, &TTestPoint::SetY);
-  P.Add("Z", &TTestPoint::Z, &TTestPoint::SetZ);
+void TTestPoint::DeclareProperties(TPropertyList& AList) {
+  AList.Add("X", &TTestPoint::X, &TTestPoint::SetX);
+  AList.Add("Y", &TTestPoint::Y, &TTestPoint::SetY);
+  AList.Add("Z", &TTestPoint::Z, &TTestPoint::SetZ);
 }
 
-void TTestPoint::SetZ(float Value) {
-  if (Value > 100) throw Exception("Z must not exceed 100");
-  Z = Value;
+void TTestPoint::SetZ(float AValue) {
+  if (AValue > 100) throw Exception("Z must not exceed 100");
+  Z = AValue;
 }
 
-void TTestReferenceItem::DeclareProperties(TPropertyList& P) {
-  P.Add("Component", &TTestReferenceItem::Component, &TTestReferenceItem::SetComponent);
+void TTestReferenceItem::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Component", &TTestReferenceItem::Component, &TTestReferenceItem::SetComponent);
 }
 
 TGridSubject::TGridSubject(TComponent* AOwner)
@@ -65,10 +65,10 @@ TGridSubject::TGridSubject(TComponent* AOwner)
 
 TGridSubject::~TGridSubject() { FItems->Clear(); }
 
-void TGridSubject::DeclareProperties(TPropertyList& P) {
-  P.Add("Caption", &TGridSubject::Caption, &TGridSubject::SetCaption);
-  P.Add("Target", &TGridSubject::Target, &TGridSubject::SetTarget);
-  P.Add("Coords", &TGridSubject::Coords, nullptr);
-  P.Add("Items", &TGridSubject::Items, nullptr);
-  P.Add("Secret", &TGridSubject::Secret, &TGridSubject::Secret);
+void TGridSubject::DeclareProperties(TPropertyList& AList) {
+  AList.Add("Caption", &TGridSubject::Caption, &TGridSubject::SetCaption);
+  AList.Add("Target", &TGridSubject::Target, &TGridSubject::SetTarget);
+  AList.Add("Coords", &TGridSubject::Coords, nullptr);
+  AList.Add("Items", &TGridSubject::Items, nullptr);
+  AList.Add("Secret", &TGridSubject::Secret, &TGridSubject::Secret);
 }

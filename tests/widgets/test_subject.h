@@ -23,15 +23,15 @@ class TTestSubject : public TComponent {
 
   int32_t Level() const { return FLevel; }
   // Refuses 13 with "Level 13 is not allowed".
-  void SetLevel(int32_t Value);
+  void SetLevel(int32_t AValue);
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value);
+  void SetEnabled(bool AValue);
   TTestMode Mode() const { return FMode; }
   // Refuses tmThird while RefuseThird is set.
-  void SetMode(TTestMode Value);
+  void SetMode(TTestMode AValue);
   float Distance() const { return FDistance; }
   // Refuses negative values with "Distance must not be negative".
-  void SetDistance(float Value);
+  void SetDistance(float AValue);
 
   int LevelWrites = 0;
   int EnabledWrites = 0;
@@ -56,10 +56,10 @@ class TTestPoint : public TPersistent {
 
   TTestPoint() = default;
   float X = 0, Y = 0, Z = 0;
-  void SetX(float Value) { X = Value; }
-  void SetY(float Value) { Y = Value; }
+  void SetX(float AValue) { X = AValue; }
+  void SetY(float AValue) { Y = AValue; }
   // Refuses values above 100 with "Z must not exceed 100".
-  void SetZ(float Value);
+  void SetZ(float AValue);
 
 protected:
   ~TTestPoint() override = default;
@@ -71,7 +71,7 @@ class TTestReferenceItem : public TCollectionItem {
 
   explicit TTestReferenceItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
   TComponent* Component() const { return FComponent; }
-  void SetComponent(TComponent* Value) { FComponent = Value; }
+  void SetComponent(TComponent* AValue) { FComponent = AValue; }
   std::string GetDisplayName() const override {
     return FComponent ? FComponent->Name() : TCollectionItem::GetDisplayName();
   }
@@ -91,9 +91,9 @@ class TGridSubject : public TTestSubject {
   explicit TGridSubject(TComponent* AOwner);
 
   const std::string& Caption() const { return FCaption; }
-  void SetCaption(const std::string& Value) { FCaption = Value; }
+  void SetCaption(const std::string& AValue) { FCaption = AValue; }
   TGridSubject* Target() const { return FTarget; }
-  void SetTarget(TGridSubject* Value) { FTarget = Value; }
+  void SetTarget(TGridSubject* AValue) { FTarget = AValue; }
   TTestPoint* Coords() const { return FCoords.get(); }
   TOwnedCollection* Items() const { return FItems.get(); }
   int32_t Secret = 0;

@@ -22,21 +22,21 @@ TGLCadencer::TGLCadencer(TComponent* AOwner) : TComponent(AOwner), FQtContext(st
 
 TGLCadencer::~TGLCadencer() = default;  // FQtContext ends the connections and the timer
 
-void TGLCadencer::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  if (Value) {
+void TGLCadencer::SetEnabled(bool AValue) {
+  if (AValue == FEnabled) return;
+  if (AValue) {
     FRunning.restart();
   } else {
     FStoppedTime += static_cast<double>(FRunning.nsecsElapsed()) * 1e-9;
   }
-  FEnabled = Value;
+  FEnabled = AValue;
   UpdateTimer();
 }
 
-void TGLCadencer::SetViewer(TGLSceneViewer* Value) {
-  if (Value == FViewer) return;
+void TGLCadencer::SetViewer(TGLSceneViewer* AValue) {
+  if (AValue == FViewer) return;
   if (FViewer) QObject::disconnect(FViewer, nullptr, FQtContext.get(), nullptr);
-  FViewer = Value;
+  FViewer = AValue;
   if (FViewer) {
     QObject::connect(FViewer, &QOpenGLWidget::frameSwapped, FQtContext.get(), [this] { Progress(); });
     QObject::connect(FViewer, &QObject::destroyed, FQtContext.get(), [this] { FViewer = nullptr; });

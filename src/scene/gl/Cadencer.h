@@ -29,15 +29,15 @@ class TGLCadencer : public TComponent {
   explicit TGLCadencer(TComponent* AOwner);
 
   const TGLProgressEvent& OnProgress() const { return FOnProgress; }
-  void SetOnProgress(const TGLProgressEvent& Value) { FOnProgress = Value; }
+  void SetOnProgress(const TGLProgressEvent& AValue) { FOnProgress = AValue; }
 
   // On by default.
   bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool Value);
+  void SetEnabled(bool AValue);
 
   // The viewer whose frames pace the clock. A destroyed viewer is forgotten.
   TGLSceneViewer* Viewer() const { return FViewer; }
-  void SetViewer(TGLSceneViewer* Value);
+  void SetViewer(TGLSceneViewer* AValue);
 
   // Seconds the clock has run while enabled.
   double CurrentTime() const;

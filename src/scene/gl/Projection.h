@@ -36,13 +36,13 @@ inline constexpr double NearPlaneFraction = 1e-4;
 // Pixels per millimetre of the view (96 pixels per inch).
 inline constexpr double PixelsPerMillimetre = 96.0 / 25.4;
 
-// The vertical field of view in degrees for a view ReferenceHeight pixels high (a height below
-// 1 counts as 1; a lens FocalLength · 96 / 25.4 · SceneScale shorter than 1e-6 pixels, or NaN,
+// The vertical field of view in degrees for a view AReferenceHeight pixels high (a height below
+// 1 counts as 1; a lens AFocalLength · 96 / 25.4 · ASceneScale shorter than 1e-6 pixels, or NaN,
 // counts as 1e-6 pixels, which gives nearly 180 degrees).
-double FieldOfViewDegrees(float FocalLength, float SceneScale, int ReferenceHeight);
+double FieldOfViewDegrees(float AFocalLength, float ASceneScale, int AReferenceHeight);
 
-// The projection for a view of Width x Height pixels. Degenerate input is replaced, not refused:
+// The projection for a view of AWidth x AHeight pixels. Degenerate input is replaced, not refused:
 // a size below 1 pixel counts as 1, the lens as in FieldOfViewDegrees, a DepthOfView
 // below 1e-6 (or NaN) as 1e-6, a NearPlaneBias that is not positive (or NaN) as 1, a
 // TargetDistance that is not positive (or NaN) as 0.
-TPerspective ComputePerspective(const TLens& Lens, int Width, int Height);
+TPerspective ComputePerspective(const TLens& ALens, int AWidth, int AHeight);

@@ -1,12 +1,12 @@
 #include "scene/gl/ShiftState.h"
 
-TShiftState ShiftStateFromQt(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
+TShiftState ShiftStateFromQt(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AModifiers) {
   TShiftState s;
-  if (Modifiers & Qt::ShiftModifier) s.Include(ssShift);
-  if (Modifiers & Qt::AltModifier) s.Include(ssAlt);
-  if (Modifiers & Qt::ControlModifier) s.Include(ssCtrl);
-  if (Buttons & Qt::LeftButton) s.Include(ssLeft);
-  if (Buttons & Qt::RightButton) s.Include(ssRight);
-  if (Buttons & Qt::MiddleButton) s.Include(ssMiddle);
+  if (AModifiers & Qt::ShiftModifier) s.Include(ssShift);
+  if (AModifiers & Qt::AltModifier) s.Include(ssAlt);
+  if (AModifiers & Qt::ControlModifier) s.Include(ssCtrl);
+  if (AButtons & Qt::LeftButton) s.Include(ssLeft);
+  if (AButtons & Qt::RightButton) s.Include(ssRight);
+  if (AButtons & Qt::MiddleButton) s.Include(ssMiddle);
   return s;
 }

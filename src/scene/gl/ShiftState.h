@@ -9,12 +9,12 @@ using TShiftState = TEnumSet<TShiftStateEnum>;
 
 inline constexpr TShiftStateEnum AllShiftStates[] = {ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle};
 
-// Whether every member of Required is held in Held (an empty Required is always met).
-constexpr bool ShiftStateIncludes(TShiftState Held, TShiftState Required) {
+// Whether every member of ARequired is held in AHeld (an empty ARequired is always met).
+constexpr bool ShiftStateIncludes(TShiftState AHeld, TShiftState ARequired) {
   for (TShiftStateEnum s : AllShiftStates)
-    if (Required.Contains(s) && !Held.Contains(s)) return false;
+    if (ARequired.Contains(s) && !AHeld.Contains(s)) return false;
   return true;
 }
 
 // The shift state of Qt's buttons and keyboard modifiers.
-TShiftState ShiftStateFromQt(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
+TShiftState ShiftStateFromQt(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AModifiers);

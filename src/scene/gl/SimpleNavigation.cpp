@@ -18,8 +18,8 @@ void TGLSimpleNavigationKeyCombination::DeclareProperties(TPropertyList&) {}
 void TGLSimpleNavigationKeyCombinations::DeclareProperties(TPropertyList&) {}
 void TGLSimpleNavigation::DeclareProperties(TPropertyList&) {}
 
-TGLSimpleNavigationKeyCombination* TGLSimpleNavigationKeyCombinations::Items(int Index) const {
-  return static_cast<TGLSimpleNavigationKeyCombination*>(TOwnedCollection::Items(Index));
+TGLSimpleNavigationKeyCombination* TGLSimpleNavigationKeyCombinations::Items(int AIndex) const {
+  return static_cast<TGLSimpleNavigationKeyCombination*>(TOwnedCollection::Items(AIndex));
 }
 
 TGLSimpleNavigationKeyCombination* TGLSimpleNavigationKeyCombinations::Add() {
@@ -35,10 +35,10 @@ TGLSimpleNavigationKeyCombination* TGLSimpleNavigationKeyCombinations::Add(TShif
   return k;
 }
 
-std::string FormatFpsCaption(std::string_view FormCaption, double FramesPerSecond) {
-  std::string s(FormCaption);
+std::string FormatFpsCaption(std::string_view AFormCaption, double AFramesPerSecond) {
+  std::string s(AFormCaption);
   const size_t at = s.find("%FPS");
-  if (at != std::string::npos) s.replace(at, 4, Format("%.*f FPS", {1, FramesPerSecond}));
+  if (at != std::string::npos) s.replace(at, 4, Format("%.*f FPS", {1, AFramesPerSecond}));
   return s;
 }
 
@@ -60,16 +60,16 @@ TGLSimpleNavigation::~TGLSimpleNavigation() {
   FKeyCombinations->Free();
 }
 
-void TGLSimpleNavigation::SetGLSceneViewer(TGLSceneViewer* Value) {
-  if (Value == FViewer) return;
+void TGLSimpleNavigation::SetGLSceneViewer(TGLSceneViewer* AValue) {
+  if (AValue == FViewer) return;
   if (FViewer) QObject::disconnect(FViewer, nullptr, FQtContext.get(), nullptr);
-  FViewer = Value;
+  FViewer = AValue;
   if (FViewer) {
     QObject* ctx = FQtContext.get();
     QObject::connect(FViewer, &TGLSceneViewer::MouseMoved, ctx,
-                     [this](TShiftState s, int x, int y) { MouseMove(s, x, y); });
+                     [this](TShiftState AShift, int AX, int AY) { MouseMove(AShift, AX, AY); });
     QObject::connect(FViewer, &TGLSceneViewer::MousePressed, ctx,
-                     [this](TShiftState s, int x, int y) { MousePress(s, x, y); });
+                     [this](TShiftState AShift, int AX, int AY) { MousePress(AShift, AX, AY); });
     QObject::connect(FViewer, &QObject::destroyed, ctx, [this] {
       FViewer = nullptr;
       UpdateTimer();
@@ -78,10 +78,10 @@ void TGLSimpleNavigation::SetGLSceneViewer(TGLSceneViewer* Value) {
   UpdateTimer();
 }
 
-void TGLSimpleNavigation::SetForm(QWidget* Value) {
-  if (Value == FForm) return;
+void TGLSimpleNavigation::SetForm(QWidget* AValue) {
+  if (AValue == FForm) return;
   if (FForm) QObject::disconnect(FForm, nullptr, FQtContext.get(), nullptr);
-  FForm = Value;
+  FForm = AValue;
   if (FForm)
     QObject::connect(FForm, &QObject::destroyed, FQtContext.get(), [this] {
       FForm = nullptr;
@@ -92,7 +92,7 @@ void TGLSimpleNavigation::SetForm(QWidget* Value) {
 
 int TGLSimpleNavigation::CaptionInterval() const { return FTimer->interval(); }
 
-void TGLSimpleNavigation::SetCaptionInterval(int Value) { FTimer->setInterval(Value > 1 ? Value : 1); }
+void TGLSimpleNavigation::SetCaptionInterval(int AValue) { FTimer->setInterval(AValue > 1 ? AValue : 1); }
 
 void TGLSimpleNavigation::UpdateTimer() {
   const bool run = FForm && FViewer;
@@ -106,24 +106,24 @@ void TGLSimpleNavigation::UpdateCaption() {
   FViewer->ResetPerformanceMonitor();
 }
 
-void TGLSimpleNavigation::MousePress(TShiftState, int X, int Y) {
-  FOldX = X;
-  FOldY = Y;
+void TGLSimpleNavigation::MousePress(TShiftState, int AX, int AY) {
+  FOldX = AX;
+  FOldY = AY;
 }
 
-void TGLSimpleNavigation::MouseMove(TShiftState Shift, int X, int Y) {
-  const int dx = X - FOldX, dy = Y - FOldY;
-  FOldX = X;
-  FOldY = Y;
+void TGLSimpleNavigation::MouseMove(TShiftState AShift, int AX, int AY) {
+  const int dx = AX - FOldX, dy = AY - FOldY;
+  FOldX = AX;
+  FOldY = AY;
   // A custom handler may change the list or the camera: both are read afresh each time.
   for (int i = 0; i < FKeyCombinations->Count(); ++i) {
     TGLSimpleNavigationKeyCombination* k = FKeyCombinations->Items(i);
-    if (!k->Applies(Shift)) continue;
+    if (!k->Applies(AShift)) continue;
     const bool exit = k->ExitOnMatch();
     TGLCamera* camera = FViewer ? FViewer->Camera() : nullptr;
     switch (k->Action()) {
       case snaCustom:
-        k->OnCustomAction()(k, Shift, X, Y);
+        k->OnCustomAction()(k, AShift, AX, AY);
         break;
       case snaZoom:
         if (camera && dy != 0) camera->AdjustDistanceToTarget(std::pow(FZoomSpeed, float(dy)));

@@ -39,18 +39,18 @@ class TGLSimpleNavigationKeyCombination : public TCollectionItem {
 
   // The keys and buttons that must be held; empty: every move.
   TShiftState ShiftState() const { return FShiftState; }
-  void SetShiftState(TShiftState Value) { FShiftState = Value; }
+  void SetShiftState(TShiftState AValue) { FShiftState = AValue; }
   // Whether the search ends at this combination when it applies (true by default).
   bool ExitOnMatch() const { return FExitOnMatch; }
-  void SetExitOnMatch(bool Value) { FExitOnMatch = Value; }
+  void SetExitOnMatch(bool AValue) { FExitOnMatch = AValue; }
   TSimpleNavigationAction Action() const { return FAction; }
-  void SetAction(TSimpleNavigationAction Value) { FAction = Value; }
+  void SetAction(TSimpleNavigationAction AValue) { FAction = AValue; }
   // Called for snaCustom.
   const TSimpleNavigationCustomActionEvent& OnCustomAction() const { return FOnCustomAction; }
-  void SetOnCustomAction(const TSimpleNavigationCustomActionEvent& Value) { FOnCustomAction = Value; }
+  void SetOnCustomAction(const TSimpleNavigationCustomActionEvent& AValue) { FOnCustomAction = AValue; }
 
-  // Whether the combination applies to a move with Shift held.
-  bool Applies(TShiftState Shift) const { return ShiftStateIncludes(Shift, FShiftState); }
+  // Whether the combination applies to a move with AShift held.
+  bool Applies(TShiftState AShift) const { return ShiftStateIncludes(AShift, FShiftState); }
 
 protected:
   ~TGLSimpleNavigationKeyCombination() override = default;
@@ -68,7 +68,7 @@ class TGLSimpleNavigationKeyCombinations : public TOwnedCollection {
   explicit TGLSimpleNavigationKeyCombinations(TPersistent* AOwner)
       : TOwnedCollection(AOwner, TGLSimpleNavigationKeyCombination::StaticClass()) {}
 
-  TGLSimpleNavigationKeyCombination* Items(int Index) const;
+  TGLSimpleNavigationKeyCombination* Items(int AIndex) const;
   // A new combination at the end.
   TGLSimpleNavigationKeyCombination* Add();
   TGLSimpleNavigationKeyCombination* Add(TShiftState AShiftState, bool AExitOnMatch, TSimpleNavigationAction AAction);
@@ -77,8 +77,8 @@ protected:
   ~TGLSimpleNavigationKeyCombinations() override { Clear(); }
 };
 
-// FormCaption with its first "%FPS" replaced by "%.*f FPS" of FramesPerSecond (one decimal).
-std::string FormatFpsCaption(std::string_view FormCaption, double FramesPerSecond);
+// AFormCaption with its first "%FPS" replaced by "%.*f FPS" of AFramesPerSecond (one decimal).
+std::string FormatFpsCaption(std::string_view AFormCaption, double AFramesPerSecond);
 
 class TGLSimpleNavigation : public TComponent {
   QM_CLASS(TGLSimpleNavigation, TComponent)
@@ -87,32 +87,32 @@ class TGLSimpleNavigation : public TComponent {
 
   // The viewer whose mouse moves are navigated and whose rate is shown; forgotten when destroyed.
   TGLSceneViewer* GLSceneViewer() const { return FViewer; }
-  void SetGLSceneViewer(TGLSceneViewer* Value);
+  void SetGLSceneViewer(TGLSceneViewer* AValue);
   // The window whose caption shows the rate; forgotten when destroyed.
   QWidget* Form() const { return FForm; }
-  void SetForm(QWidget* Value);
+  void SetForm(QWidget* AValue);
   // "FPS: %FPS" by default.
   const std::string& FormCaption() const { return FFormCaption; }
-  void SetFormCaption(const std::string& Value) { FFormCaption = Value; }
+  void SetFormCaption(const std::string& AValue) { FFormCaption = AValue; }
   // Milliseconds between caption updates (500 by default).
   int CaptionInterval() const;
-  void SetCaptionInterval(int Value);
+  void SetCaptionInterval(int AValue);
 
   // Tried in order on every mouse move. Empty at first.
   TGLSimpleNavigationKeyCombinations* KeyCombinations() const { return FKeyCombinations; }
 
   // Degrees of orbit per pixel of motion (1 by default).
   float MoveAroundTargetSpeed() const { return FMoveAroundTargetSpeed; }
-  void SetMoveAroundTargetSpeed(float Value) { FMoveAroundTargetSpeed = Value; }
+  void SetMoveAroundTargetSpeed(float AValue) { FMoveAroundTargetSpeed = AValue; }
   // The distance to the target is multiplied by ZoomSpeed per pixel of downward motion
   // (divided per pixel upward); 1.01 by default.
   float ZoomSpeed() const { return FZoomSpeed; }
-  void SetZoomSpeed(float Value) { FZoomSpeed = Value; }
+  void SetZoomSpeed(float AValue) { FZoomSpeed = AValue; }
 
-  // What the viewer's mouse signals run; Shift is what is held, X and Y are in viewer pixels.
-  void MouseMove(TShiftState Shift, int X, int Y);
+  // What the viewer's mouse signals run; AShift is what is held, AX and AY are in viewer pixels.
+  void MouseMove(TShiftState AShift, int AX, int AY);
   // A press only sets the position later moves are measured from.
-  void MousePress(TShiftState Shift, int X, int Y);
+  void MousePress(TShiftState AShift, int AX, int AY);
   // Writes the caption now and restarts the viewer's frame count (what the timer does).
   void UpdateCaption();
 

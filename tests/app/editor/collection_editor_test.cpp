@@ -35,32 +35,33 @@ protected:
   TVVariableFractal* Mixed() const { return static_cast<TVVariableFractal*>(Find("MixedSierpinski")); }
 
   // Clicks the "..." button of a row and gives the window that opens.
-  TCollectionEditor* ClickEditButton(const std::string& Path) {
-    QTreeWidgetItem* row = Grid()->FindRow(Path);
+  TCollectionEditor* ClickEditButton(const std::string& APath) {
+    QTreeWidgetItem* row = Grid()->FindRow(APath);
     if (!row) return nullptr;
     const QRect button = Grid()->EditButtonRect(row);
-    EXPECT_FALSE(button.isEmpty()) << Path << " has no button";
+    EXPECT_FALSE(button.isEmpty()) << APath << " has no button";
     QTest::mouseClick(Grid()->Tree()->viewport(), Qt::LeftButton, {}, button.center());
-    return Shown(Path);
+    return Shown(APath);
   }
-  TCollectionEditor* DoubleClickValue(const std::string& Path) {
-    QTreeWidgetItem* row = Grid()->FindRow(Path);
+  TCollectionEditor* DoubleClickValue(const std::string& APath) {
+    QTreeWidgetItem* row = Grid()->FindRow(APath);
     if (!row) return nullptr;
     const QPoint at = Grid()->Tree()->visualRect(Grid()->Tree()->indexFromItem(row, 1)).topLeft() + QPoint(4, 4);
     QTest::mouseDClick(Grid()->Tree()->viewport(), Qt::LeftButton, {}, at);
-    return Shown(Path);
+    return Shown(APath);
   }
-  TCollectionEditor* Shown(const std::string& Path) {
-    auto* editor = dynamic_cast<TCollectionPropertyEditor*>(Grid()->EditorOf(Grid()->FindRow(Path)));
+  TCollectionEditor* Shown(const std::string& APath) {
+    auto* editor = dynamic_cast<TCollectionPropertyEditor*>(Grid()->EditorOf(Grid()->FindRow(APath)));
     TCollectionEditor* window = editor ? TCollectionEditor::Find(editor->GetCollection()) : nullptr;
     if (window) {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     return window;
   }
-  static Lines Listed(const TCollectionEditor* W) {
+  static Lines Listed(const TCollectionEditor* AWidget) {
     Lines r;
-    for (int i = 0; i < W->ItemList()->count(); ++i) r.push_back(W->ItemList()->item(i)->text().toStdString());
+    for (int i = 0; i < AWidget->ItemList()->count(); ++i)
+      r.push_back(AWidget->ItemList()->item(i)->text().toStdString());
     return r;
   }
   Lines IFSNames() const {
@@ -71,17 +72,17 @@ protected:
     }
     return r;
   }
-  // Chooses Text in the drop-down of the window's own grid for the selected item.
-  static void ChooseComponent(TCollectionEditor* W, const std::string& Text) {
-    QTreeWidget* tree = W->ItemGrid()->Tree();
-    QTreeWidgetItem* row = W->ItemGrid()->FindRow("Component");
+  // Chooses AText in the drop-down of the window's own grid for the selected item.
+  static void ChooseComponent(TCollectionEditor* AWidget, const std::string& AText) {
+    QTreeWidget* tree = AWidget->ItemGrid()->Tree();
+    QTreeWidgetItem* row = AWidget->ItemGrid()->FindRow("Component");
     ASSERT_NE(row, nullptr);
     const QModelIndex index = tree->indexFromItem(row, 1);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
     auto* combo = qobject_cast<QComboBox*>(tree->indexWidget(index));
     ASSERT_NE(combo, nullptr);
-    const int at = combo->findText(QString::fromStdString(Text));
-    ASSERT_GE(at, 0) << Text;
+    const int at = combo->findText(QString::fromStdString(AText));
+    ASSERT_GE(at, 0) << AText;
     QAbstractItemView* view = combo->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(at, 0)).center());

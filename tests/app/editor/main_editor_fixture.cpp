@@ -28,7 +28,7 @@ void MainEditorTest::TearDown() {
   FDir.reset();
 }
 
-TComponent* MainEditorTest::Find(const std::string& Name) const { return Form->DocumentRoot()->FindComponent(Name); }
+TComponent* MainEditorTest::Find(const std::string& AName) const { return Form->DocumentRoot()->FindComponent(AName); }
 
 void MainEditorTest::PressF2() {
   QApplication::setActiveWindow(Form->Window());

@@ -18,7 +18,7 @@ class MainEditorTest : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
-  TComponent* Find(const std::string& Name) const;
+  TComponent* Find(const std::string& AName) const;
   // F2 in the main window.
   void PressF2();
   std::vector<std::string> FractalList() const;

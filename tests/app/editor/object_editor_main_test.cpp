@@ -113,8 +113,8 @@ class RemovedCurrentFractalTest : public MainEditorTest, public ::testing::WithP
 
 TEST_P(RemovedCurrentFractalTest, LeavesNoSelectedRowAndTheNextRowCanBeChosen) {
   QTreeWidget* list = Form->VVFListView();
-  auto clickRow = [list](const char* Caption) {
-    QTreeWidgetItem* row = list->findItems(Caption, Qt::MatchExactly).value(0);
+  auto clickRow = [list](const char* ACaption) {
+    QTreeWidgetItem* row = list->findItems(ACaption, Qt::MatchExactly).value(0);
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
     QApplication::processEvents();

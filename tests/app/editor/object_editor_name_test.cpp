@@ -23,7 +23,7 @@ struct TClearedName {
   Lines Captions;
 };
 
-void PrintTo(const TClearedName& C, std::ostream* Os) { *Os << C.Item; }
+void PrintTo(const TClearedName& ACase, std::ostream* AStream) { *AStream << ACase.Item; }
 
 class ClearedNameTest : public MainEditorTest, public ::testing::WithParamInterface<TClearedName> {
 protected:

@@ -14,7 +14,7 @@
 
 class TOffscreenGL {
 public:
-  TOffscreenGL(int Width, int Height) {
+  TOffscreenGL(int AWidth, int AHeight) {
     QSurfaceFormat f;
     f.setVersion(3, 3);
     f.setProfile(QSurfaceFormat::CoreProfile);
@@ -27,7 +27,7 @@ public:
     if (!FOk) return;
     QOpenGLFramebufferObjectFormat ff;
     ff.setAttachment(QOpenGLFramebufferObject::Depth);
-    FFbo = std::make_unique<QOpenGLFramebufferObject>(Width, Height, ff);
+    FFbo = std::make_unique<QOpenGLFramebufferObject>(AWidth, AHeight, ff);
     FOk = FFbo->isValid();
   }
   ~TOffscreenGL() {
@@ -52,45 +52,46 @@ private:
   bool FOk = false;
 };
 
-// An instance placed by the scale (sx, sy, sz) and then the translation (tx, ty, tz).
-inline TShapeInstance PlacedInstance(float sx, float sy, float sz, float tx, float ty, float tz, uint32_t Rgba) {
+// An instance placed by the scale (AScaleX, AScaleY, AScaleZ) and then the translation (AOffsetX, AOffsetY, AOffsetZ).
+inline TShapeInstance PlacedInstance(float AScaleX, float AScaleY, float AScaleZ, float AOffsetX, float AOffsetY,
+                                     float AOffsetZ, uint32_t ARgba) {
   TShapeInstance s{};
-  s.M[0][0] = sx;
-  s.M[1][1] = sy;
-  s.M[2][2] = sz;
-  s.M[3][0] = tx;
-  s.M[3][1] = ty;
-  s.M[3][2] = tz;
-  s.Rgba = Rgba;
+  s.M[0][0] = AScaleX;
+  s.M[1][1] = AScaleY;
+  s.M[2][2] = AScaleZ;
+  s.M[3][0] = AOffsetX;
+  s.M[3][1] = AOffsetY;
+  s.M[3][2] = AOffsetZ;
+  s.Rgba = ARgba;
   return s;
 }
 
-// The regular tetrahedron of edge 1 (the unit cone scaled and lifted), centred at (x, y, z).
-inline TShapeInstance Tetrahedron(float x, float y, float z, uint32_t Rgba, float MirrorX = 1) {
-  return PlacedInstance(0.57735026f * MirrorX, 0.81649661f, 0.57735026f, x, y + 0.20412415f, z, Rgba);
+// The regular tetrahedron of edge 1 (the unit cone scaled and lifted), centred at (AX, AY, AZ).
+inline TShapeInstance Tetrahedron(float AX, float AY, float AZ, uint32_t ARgba, float AMirrorX = 1) {
+  return PlacedInstance(0.57735026f * AMirrorX, 0.81649661f, 0.57735026f, AX, AY + 0.20412415f, AZ, ARgba);
 }
 
-inline bool IsWhite(QRgb c) { return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250; }
+inline bool IsWhite(QRgb AColor) { return qRed(AColor) > 250 && qGreen(AColor) > 250 && qBlue(AColor) > 250; }
 // Dominant in one channel: that channel clearly above the two others.
-inline bool IsDominant(int Channel, int Other1, int Other2) {
-  return Channel > 60 && Channel > 2 * Other1 + 20 && Channel > 2 * Other2 + 20;
+inline bool IsDominant(int AChannel, int AOther1, int AOther2) {
+  return AChannel > 60 && AChannel > 2 * AOther1 + 20 && AChannel > 2 * AOther2 + 20;
 }
-inline bool IsRedDominant(QRgb c) { return IsDominant(qRed(c), qGreen(c), qBlue(c)); }
-inline bool IsGreenDominant(QRgb c) { return IsDominant(qGreen(c), qRed(c), qBlue(c)); }
-inline bool IsBlueDominant(QRgb c) { return IsDominant(qBlue(c), qRed(c), qGreen(c)); }
+inline bool IsRedDominant(QRgb AColor) { return IsDominant(qRed(AColor), qGreen(AColor), qBlue(AColor)); }
+inline bool IsGreenDominant(QRgb AColor) { return IsDominant(qGreen(AColor), qRed(AColor), qBlue(AColor)); }
+inline bool IsBlueDominant(QRgb AColor) { return IsDominant(qBlue(AColor), qRed(AColor), qGreen(AColor)); }
 
-// Runs the event loop until Done() holds or Ms milliseconds have passed; returns Done().
-inline bool WaitFor(const std::function<bool()>& Done, int Ms = 3000) {
+// Runs the event loop until ADone() holds or AMilliseconds milliseconds have passed; returns ADone().
+inline bool WaitFor(const std::function<bool()>& ADone, int AMilliseconds = 3000) {
   QElapsedTimer t;
   t.start();
-  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return Done();
+  while (!ADone() && t.elapsed() < AMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return ADone();
 }
 
 // The same, one pass of the event loop at a time: for a state that lasts a few passes only.
-inline bool WaitForEachPass(const std::function<bool()>& Done, int Ms = 3000) {
+inline bool WaitForEachPass(const std::function<bool()>& ADone, int AMilliseconds = 3000) {
   QElapsedTimer t;
   t.start();
-  while (!Done() && t.elapsed() < Ms) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return Done();
+  while (!ADone() && t.elapsed() < AMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return ADone();
 }

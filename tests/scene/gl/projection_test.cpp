@@ -48,8 +48,8 @@ TEST(ComputePerspective, MapsViewEdgesAndDepthRange) {
   EXPECT_LT(p.Near, 0.1);
 
   const double t = 240 / (250 * PixelsPerMillimetre);  // tan(fov / 2)
-  auto ndc = [&](double x, double y, double z) {
-    const TVector c = VectorTransform(PointMake(float(x), float(y), float(z)), p.Matrix);
+  auto ndc = [&](double AX, double AY, double AZ) {
+    const TVector c = VectorTransform(PointMake(float(AX), float(AY), float(AZ)), p.Matrix);
     return TVector{{c[0] / c[3], c[1] / c[3], c[2] / c[3], c[3]}};
   };
   const TVector top = ndc(0, 2 * t, -2);

@@ -12,8 +12,10 @@ namespace {
 constexpr int Size = 200;
 const uint32_t Red = PackRgba(1, 0, 0, 1), Green = PackRgba(0, 1, 0, 1), Blue = PackRgba(0, 0, 1, 1);
 
-// The pixel (x, y) of the image for the eye-space point (ex, ey) at depth 3.
-QPoint PixelAt(float ex, float ey) { return {int((ex / 1.2f + 1) / 2 * Size), int((1 - ey / 1.2f) / 2 * Size)}; }
+// The pixel (x, y) of the image for the eye-space point (AEyeX, AEyeY) at depth 3.
+QPoint PixelAt(float AEyeX, float AEyeY) {
+  return {int((AEyeX / 1.2f + 1) / 2 * Size), int((1 - AEyeY / 1.2f) / 2 * Size)};
+}
 
 // A 200 x 200 view with tan(fov / 2) = 0.4 (a lens of 250 pixels for half the height of 100): at
 // 3 units in front of the eye the view spans -1.2 .. 1.2 both ways.
@@ -29,9 +31,9 @@ protected:
     FProjection = ComputePerspective(lens, Size, Size).Matrix;
   }
   void TearDown() override { FRenderer.Release(); }
-  QImage Draw(const TRenderList& L) {
+  QImage Draw(const TRenderList& AList) {
     FGL.BeginFrame();
-    FRenderer.Render(L, FProjection);
+    FRenderer.Render(AList, FProjection);
     return FGL.Image();
   }
   TOffscreenGL FGL{Size, Size};

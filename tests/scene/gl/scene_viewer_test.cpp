@@ -209,14 +209,15 @@ TEST_F(SceneViewerTest, CountsFramesAndResetsTheMonitor) {
 // Mouse events reach the signals with the held buttons and keys and the position.
 TEST_F(SceneViewerTest, PassesMouseEventsOn) {
   std::vector<std::tuple<char, TShiftState, int, int>> seen;
-  auto record = [&](char kind) {
-    return [&seen, kind](TShiftState s, int x, int y) { seen.emplace_back(kind, s, x, y); };
+  auto record = [&](char AKind) {
+    return [&seen, AKind](TShiftState AShift, int AX, int AY) { seen.emplace_back(AKind, AShift, AX, AY); };
   };
   QObject::connect(&FViewer, &TGLSceneViewer::MousePressed, record('p'));
   QObject::connect(&FViewer, &TGLSceneViewer::MouseMoved, record('m'));
   QObject::connect(&FViewer, &TGLSceneViewer::MouseReleased, record('r'));
-  auto send = [&](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons held, Qt::KeyboardModifiers m) {
-    QMouseEvent e(t, at, FViewer.mapToGlobal(at), b, held, m);
+  auto send = [&](QEvent::Type AType, QPointF APos, Qt::MouseButton AButton, Qt::MouseButtons AHeldButtons,
+                  Qt::KeyboardModifiers AModifiers) {
+    QMouseEvent e(AType, APos, FViewer.mapToGlobal(APos), AButton, AHeldButtons, AModifiers);
     QCoreApplication::sendEvent(&FViewer, &e);
   };
   send(QEvent::MouseButtonPress, {10, 20}, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
@@ -244,13 +245,13 @@ protected:
     FBatched.SetCamera(FCamera);
     FBatched.show();
   }
-  // Cube i: edge 0.3, turned by i radians about z, on a ring about the centre, nearer each time.
-  static TMatrix Placement(int i) {
-    const float c = 0.3f * float(std::cos(i)), s = 0.3f * float(std::sin(i));
+  // Cube AIndex: edge 0.3, turned by AIndex radians about z, on a ring about the centre, nearer each time.
+  static TMatrix Placement(int AIndex) {
+    const float c = 0.3f * float(std::cos(AIndex)), s = 0.3f * float(std::sin(AIndex));
     TMatrix m = IdentityHmgMatrix;
     m.M[0][0] = c, m.M[0][1] = s, m.M[1][0] = -s, m.M[1][1] = c, m.M[2][2] = 0.3f;
-    m.M[3][0] = float(0.6 * std::cos(i * 0.5)), m.M[3][1] = float(0.6 * std::sin(i * 0.5)),
-    m.M[3][2] = -1 + 0.04f * float(i);
+    m.M[3][0] = float(0.6 * std::cos(AIndex * 0.5)), m.M[3][1] = float(0.6 * std::sin(AIndex * 0.5)),
+    m.M[3][2] = -1 + 0.04f * float(AIndex);
     return m;
   }
   // The batched viewer has shown a complete frame.

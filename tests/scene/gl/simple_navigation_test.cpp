@@ -13,15 +13,16 @@
 
 namespace {
 
-double Distance(const TVector& a, const TVector& b) {
-  return std::sqrt(double(a.X() - b.X()) * (a.X() - b.X()) + double(a.Y() - b.Y()) * (a.Y() - b.Y()) +
-                   double(a.Z() - b.Z()) * (a.Z() - b.Z()));
+double Distance(const TVector& AFrom, const TVector& ATo) {
+  return std::sqrt(double(AFrom.X() - ATo.X()) * (AFrom.X() - ATo.X()) +
+                   double(AFrom.Y() - ATo.Y()) * (AFrom.Y() - ATo.Y()) +
+                   double(AFrom.Z() - ATo.Z()) * (AFrom.Z() - ATo.Z()));
 }
 
 struct TCustomLog {
   std::vector<std::tuple<TGLSimpleNavigationKeyCombination*, TShiftState, int, int>> Calls;
-  void Action(TGLSimpleNavigationKeyCombination* Sender, TShiftState Shift, int X, int Y) {
-    Calls.emplace_back(Sender, Shift, X, Y);
+  void Action(TGLSimpleNavigationKeyCombination* Sender, TShiftState AShift, int AX, int AY) {
+    Calls.emplace_back(Sender, AShift, AX, AY);
   }
 };
 
@@ -125,8 +126,8 @@ TEST_F(SimpleNavigationTest, OrbitFollowsTheDrag) {
 
 // Real mouse events on the viewer reach the navigation.
 TEST_F(SimpleNavigationTest, FollowsTheViewersMouseEvents) {
-  auto send = [&](QEvent::Type t, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
-    QMouseEvent e(t, at, FViewer.mapToGlobal(at), b, held, Qt::NoModifier);
+  auto send = [&](QEvent::Type AType, QPointF APos, Qt::MouseButton AButton, Qt::MouseButtons AHeldButtons) {
+    QMouseEvent e(AType, APos, FViewer.mapToGlobal(APos), AButton, AHeldButtons, Qt::NoModifier);
     QCoreApplication::sendEvent(&FViewer, &e);
   };
   send(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
