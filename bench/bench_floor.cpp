@@ -58,19 +58,19 @@ constexpr float TurnPerFrame = -4;  // degrees: a drag of 4 pixels at the naviga
 
 // The Menger sponge's document: one buffer, one IFS of the 20 contractions by 1/3 toward the
 // corners and the edge midpoints of the unit cube centred on the origin, the cube as initial
-// shape. Root owns it.
-TVVariableFractal* BuildMengerDocument(TDataModule* root) {
+// shape. ARoot owns it.
+TVVariableFractal* BuildMengerDocument(TDataModule* ARoot) {
   std::vector<TTransformation*> maps;
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
       for (int z = -1; z <= 1; ++z)
         if ((x == 0) + (y == 0) + (z == 0) <= 1)  // the centre and the face centres are left out
           maps.push_back(TPointContraction::CreateWith(
-              root, VectorMake(0.5f * float(x), 0.5f * float(y), 0.5f * float(z), 0), 1.0f / 3.0f));
-  auto* factory = new T3DGLSceneBufferFactory(root);
-  auto* uniform = new TIIDUniformSelector(root);
+              ARoot, VectorMake(0.5f * float(x), 0.5f * float(y), 0.5f * float(z), 0), 1.0f / 3.0f));
+  auto* factory = new T3DGLSceneBufferFactory(ARoot);
+  auto* uniform = new TIIDUniformSelector(ARoot);
   TVVariableFractal* f =
-      TVVariableFractal::CreateWith(root, 1, factory, {TIFS::CreateWith(root, maps)}, uniform, uniform);
+      TVVariableFractal::CreateWith(ARoot, 1, factory, {TIFS::CreateWith(ARoot, maps)}, uniform, uniform);
   f->SetInitialShape(shCube);
   return f;
 }
@@ -183,7 +183,7 @@ protected:
   }
 
 private:
-  void UploadCorners(const TShapeInstances& Cubes) {
+  void UploadCorners(const TShapeInstances& ACubes) {
     // The cube's distinct corners and the corner indices of its faces.
     const TShapeMesh& mesh = ShapeMesh(TShapeKind::skCube);
     std::vector<TMeshPoint> corners;
@@ -198,11 +198,11 @@ private:
     unsigned buffers[2];
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    const auto vertexBytes = GLsizeiptr(Cubes.size() * corners.size() * sizeof(TVertex));
+    const auto vertexBytes = GLsizeiptr(ACubes.size() * corners.size() * sizeof(TVertex));
     glBufferData(GL_ARRAY_BUFFER, vertexBytes, nullptr, GL_STATIC_DRAW);
     auto* v = static_cast<TVertex*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, vertexBytes, GL_MAP_WRITE_BIT));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    FIndexCount = static_cast<int>(Cubes.size() * faces.size());
+    FIndexCount = static_cast<int>(ACubes.size() * faces.size());
     const auto indexBytes = GLsizeiptr(size_t(FIndexCount) * sizeof(uint32_t));
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes, nullptr, GL_STATIC_DRAW);
     auto* index = static_cast<uint32_t*>(glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, 0, indexBytes, GL_MAP_WRITE_BIT));
@@ -211,7 +211,7 @@ private:
       return;
     }
     uint32_t base = 0;
-    for (const TShapeInstance& s : Cubes) {
+    for (const TShapeInstance& s : ACubes) {
       for (const TMeshPoint& c : corners) {
         v->X = c.X * s.M[0][0] + c.Y * s.M[1][0] + c.Z * s.M[2][0] + s.M[3][0];
         v->Y = c.X * s.M[0][1] + c.Y * s.M[1][1] + c.Z * s.M[2][1] + s.M[3][1];
@@ -232,7 +232,7 @@ private:
                           reinterpret_cast<const void*>(offsetof(TVertex, Rgba)));
   }
 
-  void UploadInstanced(const TShapeInstances& Cubes) {
+  void UploadInstanced(const TShapeInstances& ACubes) {
     const TShapeMesh& mesh = ShapeMesh(TShapeKind::skCube);
     FMeshVertices = mesh.VertexCount();
     unsigned buffers[2];
@@ -243,7 +243,7 @@ private:
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TMeshPoint), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(Cubes.size() * sizeof(TShapeInstance)), Cubes.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(ACubes.size() * sizeof(TShapeInstance)), ACubes.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(TShapeInstance);
     for (unsigned row = 0; row < 4; ++row) {
       glEnableVertexAttribArray(1 + row);
@@ -270,14 +270,14 @@ struct TUsage {
 TUsage ReadUsage() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  auto seconds = [](const timeval& ATime) { return double(ATime.tv_sec) + double(ATime.tv_usec) * 1e-6; };
   return {seconds(u.ru_utime) + seconds(u.ru_stime), double(u.ru_minflt), double(u.ru_maxrss) / 1024.0};
 }
 
-void MeasureOrbit(benchmark::State& State, bool Instanced) {
+void MeasureOrbit(benchmark::State& AState, bool AInstanced) {
   TFloorScene scene;
   const double shapes = double(scene.List.Instances[int(TShapeKind::skCube)].size());
-  TFloorView view(scene, Instanced);
+  TFloorView view(scene, AInstanced);
   int frames = 0;
   QEventLoop* waiting = nullptr;
   QObject::connect(&view, &QOpenGLWidget::frameSwapped, &view, [&] {
@@ -298,39 +298,39 @@ void MeasureOrbit(benchmark::State& State, bool Instanced) {
   };
   view.show();
   for (int i = 0; i < WarmUpFrames; ++i) nextFrame();
-  if (!view.Error.empty()) return State.SkipWithError(view.Error.c_str());
+  if (!view.Error.empty()) return AState.SkipWithError(view.Error.c_str());
   const TUsage start = ReadUsage();
   double wall = 0;
   auto t0 = TClock::now();
-  for (auto _ : State) {
-    if (!nextFrame()) return State.SkipWithError("no frame was presented");
+  for (auto _ : AState) {
+    if (!nextFrame()) return AState.SkipWithError("no frame was presented");
     const auto t1 = TClock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
-    State.SetIterationTime(seconds);
+    AState.SetIterationTime(seconds);
     wall += seconds;
     t0 = t1;
   }
   const TUsage end = ReadUsage();
-  const double n = double(State.iterations() > 0 ? State.iterations() : 1);
-  State.counters["fps"] = wall > 0 ? double(State.iterations()) / wall : 0;
-  State.counters["cpu_ms_per_frame"] = (end.CpuSeconds - start.CpuSeconds) * 1000.0 / n;
-  State.counters["minor_faults_per_frame"] = (end.MinorFaults - start.MinorFaults) / n;
-  State.counters["peak_rss_mib"] = end.PeakRssMiB;
-  State.counters["shapes"] = shapes;
-  State.counters["samples"] = view.Samples;
+  const double n = double(AState.iterations() > 0 ? AState.iterations() : 1);
+  AState.counters["fps"] = wall > 0 ? double(AState.iterations()) / wall : 0;
+  AState.counters["cpu_ms_per_frame"] = (end.CpuSeconds - start.CpuSeconds) * 1000.0 / n;
+  AState.counters["minor_faults_per_frame"] = (end.MinorFaults - start.MinorFaults) / n;
+  AState.counters["peak_rss_mib"] = end.PeakRssMiB;
+  AState.counters["shapes"] = shapes;
+  AState.counters["samples"] = view.Samples;
 }
 
-void BM_MengerOrbit(benchmark::State& State) { MeasureOrbit(State, false); }
-void BM_MengerOrbitInstanced(benchmark::State& State) { MeasureOrbit(State, true); }
+void BM_MengerOrbit(benchmark::State& AState) { MeasureOrbit(AState, false); }
+void BM_MengerOrbitInstanced(benchmark::State& AState) { MeasureOrbit(AState, true); }
 
 BENCHMARK(BM_MengerOrbit)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbitInstanced)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+int main(int AArgCount, char** AArguments) {
+  benchmark::Initialize(&AArgCount, AArguments);
+  if (benchmark::ReportUnrecognizedArguments(AArgCount, AArguments)) return 1;
   InitFloatingPointEnvironment();
   static char name[] = "floor";
   static char* qtArgv[] = {name, nullptr};

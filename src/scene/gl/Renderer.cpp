@@ -81,9 +81,9 @@ struct TIndexedMesh {
   std::vector<uint32_t> Indices;
 };
 
-TIndexedMesh IndexMesh(const TShapeMesh& Mesh) {
+TIndexedMesh IndexMesh(const TShapeMesh& AMesh) {
   TIndexedMesh m;
-  for (const TMeshPoint& p : Mesh.Positions) {
+  for (const TMeshPoint& p : AMesh.Positions) {
     size_t i = 0;
     while (i < m.Corners.size() && !(m.Corners[i] == p)) ++i;
     if (i == m.Corners.size()) m.Corners.push_back(p);
@@ -103,8 +103,8 @@ constexpr int IndexedCorners = 65536;  // the corners one draw of 16-bit indices
 
 // Whether the matrix turns the unit shape inside out (a negative determinant): its faces then
 // wind the other way round on the screen.
-bool Mirrors(const TShapeInstance& s) {
-  const float(&m)[4][3] = s.M;
+bool Mirrors(const TShapeInstance& AShape) {
+  const float(&m)[4][3] = AShape.M;
   const double det = double(m[0][0]) * (double(m[1][1]) * m[2][2] - double(m[1][2]) * m[2][1]) -
                      double(m[0][1]) * (double(m[1][0]) * m[2][2] - double(m[1][2]) * m[2][0]) +
                      double(m[0][2]) * (double(m[1][0]) * m[2][1] - double(m[1][1]) * m[2][0]);
@@ -113,14 +113,14 @@ bool Mirrors(const TShapeInstance& s) {
 
 // The unit corner C placed by the shape's matrix (row vectors): x · row 0 + y · row 1 + z · row 2
 // + row 3, as the instanced path's vertex shader places it.
-void PlaceCorners(const TShapeInstance& s, const std::vector<TMeshPoint>& Corners, TCornerVertex* Out) {
-  const float(&m)[4][3] = s.M;
-  for (const TMeshPoint& c : Corners) {
-    Out->X = c.X * m[0][0] + c.Y * m[1][0] + c.Z * m[2][0] + m[3][0];
-    Out->Y = c.X * m[0][1] + c.Y * m[1][1] + c.Z * m[2][1] + m[3][1];
-    Out->Z = c.X * m[0][2] + c.Y * m[1][2] + c.Z * m[2][2] + m[3][2];
-    Out->Rgba = s.Rgba;
-    ++Out;
+void PlaceCorners(const TShapeInstance& AShape, const std::vector<TMeshPoint>& ACorners, TCornerVertex* AOut) {
+  const float(&m)[4][3] = AShape.M;
+  for (const TMeshPoint& c : ACorners) {
+    AOut->X = c.X * m[0][0] + c.Y * m[1][0] + c.Z * m[2][0] + m[3][0];
+    AOut->Y = c.X * m[0][1] + c.Y * m[1][1] + c.Z * m[2][1] + m[3][1];
+    AOut->Z = c.X * m[0][2] + c.Y * m[1][2] + c.Z * m[2][2] + m[3][2];
+    AOut->Rgba = AShape.Rgba;
+    ++AOut;
   }
 }
 
@@ -133,8 +133,8 @@ TGLRenderer::TGLRenderer(TDrawPath APath) : FPath(APath) {}
 
 TGLRenderer::~TGLRenderer() { Release(); }
 
-int TGLRenderer::ShapesPerDraw(int CornerCount) {
-  return CornerCount <= 0 || CornerCount > IndexedCorners ? 0 : IndexedCorners / CornerCount;
+int TGLRenderer::ShapesPerDraw(int ACornerCount) {
+  return ACornerCount <= 0 || ACornerCount > IndexedCorners ? 0 : IndexedCorners / ACornerCount;
 }
 
 const char* TGLRenderer::VertexShaderSource(TDrawPath APath) {
@@ -168,9 +168,9 @@ bool TGLRenderer::Initialize() {
   return true;
 }
 
-bool TGLRenderer::SetUpKind(TShapeKind Kind) {
-  const TShapeMesh& mesh = ShapeMesh(Kind);
-  TKindBuffers& b = FKinds[static_cast<int>(Kind)];
+bool TGLRenderer::SetUpKind(TShapeKind AKind) {
+  const TShapeMesh& mesh = ShapeMesh(AKind);
+  TKindBuffers& b = FKinds[static_cast<int>(AKind)];
   b.VertexCount = mesh.VertexCount();
   b.Primitive = mesh.Primitive == TMeshPrimitive::mpLines ? GL_LINES : GL_TRIANGLES;
   if (FPath == TDrawPath::dpInstanced) {
@@ -193,23 +193,23 @@ bool TGLRenderer::SetUpKind(TShapeKind Kind) {
   return true;
 }
 
-void TGLRenderer::SetUpInstancedStore(const TKindBuffers& b, const TStore& Store) {
-  glBindBuffer(GL_ARRAY_BUFFER, b.MeshVbo);
+void TGLRenderer::SetUpInstancedStore(const TKindBuffers& ABuffers, const TStore& AStore) {
+  glBindBuffer(GL_ARRAY_BUFFER, ABuffers.MeshVbo);
   glEnableVertexAttribArray(PositionAttr);
   glVertexAttribPointer(PositionAttr, 3, GL_FLOAT, GL_FALSE, sizeof(TMeshPoint), nullptr);
-  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, AStore.Buffer);
   for (unsigned row = 0; row < 4; ++row) {
     glEnableVertexAttribArray(MatrixAttr + row);
     glVertexAttribDivisor(MatrixAttr + row, 1);
   }
   glEnableVertexAttribArray(ColourAttr);
   glVertexAttribDivisor(ColourAttr, 1);
-  PointInstanceAttributes(Store, 0);
+  PointInstanceAttributes(AStore, 0);
 }
 
-void TGLRenderer::SetUpCornerStore(const TKindBuffers& b, const TStore& Store) {
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.IndexBuffer);  // kept by the vertex array
-  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
+void TGLRenderer::SetUpCornerStore(const TKindBuffers& ABuffers, const TStore& AStore) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ABuffers.IndexBuffer);  // kept by the vertex array
+  glBindBuffer(GL_ARRAY_BUFFER, AStore.Buffer);
   glEnableVertexAttribArray(PositionAttr);
   glVertexAttribPointer(PositionAttr, 3, GL_FLOAT, GL_FALSE, sizeof(TCornerVertex),
                         reinterpret_cast<const void*>(offsetof(TCornerVertex, X)));
@@ -219,27 +219,27 @@ void TGLRenderer::SetUpCornerStore(const TKindBuffers& b, const TStore& Store) {
                         reinterpret_cast<const void*>(offsetof(TCornerVertex, Rgba)));
 }
 
-bool TGLRenderer::SetUpCornerIndices(const TShapeMesh& Mesh, TKindBuffers& b) {
-  TIndexedMesh indexed = IndexMesh(Mesh);
+bool TGLRenderer::SetUpCornerIndices(const TShapeMesh& AMesh, TKindBuffers& ABuffers) {
+  TIndexedMesh indexed = IndexMesh(AMesh);
   const int cornerCount = static_cast<int>(std::min<size_t>(indexed.Corners.size(), IndexedCorners + 1));
-  b.BatchShapes = ShapesPerDraw(cornerCount);
-  if (b.BatchShapes == 0) {
+  ABuffers.BatchShapes = ShapesPerDraw(cornerCount);
+  if (ABuffers.BatchShapes == 0) {
     DebugLn("TGLRenderer: a shape kind has " + std::to_string(indexed.Corners.size()) +
             " corners; one draw reaches 1 to " + std::to_string(IndexedCorners));
     return false;
   }
-  b.Corners = std::move(indexed.Corners);
-  b.MeshIndices = std::move(indexed.Indices);
+  ABuffers.Corners = std::move(indexed.Corners);
+  ABuffers.MeshIndices = std::move(indexed.Indices);
   // 16-bit corner indices for one batch of shapes; a batch further on is drawn with the same
   // indices from a base vertex, so the buffer stays this small however many shapes there are.
-  const size_t perShape = b.MeshIndices.size();
-  std::vector<uint16_t> indices(static_cast<size_t>(b.BatchShapes) * perShape);
-  for (size_t s = 0; s < static_cast<size_t>(b.BatchShapes); ++s)
+  const size_t perShape = ABuffers.MeshIndices.size();
+  std::vector<uint16_t> indices(static_cast<size_t>(ABuffers.BatchShapes) * perShape);
+  for (size_t s = 0; s < static_cast<size_t>(ABuffers.BatchShapes); ++s)
     for (size_t j = 0; j < perShape; ++j)
-      indices[s * perShape + j] = static_cast<uint16_t>(s * b.Corners.size() + b.MeshIndices[j]);
+      indices[s * perShape + j] = static_cast<uint16_t>(s * ABuffers.Corners.size() + ABuffers.MeshIndices[j]);
   // Filled through the array binding: the element binding belongs to a vertex array.
-  glGenBuffers(1, &b.IndexBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, b.IndexBuffer);
+  glGenBuffers(1, &ABuffers.IndexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, ABuffers.IndexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
                GL_STATIC_DRAW);
   return true;
@@ -266,16 +266,16 @@ void TGLRenderer::Release() {
   FInitialized = false;
 }
 
-void TGLRenderer::Render(const TRenderList& List, const TMatrix& Projection) {
-  Render(List, IdentityHmgMatrix, Projection);
+void TGLRenderer::Render(const TRenderList& AList, const TMatrix& AProjection) {
+  Render(AList, IdentityHmgMatrix, AProjection);
 }
 
-size_t TGLRenderer::ShapeBytes(const TKindBuffers& b) const {
-  return FPath == TDrawPath::dpInstanced ? sizeof(TShapeInstance) : b.Corners.size() * sizeof(TCornerVertex);
+size_t TGLRenderer::ShapeBytes(const TKindBuffers& ABuffers) const {
+  return FPath == TDrawPath::dpInstanced ? sizeof(TShapeInstance) : ABuffers.Corners.size() * sizeof(TCornerVertex);
 }
 
-bool TGLRenderer::WaitForStore(int Index) {
-  GLsync& fence = FFences[Index];
+bool TGLRenderer::WaitForStore(int AIndex) {
+  GLsync& fence = FFences[AIndex];
   if (!fence) return true;
   GLenum result = GL_TIMEOUT_EXPIRED;
   for (int i = 0; i < StoreWaitSeconds && result == GL_TIMEOUT_EXPIRED; ++i)
@@ -285,24 +285,24 @@ bool TGLRenderer::WaitForStore(int Index) {
   return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
 }
 
-void* TGLRenderer::MapStore(TStore& Store, size_t Bytes, bool Orphan) {
-  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
-  if (Bytes > Store.Capacity || Orphan) {
+void* TGLRenderer::MapStore(TStore& AStore, size_t ABytes, bool AOrphan) {
+  glBindBuffer(GL_ARRAY_BUFFER, AStore.Buffer);
+  if (ABytes > AStore.Capacity || AOrphan) {
     // A new store, which no drawing reads; grown by half at least, so that a list that grows
     // frame by frame does not make one every frame.
-    Store.Capacity = std::max(Bytes, Store.Capacity + (Bytes > Store.Capacity ? Store.Capacity / 2 : 0));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Store.Capacity), nullptr, GL_DYNAMIC_DRAW);
+    AStore.Capacity = std::max(ABytes, AStore.Capacity + (ABytes > AStore.Capacity ? AStore.Capacity / 2 : 0));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(AStore.Capacity), nullptr, GL_DYNAMIC_DRAW);
   }
   // No drawing reads the store any more: it is written in place, without a wait or a copy.
-  void* out = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(Bytes),
+  void* out = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ABytes),
                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-  if (!out) Store.Capacity = 0;  // made anew by the next upload
+  if (!out) AStore.Capacity = 0;  // made anew by the next upload
   return out;
 }
 
-void TGLRenderer::ReleaseStore(int Index) {
+void TGLRenderer::ReleaseStore(int AIndex) {
   for (TKindBuffers& b : FKinds) {
-    TStore& store = b.Stores[Index];
+    TStore& store = b.Stores[AIndex];
     if (store.Capacity == 0) continue;
     // A drawing that still reads the old store keeps it until it is done.
     glBindBuffer(GL_ARRAY_BUFFER, store.Buffer);
@@ -310,8 +310,8 @@ void TGLRenderer::ReleaseStore(int Index) {
     store.Capacity = 0;
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  if (FFences[Index]) glDeleteSync(FFences[Index]);
-  FFences[Index] = nullptr;
+  if (FFences[AIndex]) glDeleteSync(FFences[AIndex]);
+  FFences[AIndex] = nullptr;
 }
 
 size_t TGLRenderer::StoreBytes() const {
@@ -321,34 +321,35 @@ size_t TGLRenderer::StoreBytes() const {
   return bytes;
 }
 
-size_t TGLRenderer::WriteShapes(const TKindBuffers& b, const TShapeInstances& Instances, unsigned char* Out) const {
+size_t TGLRenderer::WriteShapes(const TKindBuffers& ABuffers, const TShapeInstances& AInstances,
+                                unsigned char* AOut) const {
   // Solids: the shapes that keep their winding first, the mirrored ones after them.
-  const bool solid = b.Primitive == GL_TRIANGLES;
-  const size_t bytes = ShapeBytes(b);
-  size_t front = 0, back = Instances.size();
-  for (const TShapeInstance& s : Instances) {
-    unsigned char* at = Out + (solid && Mirrors(s) ? --back : front++) * bytes;
+  const bool solid = ABuffers.Primitive == GL_TRIANGLES;
+  const size_t bytes = ShapeBytes(ABuffers);
+  size_t front = 0, back = AInstances.size();
+  for (const TShapeInstance& s : AInstances) {
+    unsigned char* at = AOut + (solid && Mirrors(s) ? --back : front++) * bytes;
     if (FPath == TDrawPath::dpInstanced) std::memcpy(at, &s, sizeof s);
-    else PlaceCorners(s, b.Corners, reinterpret_cast<TCornerVertex*>(at));
+    else PlaceCorners(s, ABuffers.Corners, reinterpret_cast<TCornerVertex*>(at));
   }
   return front;
 }
 
-bool TGLRenderer::StoreIdle(int Index) {
-  const GLsync fence = FFences[Index];
+bool TGLRenderer::StoreIdle(int AIndex) {
+  const GLsync fence = FFences[AIndex];
   if (!fence) return true;
   const GLenum result = glClientWaitSync(fence, 0, 0);
   return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
 }
 
-void TGLRenderer::Upload(const TRenderList& List) {
+void TGLRenderer::Upload(const TRenderList& AList) {
   // The store the last upload wrote when its drawing is done already, so that the other one is
   // needed only while the driver still reads it; else the other store, whose drawing is mostly
   // done by now.
   const int next = StoreIdle(FStore) ? FStore : 1 - FStore;
   const bool orphan = !WaitForStore(next);
   for (int k = 0; k < ShapeKindCount; ++k) {
-    const auto& instances = List.Instances[k];
+    const auto& instances = AList.Instances[k];
     TKindBuffers& b = FKinds[k];
     b.InstanceCount = b.MirroredFirst = 0;
     if (instances.empty()) continue;
@@ -361,14 +362,14 @@ void TGLRenderer::Upload(const TRenderList& List) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   FStore = next;
-  FUploadedRevision = List.Revision;
+  FUploadedRevision = AList.Revision;
   ++FUploadCount;
 }
 
-void TGLRenderer::PointInstanceAttributes(const TStore& Store, int First) {
-  glBindBuffer(GL_ARRAY_BUFFER, Store.Buffer);
+void TGLRenderer::PointInstanceAttributes(const TStore& AStore, int AFirst) {
+  glBindBuffer(GL_ARRAY_BUFFER, AStore.Buffer);
   const GLsizei stride = sizeof(TShapeInstance);
-  const size_t base = static_cast<size_t>(First) * stride;
+  const size_t base = static_cast<size_t>(AFirst) * stride;
   for (unsigned row = 0; row < 4; ++row)
     glVertexAttribPointer(
         MatrixAttr + row, 3, GL_FLOAT, GL_FALSE, stride,
@@ -378,38 +379,38 @@ void TGLRenderer::PointInstanceAttributes(const TStore& Store, int First) {
                         reinterpret_cast<const void*>(base + offsetof(TShapeInstance, Rgba)));
 }
 
-void TGLRenderer::DrawShapes(const TKindBuffers& b, int First, int Count) {
-  if (Count <= 0) return;
+void TGLRenderer::DrawShapes(const TKindBuffers& ABuffers, int AFirst, int ACount) {
+  if (ACount <= 0) return;
   if (FPath == TDrawPath::dpInstanced) {
-    PointInstanceAttributes(b.Stores[FStore], First);
-    glDrawArraysInstanced(b.Primitive, 0, b.VertexCount, Count);
+    PointInstanceAttributes(ABuffers.Stores[FStore], AFirst);
+    glDrawArraysInstanced(ABuffers.Primitive, 0, ABuffers.VertexCount, ACount);
     ++FDrawCalls;
     return;
   }
-  const auto perShape = static_cast<GLsizei>(b.MeshIndices.size());
-  const auto corners = static_cast<GLint>(b.Corners.size());
-  for (int first = First; first < First + Count; first += b.BatchShapes) {
-    const int n = std::min(b.BatchShapes, First + Count - first);
-    glDrawElementsBaseVertex(b.Primitive, n * perShape, GL_UNSIGNED_SHORT, nullptr, first * corners);
+  const auto perShape = static_cast<GLsizei>(ABuffers.MeshIndices.size());
+  const auto corners = static_cast<GLint>(ABuffers.Corners.size());
+  for (int first = AFirst; first < AFirst + ACount; first += ABuffers.BatchShapes) {
+    const int n = std::min(ABuffers.BatchShapes, AFirst + ACount - first);
+    glDrawElementsBaseVertex(ABuffers.Primitive, n * perShape, GL_UNSIGNED_SHORT, nullptr, first * corners);
     ++FDrawCalls;
   }
 }
 
-void TGLRenderer::Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection) {
+void TGLRenderer::Render(const TRenderList& AList, const TMatrix& AView, const TMatrix& AProjection) {
   FDrawCalls = 0;
   if (!FInitialized) return;
-  if (List.Revision != FUploadedRevision) Upload(List);
+  if (AList.Revision != FUploadedRevision) Upload(AList);
   else ReleaseStore(1 - FStore);  // only the camera moves: the other store is not needed meanwhile
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
   FProgram->bind();
   // Row-major storage of a row-vector matrix is column-major storage of its column-vector form.
-  glUniformMatrix4fv(FViewLoc, 1, GL_FALSE, &View.M[0][0]);
-  glUniformMatrix4fv(FProjectionLoc, 1, GL_FALSE, &Projection.M[0][0]);
-  if (List.HasLight) {
+  glUniformMatrix4fv(FViewLoc, 1, GL_FALSE, &AView.M[0][0]);
+  glUniformMatrix4fv(FProjectionLoc, 1, GL_FALSE, &AProjection.M[0][0]);
+  if (AList.HasLight) {
     const TVector light =
-        VectorTransform(PointMake(List.LightPosition[0], List.LightPosition[1], List.LightPosition[2]), View);
+        VectorTransform(PointMake(AList.LightPosition[0], AList.LightPosition[1], AList.LightPosition[2]), AView);
     glUniform3f(FLightLoc, light[0], light[1], light[2]);
   } else {
     glUniform3f(FLightLoc, 0, 0, 0);

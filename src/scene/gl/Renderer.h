@@ -52,11 +52,11 @@ public:
   // Frees the OpenGL objects (the context must be current). Initialize may follow.
   void Release();
 
-  // Draws List into the bound framebuffer with the view View and the projection Projection
-  // (row-vector matrices: eye = p · View, clip = eye · Projection). Does not clear.
-  void Render(const TRenderList& List, const TMatrix& View, const TMatrix& Projection);
+  // Draws AList into the bound framebuffer with the view AView and the projection AProjection
+  // (row-vector matrices: eye = p · AView, clip = eye · AProjection). Does not clear.
+  void Render(const TRenderList& AList, const TMatrix& AView, const TMatrix& AProjection);
   // The same for a list in eye space (the view is the identity).
-  void Render(const TRenderList& List, const TMatrix& Projection);
+  void Render(const TRenderList& AList, const TMatrix& AProjection);
 
   // Draw calls issued by the last Render.
   int DrawCallCount() const { return FDrawCalls; }
@@ -65,9 +65,9 @@ public:
   // The bytes of the stores the shapes are uploaded into.
   size_t StoreBytes() const;
 
-  // How many shapes of CornerCount distinct corners one draw of 16-bit corner indices covers;
+  // How many shapes of ACornerCount distinct corners one draw of 16-bit corner indices covers;
   // 0 when not even one shape fits (no corners, or more than 65,536).
-  static int ShapesPerDraw(int CornerCount);
+  static int ShapesPerDraw(int ACornerCount);
   // The shaders' sources: the vertex shader of a draw path, and the fragment shader of both.
   static const char* VertexShaderSource(TDrawPath APath);
   static const char* FragmentShaderSource();
@@ -98,25 +98,25 @@ private:
     int BatchShapes = 0;
   };
 
-  bool SetUpKind(TShapeKind Kind);
-  void SetUpInstancedStore(const TKindBuffers& b, const TStore& Store);
-  void SetUpCornerStore(const TKindBuffers& b, const TStore& Store);
-  bool SetUpCornerIndices(const TShapeMesh& Mesh, TKindBuffers& b);
-  size_t ShapeBytes(const TKindBuffers& b) const;
-  void Upload(const TRenderList& List);
-  // Waits until the drawing that read store Index is done; false when the wait failed.
-  bool WaitForStore(int Index);
-  // Whether the drawing that read store Index is done, without waiting.
-  bool StoreIdle(int Index);
-  // Gives back store Index of every kind.
-  void ReleaseStore(int Index);
-  // Maps Bytes of store Store for writing, made anew first when smaller or when Orphan (the
+  bool SetUpKind(TShapeKind AKind);
+  void SetUpInstancedStore(const TKindBuffers& ABuffers, const TStore& AStore);
+  void SetUpCornerStore(const TKindBuffers& ABuffers, const TStore& AStore);
+  bool SetUpCornerIndices(const TShapeMesh& AMesh, TKindBuffers& ABuffers);
+  size_t ShapeBytes(const TKindBuffers& ABuffers) const;
+  void Upload(const TRenderList& AList);
+  // Waits until the drawing that read store AIndex is done; false when the wait failed.
+  bool WaitForStore(int AIndex);
+  // Whether the drawing that read store AIndex is done, without waiting.
+  bool StoreIdle(int AIndex);
+  // Gives back store AIndex of every kind.
+  void ReleaseStore(int AIndex);
+  // Maps ABytes of store AStore for writing, made anew first when smaller or when AOrphan (the
   // drawing that read it may still go on); nullptr on failure.
-  void* MapStore(TStore& Store, size_t Bytes, bool Orphan);
-  // Writes the shapes into Out, those that keep their winding first; returns their number.
-  size_t WriteShapes(const TKindBuffers& b, const TShapeInstances& Instances, unsigned char* Out) const;
-  void PointInstanceAttributes(const TStore& Store, int First);
-  void DrawShapes(const TKindBuffers& b, int First, int Count);
+  void* MapStore(TStore& AStore, size_t ABytes, bool AOrphan);
+  // Writes the shapes into AOut, those that keep their winding first; returns their number.
+  size_t WriteShapes(const TKindBuffers& ABuffers, const TShapeInstances& AInstances, unsigned char* AOut) const;
+  void PointInstanceAttributes(const TStore& AStore, int AFirst);
+  void DrawShapes(const TKindBuffers& ABuffers, int AFirst, int ACount);
 
   TDrawPath FPath;
 

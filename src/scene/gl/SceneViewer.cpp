@@ -18,14 +18,14 @@
 
 namespace {
 
-double Distance(const TVector& a, const TVector& b) {
-  const double dx = double(a.X()) - b.X(), dy = double(a.Y()) - b.Y(), dz = double(a.Z()) - b.Z();
+double Distance(const TVector& AFrom, const TVector& ATo) {
+  const double dx = double(AFrom.X()) - ATo.X(), dy = double(AFrom.Y()) - ATo.Y(), dz = double(AFrom.Z()) - ATo.Z();
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 }  // namespace
 
-TGLSceneViewer::TGLSceneViewer(QWidget* Parent) : QOpenGLWidget(Parent), FRenderer(std::make_unique<TGLRenderer>()) {
+TGLSceneViewer::TGLSceneViewer(QWidget* AParent) : QOpenGLWidget(AParent), FRenderer(std::make_unique<TGLRenderer>()) {
   setFormat(SurfaceFormat(format()));
   setMouseTracking(true);
 
@@ -48,18 +48,18 @@ TGLSceneViewer::~TGLSceneViewer() {
   FreeAndNil(FWatch);
 }
 
-QSurfaceFormat TGLSceneViewer::SurfaceFormat(QSurfaceFormat Base) {
-  Base.setVersion(3, 3);
-  Base.setProfile(QSurfaceFormat::CoreProfile);
-  Base.setDepthBufferSize(24);
-  Base.setSamples(4);
-  return Base;
+QSurfaceFormat TGLSceneViewer::SurfaceFormat(QSurfaceFormat ABase) {
+  ABase.setVersion(3, 3);
+  ABase.setProfile(QSurfaceFormat::CoreProfile);
+  ABase.setDepthBufferSize(24);
+  ABase.setSamples(4);
+  return ABase;
 }
 
-void TGLSceneViewer::SetCamera(TGLCamera* Value) {
-  if (Value == FCamera) return;
+void TGLSceneViewer::SetCamera(TGLCamera* AValue) {
+  if (AValue == FCamera) return;
   FWatch->RemoveReference(FCamera);
-  FCamera = Value;
+  FCamera = AValue;
   FListScene = nullptr;
   FWatch->AddReference(FCamera);
   WatchScene(Scene());
@@ -92,9 +92,9 @@ void TGLSceneViewer::ComponentRemoved(TComponent* AComponent) {
   update();
 }
 
-void TGLSceneViewer::SetBackgroundColor(const QColor& Value) {
-  if (Value == FBackgroundColor) return;
-  FBackgroundColor = Value;
+void TGLSceneViewer::SetBackgroundColor(const QColor& AValue) {
+  if (AValue == FBackgroundColor) return;
+  FBackgroundColor = AValue;
   update();
 }
 
@@ -151,8 +151,8 @@ void TGLSceneViewer::UpdateIfContentChanged() {
   if (FListScene && FListContentRevision != SceneContentRevision()) update();
 }
 
-void TGLSceneViewer::SetBatchBudget(size_t Value) {
-  FBatchBudget = std::max<size_t>(Value, 1);
+void TGLSceneViewer::SetBatchBudget(size_t AValue) {
+  FBatchBudget = std::max<size_t>(AValue, 1);
   FListScene = nullptr;  // walked again with it
   StopFrame();
   update();
@@ -166,15 +166,15 @@ TGLSceneViewer::TFrameView TGLSceneViewer::CurrentView() const {
 namespace {
 
 // Bit for bit: the same bits draw the same image (a NaN equals itself, -0 and 0 differ).
-bool SameBits(const TMatrix& A, const TMatrix& B) {
-  return std::memcmp(&A, &B, sizeof(TMatrix)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+bool SameBits(const TMatrix& ALeft, const TMatrix& ARight) {
+  return std::memcmp(&ALeft, &ARight, sizeof(TMatrix)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 }  // namespace
 
-bool TGLSceneViewer::SameView(const TFrameView& A, const TFrameView& B) {
-  return SameBits(A.View, B.View) && SameBits(A.Projection, B.Projection) && A.Background == B.Background &&
-         A.Size == B.Size;
+bool TGLSceneViewer::SameView(const TFrameView& ALeft, const TFrameView& ARight) {
+  return SameBits(ALeft.View, ARight.View) && SameBits(ALeft.Projection, ARight.Projection) &&
+         ALeft.Background == ARight.Background && ALeft.Size == ARight.Size;
 }
 
 void TGLSceneViewer::CollectIfNeeded(TGLScene* AScene) {
@@ -259,8 +259,8 @@ bool TGLSceneViewer::ListDrawn() const {
 
 const TRenderList& TGLSceneViewer::NextStep() {
   size_t room = StepBudget();
-  const bool whole = FList.InstanceCount() <= room &&
-                     std::all_of(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), [](size_t n) { return n == 0; });
+  const bool whole = FList.InstanceCount() <= room && std::all_of(std::begin(FDrawnUpTo), std::end(FDrawnUpTo),
+                                                                  [](size_t ADrawn) { return ADrawn == 0; });
   if (whole) {
     for (int k = 0; k < ShapeKindCount; ++k) FDrawnUpTo[k] = FList.Instances[k].size();
     return FList;
@@ -279,11 +279,11 @@ const TRenderList& TGLSceneViewer::NextStep() {
   return FStep;
 }
 
-void TGLSceneViewer::DrawStepIntoTarget(bool First) {
+void TGLSceneViewer::DrawStepIntoTarget(bool AFirst) {
   QOpenGLFunctions* gl = context()->functions();
   FTarget->bind();
   gl->glViewport(0, 0, FFrameView.Size.width(), FFrameView.Size.height());
-  if (First) {
+  if (AFirst) {
     const QColor& c = FFrameView.Background;
     gl->glClearColor(c.redF(), c.greenF(), c.blueF(), 1);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -352,17 +352,17 @@ void TGLSceneViewer::PresentImage() {
   FMonitorStart = std::min(FMonitorStart, FImageStart);
 }
 
-void TGLSceneViewer::mousePressEvent(QMouseEvent* Event) {
-  const QPoint p = Event->position().toPoint();
-  emit MousePressed(ShiftStateFromQt(Event->buttons(), Event->modifiers()), p.x(), p.y());
+void TGLSceneViewer::mousePressEvent(QMouseEvent* AEvent) {
+  const QPoint p = AEvent->position().toPoint();
+  emit MousePressed(ShiftStateFromQt(AEvent->buttons(), AEvent->modifiers()), p.x(), p.y());
 }
 
-void TGLSceneViewer::mouseMoveEvent(QMouseEvent* Event) {
-  const QPoint p = Event->position().toPoint();
-  emit MouseMoved(ShiftStateFromQt(Event->buttons(), Event->modifiers()), p.x(), p.y());
+void TGLSceneViewer::mouseMoveEvent(QMouseEvent* AEvent) {
+  const QPoint p = AEvent->position().toPoint();
+  emit MouseMoved(ShiftStateFromQt(AEvent->buttons(), AEvent->modifiers()), p.x(), p.y());
 }
 
-void TGLSceneViewer::mouseReleaseEvent(QMouseEvent* Event) {
-  const QPoint p = Event->position().toPoint();
-  emit MouseReleased(ShiftStateFromQt(Event->buttons(), Event->modifiers()), p.x(), p.y());
+void TGLSceneViewer::mouseReleaseEvent(QMouseEvent* AEvent) {
+  const QPoint p = AEvent->position().toPoint();
+  emit MouseReleased(ShiftStateFromQt(AEvent->buttons(), AEvent->modifiers()), p.x(), p.y());
 }

@@ -55,18 +55,18 @@ class TGLSceneViewer : public QOpenGLWidget {
   Q_OBJECT
 
 public:
-  explicit TGLSceneViewer(QWidget* Parent = nullptr);
+  explicit TGLSceneViewer(QWidget* AParent = nullptr);
   ~TGLSceneViewer() override;
 
   // The camera the scene is seen through; its scene is the one drawn. A freed camera is
   // forgotten (the view then shows the background only).
   TGLCamera* Camera() const { return FCamera; }
-  void SetCamera(TGLCamera* Value);
+  void SetCamera(TGLCamera* AValue);
   // The scene of the camera, or nullptr.
   TGLScene* Scene() const;
 
   QColor BackgroundColor() const { return FBackgroundColor; }
-  void SetBackgroundColor(const QColor& Value);
+  void SetBackgroundColor(const QColor& AValue);
 
   // The projection of the next frame for the current size and camera.
   TPerspective Perspective() const;
@@ -94,15 +94,15 @@ public:
   // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
   // takes this many in its first batch, and is drawn an eighth of it at a time: about 80 ms of
   // drawing on a software rasteriser, so that the window answers between the steps.
-  // The format the view draws with: Base with OpenGL 3.3 core, a 24-bit depth buffer and four
+  // The format the view draws with: ABase with OpenGL 3.3 core, a 24-bit depth buffer and four
   // samples (a platform without multisampling draws without them).
-  static QSurfaceFormat SurfaceFormat(QSurfaceFormat Base);
+  static QSurfaceFormat SurfaceFormat(QSurfaceFormat ABase);
 
   static constexpr size_t DefaultBatchBudget = size_t{1} << 20;
   static constexpr size_t FollowingBatchShare = 8;
   // The budget of the frames to come (at least 1); a frame in progress starts again with it.
   size_t BatchBudget() const { return FBatchBudget; }
-  void SetBatchBudget(size_t Value);
+  void SetBatchBudget(size_t AValue);
   // Whether a frame larger than one batch is being drawn.
   bool FrameInProgress() const { return FStepping; }
 
@@ -115,17 +115,17 @@ public:
   int Samples() const { return FSamples; }
 
 signals:
-  void MousePressed(TShiftState Shift, int X, int Y);
-  void MouseMoved(TShiftState Shift, int X, int Y);
-  void MouseReleased(TShiftState Shift, int X, int Y);
+  void MousePressed(TShiftState AShift, int AX, int AY);
+  void MouseMoved(TShiftState AShift, int AX, int AY);
+  void MouseReleased(TShiftState AShift, int AX, int AY);
 
 protected:
   void initializeGL() override;
-  void resizeGL(int Width, int Height) override;
+  void resizeGL(int AWidth, int AHeight) override;
   void paintGL() override;
-  void mousePressEvent(QMouseEvent* Event) override;
-  void mouseMoveEvent(QMouseEvent* Event) override;
-  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
   // What a frame is drawn for besides the objects.
@@ -138,7 +138,7 @@ private:
 
   void ReleaseGL();
   TFrameView CurrentView() const;
-  static bool SameView(const TFrameView& A, const TFrameView& B);
+  static bool SameView(const TFrameView& ALeft, const TFrameView& ARight);
   // Walks the scene again, from its first batch, when it has to be drawn anew for this paint.
   void CollectIfNeeded(TGLScene* AScene);
   void BeginFrame(TGLScene& AScene);
@@ -152,7 +152,7 @@ private:
   // (of each kind in turn, in order) copied into FStep.
   const TRenderList& NextStep();
   bool ListDrawn() const;
-  void DrawStepIntoTarget(bool First);
+  void DrawStepIntoTarget(bool AFirst);
   void DrawNextStep();
   void StopFrame();
   // Shows the last complete image of a frame drawn in batches, on the background.
