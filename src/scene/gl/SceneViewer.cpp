@@ -243,6 +243,7 @@ void TGLSceneViewer::StartBatchedFrame() {
     FTarget = std::make_unique<QOpenGLFramebufferObject>(FFrameView.Size, format);
   }
   FStepping = true;
+  FSlicing = true;
   FWalkEnded = false;
   std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
   DrawStepIntoTarget(true);
@@ -259,9 +260,11 @@ bool TGLSceneViewer::ListDrawn() const {
 
 const TRenderList& TGLSceneViewer::NextStep() {
   size_t room = StepBudget();
-  const bool whole = FList.InstanceCount() <= room && std::all_of(std::begin(FDrawnUpTo), std::end(FDrawnUpTo),
-                                                                  [](size_t ADrawn) { return ADrawn == 0; });
-  if (whole) {
+  // A later batch is walked a step's size (give or take the records of one object) and drawn
+  // whole, as is a first batch that fits a step.
+  const bool untouched =
+      std::all_of(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), [](size_t ADrawn) { return ADrawn == 0; });
+  if (!FSlicing || (untouched && FList.InstanceCount() <= room)) {
     for (int k = 0; k < ShapeKindCount; ++k) FDrawnUpTo[k] = FList.Instances[k].size();
     return FList;
   }
@@ -308,6 +311,7 @@ void TGLSceneViewer::DrawNextStep() {
   }
   if (ListDrawn()) {
     FWalkEnded = FWalk.CollectNext(FList, StepBudget());
+    FSlicing = false;
     std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
   }
   makeCurrent();

@@ -148,8 +148,9 @@ private:
   void StartBatchedFrame();
   // The records one step draws, at least 1.
   size_t StepBudget() const;
-  // The next step's records: FList itself when it is drawn in one step, else its next records
-  // (of each kind in turn, in order) copied into FStep.
+  // The next step's records: FList itself when it is drawn in one step (a later batch, or a
+  // first one that fits a step), else its next records (of each kind in turn, in order) copied
+  // into FStep.
   const TRenderList& NextStep();
   bool ListDrawn() const;
   void DrawStepIntoTarget(bool AFirst);
@@ -176,6 +177,7 @@ private:
   // A frame larger than a batch: FList's records before FDrawnUpTo (per kind) are drawn; FStep
   // holds the last step's when they were copied out of FList.
   bool FStepping = false;
+  bool FSlicing = false;    // FList holds the first batch, drawn a step's share at a time
   bool FWalkEnded = false;  // FList holds the frame's last batch
   size_t FDrawnUpTo[ShapeKindCount] = {};
   TRenderList FStep;

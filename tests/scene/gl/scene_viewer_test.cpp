@@ -296,8 +296,9 @@ TEST_F(BatchedFrameTest, DrawsTheSamePixelsAsOneBatch) {
 }
 
 // The first batch of a large frame is not drawn at once either: with a budget of 40 the walk
-// takes 40 of the 49 records first, and every step draws 5 at most, the event loop running
-// between the steps.
+// takes 40 of the 49 records first (or one more: the walk stops after the object that reaches
+// the budget, and each object here draws one record), and the event loop runs between steps of
+// 5 records, or of 6 for a later batch that the walk ended one object past its budget.
 TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
   FBatched.SetBatchBudget(40);
   const int uploads = FBatched.UploadCount(), frames = FBatched.FrameCount();
@@ -315,7 +316,7 @@ TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
   watch.stop();
   EXPECT_GE(FBatched.UploadCount() - uploads, 10);  // 8 steps for the first batch, 2 after it
   EXPECT_GE(turnsDuringTheFrame, 8);
-  EXPECT_LE(largestStep, 5u);
+  EXPECT_LE(largestStep, 6u);
   EXPECT_TRUE(FBatched.LastRenderList().HasLight);
   EXPECT_EQ(DifferingPixels(), 0);
 }
