@@ -360,8 +360,18 @@ void TSceneRenderWalk::Start(TGLScene& AScene) {
 
 bool TSceneRenderWalk::CollectNext(TRenderList& AList, size_t ABudget) {
   AList.Clear();
+  const TState& s = *FState;
+  if (s.InProgress && s.Walk && s.LightKnown) {
+    AList.HasLight = s.HasLight;
+    std::copy(s.LightPosition, s.LightPosition + 3, AList.LightPosition);
+  }
+  return CollectMore(AList, ABudget);
+}
+
+bool TSceneRenderWalk::CollectMore(TRenderList& AList, size_t ABudget) {
   TState& s = *FState;
   if (!s.InProgress) return true;
+  AList.Touch();
   TGLRenderContextInfo rci(AList, IdentityHmgMatrix);
   rci.Scene = s.Scene;
   if (!s.Walk) {
@@ -371,10 +381,6 @@ bool TSceneRenderWalk::CollectNext(TRenderList& AList, size_t ABudget) {
     }
     Stop();
     return true;
-  }
-  if (s.LightKnown) {
-    AList.HasLight = s.HasLight;
-    std::copy(s.LightPosition, s.LightPosition + 3, AList.LightPosition);
   }
   const bool ended = s.Walk->Run(rci, std::max<size_t>(ABudget, 1));
   if (!s.LightKnown) s.LookForLight(AList, ended);

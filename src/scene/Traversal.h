@@ -63,6 +63,9 @@ public:
   // Collects the next batch into AList; true when the walk is over with it (a list cleared
   // and left empty when no walk is in progress).
   bool CollectNext(TRenderList& AList, size_t ABudget);
+  // Collects on into AList, after the records it holds (the last batch of this walk), until it
+  // holds about ABudget records in all or the walk is over (true); AList keeps its light.
+  bool CollectMore(TRenderList& AList, size_t ABudget);
   bool InProgress() const;
   // Drops the walk in progress without looking at the objects.
   void Stop();

@@ -440,6 +440,36 @@ TEST_P(SceneRenderWalk, BatchesTogetherHoldTheWholeListInOrder) {
   EXPECT_EQ(batch.InstanceCount(), 0u);
 }
 
+// Collecting on into the same list, a budget's worth at a time, gives the one collect's list.
+TEST_P(SceneRenderWalk, CollectingOnIntoOneListGivesTheWholeList) {
+  const size_t step = GetParam();
+  TRenderList whole;
+  CollectSceneRenderList(*Scene, whole);
+  TSceneRenderWalk walk;
+  walk.Start(*Scene);
+  TRenderList list;
+  bool ended = walk.CollectNext(list, step);
+  for (size_t n = 1; !ended && n < 1000; ++n) {
+    const uint64_t revision = list.Revision;
+    const size_t before = list.InstanceCount();
+    ended = walk.CollectMore(list, before + step);
+    EXPECT_NE(list.Revision, revision);
+    EXPECT_LE(list.InstanceCount(), before + step + 12) << "collect " << n;
+    if (!ended) {
+      EXPECT_GE(list.InstanceCount(), before + step) << "collect " << n;
+    }
+    ASSERT_TRUE(list.HasLight);
+  }
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(walk.InProgress());
+  EXPECT_EQ(std::memcmp(list.LightPosition, whole.LightPosition, sizeof whole.LightPosition), 0);
+  for (int k = 0; k < ShapeKindCount; ++k)
+    EXPECT_TRUE(SameRecords(list.Instances[k], whole.Instances[k])) << "kind " << k;
+  // Over, the walk adds nothing.
+  EXPECT_TRUE(walk.CollectMore(list, list.InstanceCount() + step));
+  EXPECT_EQ(list.InstanceCount(), whole.InstanceCount());
+}
+
 INSTANTIATE_TEST_SUITE_P(Budgets, SceneRenderWalk,
                          ::testing::Values(size_t{1}, size_t{7}, size_t{100}, size_t{1} << 20));
 

@@ -401,6 +401,18 @@ void TGLRenderer::Render(const TRenderList& AList, const TMatrix& AView, const T
   if (!FInitialized) return;
   if (AList.Revision != FUploadedRevision) Upload(AList);
   else ReleaseStore(1 - FStore);  // only the camera moves: the other store is not needed meanwhile
+  // The light may change without a new revision.
+  FDrawnHasLight = AList.HasLight;
+  std::copy(std::begin(AList.LightPosition), std::end(AList.LightPosition), FDrawnLight);
+  DrawUploaded(AView, AProjection);
+}
+
+void TGLRenderer::RenderUploaded(const TMatrix& AView, const TMatrix& AProjection) {
+  FDrawCalls = 0;
+  if (FInitialized && FUploadedRevision != 0) DrawUploaded(AView, AProjection);
+}
+
+void TGLRenderer::DrawUploaded(const TMatrix& AView, const TMatrix& AProjection) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
@@ -408,9 +420,8 @@ void TGLRenderer::Render(const TRenderList& AList, const TMatrix& AView, const T
   // Row-major storage of a row-vector matrix is column-major storage of its column-vector form.
   glUniformMatrix4fv(FViewLoc, 1, GL_FALSE, &AView.M[0][0]);
   glUniformMatrix4fv(FProjectionLoc, 1, GL_FALSE, &AProjection.M[0][0]);
-  if (AList.HasLight) {
-    const TVector light =
-        VectorTransform(PointMake(AList.LightPosition[0], AList.LightPosition[1], AList.LightPosition[2]), AView);
+  if (FDrawnHasLight) {
+    const TVector light = VectorTransform(PointMake(FDrawnLight[0], FDrawnLight[1], FDrawnLight[2]), AView);
     glUniform3f(FLightLoc, light[0], light[1], light[2]);
   } else {
     glUniform3f(FLightLoc, 0, 0, 0);

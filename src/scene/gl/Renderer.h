@@ -57,6 +57,9 @@ public:
   void Render(const TRenderList& AList, const TMatrix& AView, const TMatrix& AProjection);
   // The same for a list in eye space (the view is the identity).
   void Render(const TRenderList& AList, const TMatrix& AProjection);
+  // Draws the list last uploaded again, with the light it was last drawn with, as Render would
+  // draw it unchanged; nothing when none was uploaded since Initialize.
+  void RenderUploaded(const TMatrix& AView, const TMatrix& AProjection);
 
   // Draw calls issued by the last Render.
   int DrawCallCount() const { return FDrawCalls; }
@@ -115,6 +118,7 @@ private:
   void* MapStore(TStore& AStore, size_t ABytes, bool AOrphan);
   // Writes the shapes into AOut, those that keep their winding first; returns their number.
   size_t WriteShapes(const TKindBuffers& ABuffers, const TShapeInstances& AInstances, unsigned char* AOut) const;
+  void DrawUploaded(const TMatrix& AView, const TMatrix& AProjection);
   void PointInstanceAttributes(const TStore& AStore, int AFirst);
   void DrawShapes(const TKindBuffers& ABuffers, int AFirst, int ACount);
 
@@ -129,4 +133,6 @@ private:
   int FDrawCalls = 0;
   int FUploadCount = 0;
   uint64_t FUploadedRevision = 0;  // no list has revision 0
+  bool FDrawnHasLight = false;     // the light of the list last drawn
+  float FDrawnLight[3] = {0, 0, 0};
 };

@@ -201,9 +201,54 @@ void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
   FListScene = &AScene;
   FListContentRevision = SceneContentRevision();
   ++FTraversals;
+  FFrameStart = FMonitorClock.nsecsElapsed();
   FWalk.Start(AScene);
-  FListComplete = FWalk.CollectNext(FList, FBatchBudget);
-  if (!FListComplete) StartBatchedFrame();
+  // What the list has room for is walked at once; into memory it has not held before, the walk
+  // goes on a step's share at a time, with the event loop running in between.
+  const size_t room = std::clamp(ListCapacity(), StepBudget(), FBatchBudget);
+  FListComplete = FWalk.CollectNext(FList, room);
+  if (FListComplete) return;
+  if (FList.InstanceCount() >= FBatchBudget) {
+    StartBatchedFrame();
+    return;
+  }
+  FCollecting = true;
+  FFrameView = CurrentView();
+  for (TShapeInstances& v : FList.Instances) v.reserve(FBatchBudget + StepBudget());  // no copy as it grows
+  FStepTimer->start();
+}
+
+size_t TGLSceneViewer::ListCapacity() const {
+  size_t n = 0;
+  for (const TShapeInstances& v : FList.Instances) n += v.capacity();
+  return n;
+}
+
+void TGLSceneViewer::CollectNextStep() {
+  const bool ended = FWalk.CollectMore(FList, std::min(FList.InstanceCount() + StepBudget(), FBatchBudget));
+  if (ended) {
+    FCollecting = false;
+    FListComplete = true;
+    update();
+  } else if (FList.InstanceCount() < FBatchBudget) {
+    FStepTimer->start();
+  } else {
+    FCollecting = false;
+    makeCurrent();
+    StartBatchedFrame();
+    doneCurrent();
+  }
+}
+
+void TGLSceneViewer::DrawHeldFrame() {
+  if (!FHeldAtOnce) {
+    PresentImage();
+    return;
+  }
+  QOpenGLFunctions* gl = context()->functions();
+  gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
+  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  FRenderer->RenderUploaded(FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
 }
 
 void TGLSceneViewer::paintGL() {
@@ -213,6 +258,7 @@ void TGLSceneViewer::paintGL() {
   WatchScene(scene);  // the camera may have moved to another scene
   CollectIfNeeded(FCamera ? scene : nullptr);
   if (FListComplete) DrawAtOnce();
+  else if (FCollecting) DrawHeldFrame();
   else PresentImage();
 }
 
@@ -226,6 +272,7 @@ void TGLSceneViewer::DrawAtOnce() {
   gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   FRenderer->Render(FList, FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
   FLastDrawn = &FList;
+  FHeldAtOnce = true;
   FDrawCalls = FRenderer->DrawCallCount();
   ++FFrameCount;
 }
@@ -234,7 +281,6 @@ void TGLSceneViewer::DrawAtOnce() {
 // the ones a paint would draw, and the complete image is copied to the widget sample for sample.
 void TGLSceneViewer::StartBatchedFrame() {
   FFrameView = CurrentView();
-  FFrameStart = FMonitorClock.nsecsElapsed();
   FFrameDrawCalls = 0;
   if (!FTarget || FTarget->size() != FFrameView.Size) {
     QOpenGLFramebufferObjectFormat format;
@@ -244,6 +290,7 @@ void TGLSceneViewer::StartBatchedFrame() {
   }
   FStepping = true;
   FSlicing = true;
+  FHeldAtOnce = false;  // the steps are uploaded in turn
   FWalkEnded = false;
   std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
   DrawStepIntoTarget(true);
@@ -309,6 +356,10 @@ void TGLSceneViewer::DrawNextStep() {
     update();
     return;
   }
+  if (FCollecting) {
+    CollectNextStep();
+    return;
+  }
   if (ListDrawn()) {
     FWalkEnded = FWalk.CollectNext(FList, StepBudget());
     FSlicing = false;
@@ -331,7 +382,7 @@ void TGLSceneViewer::DrawNextStep() {
 
 void TGLSceneViewer::StopFrame() {
   FWalk.Stop();
-  FStepping = false;
+  FStepping = FCollecting = false;
   if (FStepTimer) FStepTimer->stop();
 }
 

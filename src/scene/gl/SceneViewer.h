@@ -20,6 +20,11 @@
 //     change of the objects (a rebuild, a Step) or of the size starts the frame again; a change
 //     of the camera or the background is drawn by the frame that follows the one in progress.
 //     Such a frame is walked anew for every view.
+//   - A walk goes at once as far as the list has held records before (the budget at most); a
+//     frame that walks past that goes on a step's share at a time, the event loop running in
+//     between, so that the list's new memory is not all taken in one go. Meanwhile a paint
+//     shows the frame last drawn at once under the current view, or the last image drawn in
+//     steps. The frame is then drawn at once or in steps as above.
 // The scene is walked again when SceneContentRevision has moved since it was last walked.
 //
 // The viewer counts the frames it draws: FramesPerSecond() is the rate since the last
@@ -103,8 +108,8 @@ public:
   // The budget of the frames to come (at least 1); a frame in progress starts again with it.
   size_t BatchBudget() const { return FBatchBudget; }
   void SetBatchBudget(size_t AValue);
-  // Whether a frame larger than one batch is being drawn.
-  bool FrameInProgress() const { return FStepping; }
+  // Whether a frame is being walked or drawn across turns of the event loop.
+  bool FrameInProgress() const { return FCollecting || FStepping; }
 
   // Asks for a frame when an object changed since the scene was last walked without its scene
   // hearing of it (a buffer shown through proxies is in no scene). The frame clock calls it
@@ -145,6 +150,14 @@ private:
   // Draws FList into the widget's framebuffer: a frame that fits one batch.
   void DrawAtOnce();
   // A frame in batches, with the context current.
+  // What the list holds room for, in records.
+  size_t ListCapacity() const;
+  // Walks the next step's share of a frame that outgrew the list; draws it at once when the walk
+  // ends within the budget, in steps when it reaches the budget.
+  void CollectNextStep();
+  // While such a frame is walked: the frame last drawn at once under the current view, or the
+  // last image drawn in steps.
+  void DrawHeldFrame();
   void StartBatchedFrame();
   // The records one step draws, at least 1.
   size_t StepBudget() const;
@@ -176,6 +189,8 @@ private:
   size_t FBatchBudget = DefaultBatchBudget;
   // A frame larger than a batch: FList's records before FDrawnUpTo (per kind) are drawn; FStep
   // holds the last step's when they were copied out of FList.
+  bool FCollecting = false;  // a frame that outgrew the list is walked, a step's share a turn
+  bool FHeldAtOnce = false;  // the renderer holds the upload of the frame last drawn at once
   bool FStepping = false;
   bool FSlicing = false;    // FList holds the first batch, drawn a step's share at a time
   bool FWalkEnded = false;  // FList holds the frame's last batch

@@ -150,6 +150,38 @@ TEST_F(SceneViewerTest, CameraOnlyFrameDrawsTheKeptInstancesFromTheNewView) {
       << std::hex << img.pixel(img.width() / 2, img.height() / 2);
 }
 
+// A frame that walks past what the list has held before is walked a step's share at a time,
+// the event loop running in between; a paint meanwhile shows the frame last drawn under the
+// current view. Within the budget, the frame is then drawn at once and kept for the camera.
+TEST_F(SceneViewerTest, AFrameThatOutgrowsTheListIsWalkedAcrossTurns) {
+  TGLSceneViewer grown;
+  grown.SetBatchBudget(4000);  // steps of 500
+  grown.resize(200, 200);
+  grown.SetCamera(FCamera);
+  grown.show();
+  ASSERT_TRUE(WaitFor([&] { return grown.FrameCount() > 0 && !grown.FrameInProgress(); }));
+  const int walks = grown.TraversalCount(), uploads = grown.UploadCount();
+  for (int i = 0; i < 1000; ++i) {  // small cubes in the lower left corner, away from the cone
+    auto* cube = FScene->Objects()->AddNewChild<TGLCube>();
+    cube->SetCubeWidth(0.01f);
+    cube->SetCubeHeight(0.01f);
+    cube->SetCubeDepth(0.01f);
+    cube->SetPosition(-0.9f + 0.012f * float(i % 30), -0.9f + 0.012f * float(i / 30), 0);
+  }
+  ASSERT_TRUE(WaitForEachPass([&] { return grown.FrameInProgress(); }));
+  EXPECT_EQ(grown.UploadCount(), uploads);
+  const QImage held = grown.grabFramebuffer();
+  EXPECT_TRUE(IsRedDominant(held.pixel(held.width() / 2, held.height() / 2)))
+      << std::hex << held.pixel(held.width() / 2, held.height() / 2);
+  ASSERT_TRUE(WaitFor([&] { return !grown.FrameInProgress() && grown.LastRenderList().InstanceCount() == 1001; }));
+  EXPECT_EQ(grown.TraversalCount(), walks + 1);
+  const int frames = grown.FrameCount(), walked = grown.TraversalCount(), uploaded = grown.UploadCount();
+  FCamera->MoveAroundTarget(0, 10);
+  ASSERT_TRUE(WaitFor([&] { return grown.FrameCount() > frames; }));
+  EXPECT_EQ(grown.TraversalCount(), walked);
+  EXPECT_EQ(grown.UploadCount(), uploaded);
+}
+
 // An object that changes outside every scene (a buffer's content, shown through a proxy) is
 // drawn anew when the frame clock asks the viewer to look.
 TEST_F(SceneViewerTest, RedrawsWhenAnObjectOutsideTheSceneChanges) {
