@@ -205,8 +205,8 @@ void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
   FWalk.Start(AScene);
   // What the list has room for is walked at once; into memory it has not held before, the walk
   // goes on a step's share at a time, with the event loop running in between.
-  const size_t room = std::clamp(ListCapacity(), StepBudget(), FBatchBudget);
-  FListComplete = FWalk.CollectNext(FList, room);
+  FListComplete = FWalk.CollectNext(FList, std::clamp(FListHeld, StepBudget(), FBatchBudget));
+  FListHeld = std::max(FListHeld, FList.InstanceCount());
   if (FListComplete) return;
   if (FList.InstanceCount() >= FBatchBudget) {
     StartBatchedFrame();
@@ -218,14 +218,9 @@ void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
   FStepTimer->start();
 }
 
-size_t TGLSceneViewer::ListCapacity() const {
-  size_t n = 0;
-  for (const TShapeInstances& v : FList.Instances) n += v.capacity();
-  return n;
-}
-
 void TGLSceneViewer::CollectNextStep() {
   const bool ended = FWalk.CollectMore(FList, std::min(FList.InstanceCount() + StepBudget(), FBatchBudget));
+  FListHeld = std::max(FListHeld, FList.InstanceCount());
   if (ended) {
     FCollecting = false;
     FListComplete = true;
@@ -362,6 +357,7 @@ void TGLSceneViewer::DrawNextStep() {
   }
   if (ListDrawn()) {
     FWalkEnded = FWalk.CollectNext(FList, StepBudget());
+    FListHeld = std::max(FListHeld, FList.InstanceCount());
     FSlicing = false;
     std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
   }

@@ -86,7 +86,8 @@ public:
   void ResetPerformanceMonitor();
 
   // Draw calls of the last frame shown, and the render list last drawn (in world space): the
-  // whole frame, or the last step of one that did not fit a batch.
+  // whole frame, or the last step of one that did not fit a batch; while a frame is walked
+  // across turns, what it has walked so far.
   int DrawCallCount() const { return FDrawCalls; }
   const TRenderList& LastRenderList() const { return *FLastDrawn; }
   // Walks of the scene (one per frame, however many batches), and uploads of their instances
@@ -150,8 +151,6 @@ private:
   // Draws FList into the widget's framebuffer: a frame that fits one batch.
   void DrawAtOnce();
   // A frame in batches, with the context current.
-  // What the list holds room for, in records.
-  size_t ListCapacity() const;
   // Walks the next step's share of a frame that outgrew the list; draws it at once when the walk
   // ends within the budget, in steps when it reaches the budget.
   void CollectNextStep();
@@ -190,6 +189,7 @@ private:
   // A frame larger than a batch: FList's records before FDrawnUpTo (per kind) are drawn; FStep
   // holds the last step's when they were copied out of FList.
   bool FCollecting = false;  // a frame that outgrew the list is walked, a step's share a turn
+  size_t FListHeld = 0;      // the most records FList has held
   bool FHeldAtOnce = false;  // the renderer holds the upload of the frame last drawn at once
   bool FStepping = false;
   bool FSlicing = false;    // FList holds the first batch, drawn a step's share at a time

@@ -335,12 +335,14 @@ TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
   FBatched.SetBatchBudget(40);
   const int uploads = FBatched.UploadCount(), frames = FBatched.FrameCount();
   size_t largestStep = 0;
-  int turnsDuringTheFrame = 0;
+  int turnsDuringTheFrame = 0, seenUploads = uploads;
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!FBatched.FrameInProgress()) return;
     ++turnsDuringTheFrame;
+    if (FBatched.UploadCount() == seenUploads) return;  // the list is being walked
+    seenUploads = FBatched.UploadCount();
     largestStep = std::max(largestStep, FBatched.LastRenderList().InstanceCount());
   });
   watch.start();
