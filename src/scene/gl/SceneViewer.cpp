@@ -240,10 +240,14 @@ void TGLSceneViewer::DrawHeldFrame() {
     PresentImage();
     return;
   }
-  QOpenGLFunctions* gl = context()->functions();
-  gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
-  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearTo(FBackgroundColor);
   FRenderer->RenderUploaded(FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
+}
+
+void TGLSceneViewer::ClearTo(const QColor& AColor) {
+  QOpenGLFunctions* gl = context()->functions();
+  gl->glClearColor(AColor.redF(), AColor.greenF(), AColor.blueF(), 1);
+  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void TGLSceneViewer::paintGL() {
@@ -262,9 +266,7 @@ void TGLSceneViewer::DrawAtOnce() {
   FTarget.reset();
   FImage.reset();
   FHasImage = FImageNew = false;
-  QOpenGLFunctions* gl = context()->functions();
-  gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
-  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearTo(FBackgroundColor);
   FRenderer->Render(FList, FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
   FLastDrawn = &FList;
   FHeldAtOnce = true;
@@ -302,11 +304,8 @@ bool TGLSceneViewer::ListDrawn() const {
 
 const TRenderList& TGLSceneViewer::NextStep() {
   size_t room = StepBudget();
-  // A later batch is walked a step's size (give or take the records of one object) and drawn
-  // whole, as is a first batch that fits a step.
-  const bool untouched =
-      std::all_of(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), [](size_t ADrawn) { return ADrawn == 0; });
-  if (!FSlicing || (untouched && FList.InstanceCount() <= room)) {
+  // A later batch is walked a step's size (give or take the records of one object): drawn whole.
+  if (!FSlicing) {
     for (int k = 0; k < ShapeKindCount; ++k) FDrawnUpTo[k] = FList.Instances[k].size();
     return FList;
   }
@@ -328,11 +327,7 @@ void TGLSceneViewer::DrawStepIntoTarget(bool AFirst) {
   QOpenGLFunctions* gl = context()->functions();
   FTarget->bind();
   gl->glViewport(0, 0, FFrameView.Size.width(), FFrameView.Size.height());
-  if (AFirst) {
-    const QColor& c = FFrameView.Background;
-    gl->glClearColor(c.redF(), c.greenF(), c.blueF(), 1);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  if (AFirst) ClearTo(FFrameView.Background);
   const TRenderList& step = NextStep();
   FRenderer->Render(step, FFrameView.View, FFrameView.Projection);
   FLastDrawn = &step;
@@ -384,8 +379,7 @@ void TGLSceneViewer::StopFrame() {
 
 void TGLSceneViewer::PresentImage() {
   auto* gl = context()->extraFunctions();
-  gl->glClearColor(FBackgroundColor.redF(), FBackgroundColor.greenF(), FBackgroundColor.blueF(), 1);
-  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ClearTo(FBackgroundColor);
   const QSize pixels = size() * devicePixelRatio();
   // Sample for sample: the sizes must agree (after a resize the image waits for the new frame).
   if (FHasImage && FImage->size() == pixels) {

@@ -143,6 +143,8 @@ private:
   };
 
   void ReleaseGL();
+  // Clears the bound framebuffer's colour to AColor (opaque) and its depth.
+  void ClearTo(const QColor& AColor);
   TFrameView CurrentView() const;
   static bool SameView(const TFrameView& ALeft, const TFrameView& ARight);
   // Walks the scene again, from its first batch, when it has to be drawn anew for this paint.
@@ -160,9 +162,8 @@ private:
   void StartBatchedFrame();
   // The records one step draws, at least 1.
   size_t StepBudget() const;
-  // The next step's records: FList itself when it is drawn in one step (a later batch, or a
-  // first one that fits a step), else its next records (of each kind in turn, in order) copied
-  // into FStep.
+  // The next step's records: FList itself for a later batch, drawn in one step, else the first
+  // batch's next records (of each kind in turn, in order) copied into FStep.
   const TRenderList& NextStep();
   bool ListDrawn() const;
   void DrawStepIntoTarget(bool AFirst);
