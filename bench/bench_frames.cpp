@@ -64,6 +64,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/HeapSettings.h"
 #include "app/MainForm.h"
 #include "document/DocumentFile.h"
 #include "engine/ElementaryTransformations.h"
@@ -467,6 +468,7 @@ BENCHMARK(BM_MengerIdle)->Iterations(3)->UseManualTime()->Unit(benchmark::kMilli
 int main(int AArgCount, char** AArguments) {
   benchmark::Initialize(&AArgCount, AArguments);
   if (benchmark::ReportUnrecognizedArguments(AArgCount, AArguments)) return 1;
+  SetHeapThresholds();  // as the program's start does
   InitFloatingPointEnvironment();
   // Qt gets a command line of its own, as the program's does.
   static char name[] = "quillmere";

@@ -4,11 +4,13 @@
 #include <QSurfaceFormat>
 
 #include "app/Application.h"
+#include "app/HeapSettings.h"
 #include "app/MainForm.h"
 #include "platform/FloatingPoint.h"
 #include "platform/Format.h"
 
 int MainProgram() {
+  SetHeapThresholds();
   InitFloatingPointEnvironment();
   // The command line is not read; Qt gets an empty one of its own.
   static char name[] = "quillmere";

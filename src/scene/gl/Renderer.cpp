@@ -342,6 +342,10 @@ bool TGLRenderer::StoreIdle(int AIndex) {
   return result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED;
 }
 
+// The last drawing read store FStore. One before it read the other store, or FStore while the
+// drawing before that was done already (its upload found it so).
+bool TGLRenderer::EarlierDrawingDone() { return !FInitialized || StoreIdle(1 - FStore); }
+
 void TGLRenderer::Upload(const TRenderList& AList) {
   // The store the last upload wrote when its drawing is done already, so that the other one is
   // needed only while the driver still reads it; else the other store, whose drawing is mostly

@@ -61,6 +61,11 @@ public:
   // draw it unchanged; nothing when none was uploaded since Initialize.
   void RenderUploaded(const TMatrix& AView, const TMatrix& AProjection);
 
+  // Whether the driver has done every drawing before that of the last Render or
+  // RenderUploaded (true when there is none), without waiting for it: the next Render's upload
+  // then waits for nothing.
+  bool EarlierDrawingDone();
+
   // Draw calls issued by the last Render.
   int DrawCallCount() const { return FDrawCalls; }
   // How many times a list's instances were uploaded since Initialize.

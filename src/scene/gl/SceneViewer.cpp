@@ -18,6 +18,9 @@
 
 namespace {
 
+// How often a step that waits for the driver to finish the steps before the last looks again.
+constexpr int StepPollMs = 2;
+
 double Distance(const TVector& AFrom, const TVector& ATo) {
   const double dx = double(AFrom.X()) - ATo.X(), dy = double(AFrom.Y()) - ATo.Y(), dz = double(AFrom.Z()) - ATo.Z();
   return std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -34,8 +37,8 @@ TGLSceneViewer::TGLSceneViewer(QWidget* AParent) : QOpenGLWidget(AParent), FRend
   FWatch->OnChanged = TEvent<>(this, &TGLSceneViewer::WatchedChanged);
   FStepTimer = new QTimer(this);
   FStepTimer->setSingleShot(true);
-  FStepTimer->setInterval(0);
   connect(FStepTimer, &QTimer::timeout, this, &TGLSceneViewer::DrawNextStep);
+  FStepRoom = FirstStepRoom();
   FMonitorClock.start();
 }
 
@@ -153,6 +156,7 @@ void TGLSceneViewer::UpdateIfContentChanged() {
 
 void TGLSceneViewer::SetBatchBudget(size_t AValue) {
   FBatchBudget = std::max<size_t>(AValue, 1);
+  FStepRoom = FirstStepRoom();
   FListScene = nullptr;  // walked again with it
   StopFrame();
   update();
@@ -203,8 +207,10 @@ void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
   ++FTraversals;
   FFrameStart = FMonitorClock.nsecsElapsed();
   FWalk.Start(AScene);
-  // What the list has room for is walked at once; into memory it has not held before, the walk
-  // goes on a step's share at a time, with the event loop running in between.
+  // The list's room is taken once, so that growing it copies nothing. What it has held before is
+  // walked at once; into memory it has not held, the walk goes on a step's share at a time, with
+  // the event loop running in between.
+  for (TShapeInstances& v : FList.Instances) v.reserve(FBatchBudget + StepBudget());
   FListComplete = FWalk.CollectNext(FList, std::clamp(FListHeld, StepBudget(), FBatchBudget));
   FListHeld = std::max(FListHeld, FList.InstanceCount());
   if (FListComplete) return;
@@ -214,8 +220,7 @@ void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
   }
   FCollecting = true;
   FFrameView = CurrentView();
-  for (TShapeInstances& v : FList.Instances) v.reserve(FBatchBudget + StepBudget());  // no copy as it grows
-  FStepTimer->start();
+  FStepTimer->start(0);
 }
 
 void TGLSceneViewer::CollectNextStep() {
@@ -226,7 +231,7 @@ void TGLSceneViewer::CollectNextStep() {
     FListComplete = true;
     update();
   } else if (FList.InstanceCount() < FBatchBudget) {
-    FStepTimer->start();
+    FStepTimer->start(0);
   } else {
     FCollecting = false;
     makeCurrent();
@@ -276,6 +281,7 @@ void TGLSceneViewer::DrawAtOnce() {
 
 // The target has the widget framebuffer's samples and formats, so that the frame's samples are
 // the ones a paint would draw, and the complete image is copied to the widget sample for sample.
+// It is made and cleared in a turn of its own; the steps follow.
 void TGLSceneViewer::StartBatchedFrame() {
   FFrameView = CurrentView();
   FFrameDrawCalls = 0;
@@ -290,11 +296,26 @@ void TGLSceneViewer::StartBatchedFrame() {
   FHeldAtOnce = false;  // the steps are uploaded in turn
   FWalkEnded = false;
   std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
-  DrawStepIntoTarget(true);
-  FStepTimer->start();
+  for (TShapeInstances& v : FStep.Instances) v.reserve(StepBudget());
+  QOpenGLFunctions* gl = context()->functions();
+  FTarget->bind();
+  ClearTo(FFrameView.Background);
+  gl->glFlush();
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+  FStepTimer->start(0);
 }
 
 size_t TGLSceneViewer::StepBudget() const { return std::max<size_t>(FBatchBudget / FollowingBatchShare, 1); }
+
+size_t TGLSceneViewer::FirstStepRoom() const { return std::max<size_t>(StepBudget() / FirstStepShare, 1); }
+
+size_t TGLSceneViewer::NextStepRoom(size_t ARoom, size_t ARecords, double AMilliseconds, size_t AStepBudget) {
+  if (2 * ARecords < ARoom) return ARoom;  // the tail of a batch: its time says little
+  if (AMilliseconds > StepMilliseconds)
+    return std::clamp(size_t(double(ARecords) * StepMilliseconds / AMilliseconds), size_t{1}, ARoom);
+  if (2 * AMilliseconds >= StepMilliseconds) return ARoom;
+  return std::min(ARoom + std::min(ARoom, std::max<size_t>(AStepBudget / 8, 1)), AStepBudget);
+}
 
 bool TGLSceneViewer::ListDrawn() const {
   for (int k = 0; k < ShapeKindCount; ++k)
@@ -303,7 +324,7 @@ bool TGLSceneViewer::ListDrawn() const {
 }
 
 const TRenderList& TGLSceneViewer::NextStep() {
-  size_t room = StepBudget();
+  size_t room = FStepRoom;
   // A later batch is walked a step's size (give or take the records of one object): drawn whole.
   if (!FSlicing) {
     for (int k = 0; k < ShapeKindCount; ++k) FDrawnUpTo[k] = FList.Instances[k].size();
@@ -323,11 +344,10 @@ const TRenderList& TGLSceneViewer::NextStep() {
   return FStep;
 }
 
-void TGLSceneViewer::DrawStepIntoTarget(bool AFirst) {
+void TGLSceneViewer::DrawStepIntoTarget() {
   QOpenGLFunctions* gl = context()->functions();
   FTarget->bind();
   gl->glViewport(0, 0, FFrameView.Size.width(), FFrameView.Size.height());
-  if (AFirst) ClearTo(FFrameView.Background);
   const TRenderList& step = NextStep();
   FRenderer->Render(step, FFrameView.View, FFrameView.Projection);
   FLastDrawn = &step;
@@ -350,17 +370,27 @@ void TGLSceneViewer::DrawNextStep() {
     CollectNextStep();
     return;
   }
+  makeCurrent();
+  if (!FRenderer->EarlierDrawingDone()) {
+    // The driver is still on the step before the last: the next one would wait for it in the
+    // driver, with the event loop stopped. One step is drawn while the next is uploaded.
+    doneCurrent();
+    FStepTimer->start(StepPollMs);
+    return;
+  }
+  const qint64 start = FMonitorClock.nsecsElapsed();
   if (ListDrawn()) {
-    FWalkEnded = FWalk.CollectNext(FList, StepBudget());
+    FWalkEnded = FWalk.CollectNext(FList, FStepRoom);
     FListHeld = std::max(FListHeld, FList.InstanceCount());
     FSlicing = false;
     std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
   }
-  makeCurrent();
-  DrawStepIntoTarget(false);
+  DrawStepIntoTarget();
   doneCurrent();
+  FStepRoom = NextStepRoom(FStepRoom, FLastDrawn->InstanceCount(), double(FMonitorClock.nsecsElapsed() - start) * 1e-6,
+                           StepBudget());
   if (!FWalkEnded || !ListDrawn()) {
-    FStepTimer->start();
+    FStepTimer->start(0);
     return;
   }
   FStepping = false;

@@ -15,11 +15,14 @@
 //     them again without walking the scene or uploading them.
 //   - A larger frame is drawn step after step into an off-screen target with the same samples,
 //     the event loop running between the steps, and shown once complete; until then the last
-//     complete image is shown. A step draws at most an eighth of the budget: the first batch
-//     walked is drawn in several steps, and every batch after it is walked that small. A
-//     change of the objects (a rebuild, a Step) or of the size starts the frame again; a change
-//     of the camera or the background is drawn by the frame that follows the one in progress.
-//     Such a frame is walked anew for every view.
+//     complete image is shown. A step draws at most a sixteenth of the budget: the first batch
+//     walked is drawn in several steps, and every batch after it is walked that small. How many
+//     records a step draws follows the time the steps before took (NextStepRoom), and a step waits,
+//     with the event loop running, until the driver has done all steps but the last, so that the
+//     driver never holds the window up. The target is made in a turn of its own, before the first
+//     step. A change of the objects (a rebuild, a Step) or of the size starts the frame again; a
+//     change of the camera or the background is drawn by the frame that follows the one in
+//     progress. Such a frame is walked anew for every view.
 //   - A walk goes at once as far as the list has held records before (the budget at most); a
 //     frame that walks past that goes on a step's share at a time, the event loop running in
 //     between, so that the list's new memory is not all taken in one go. Meanwhile a paint
@@ -95,22 +98,35 @@ public:
   int TraversalCount() const { return FTraversals; }
   int UploadCount() const;
 
-  // Records of a frame drawn at once: 1 << 20 records are 52 MiB in the list and as much in the
-  // driver, and they hold a Menger sponge of depth 4 (160,000 cubes) or 8 Steps of the default
-  // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
-  // takes this many in its first batch, and is drawn an eighth of it at a time: about 80 ms of
-  // drawing on a software rasteriser, so that the window answers between the steps.
   // The format the view draws with: ABase with OpenGL 3.3 core, a 24-bit depth buffer and four
   // samples (a platform without multisampling draws without them).
   static QSurfaceFormat SurfaceFormat(QSurfaceFormat ABase);
 
+  // Records of a frame drawn at once: 1 << 20 records are 52 MiB in the list and as much in the
+  // driver, and they hold a Menger sponge of depth 4 (160,000 cubes) or 8 Steps of the default
+  // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
+  // takes this many in its first batch, and is drawn at most a sixteenth of it at a time: about
+  // 10 ms of drawing on a software rasteriser, so that the window answers between the steps.
   static constexpr size_t DefaultBatchBudget = size_t{1} << 20;
-  static constexpr size_t FollowingBatchShare = 8;
+  static constexpr size_t FollowingBatchShare = 16;
   // The budget of the frames to come (at least 1); a frame in progress starts again with it.
   size_t BatchBudget() const { return FBatchBudget; }
   void SetBatchBudget(size_t AValue);
   // Whether a frame is being walked or drawn across turns of the event loop.
   bool FrameInProgress() const { return FCollecting || FStepping; }
+
+  // The room of the steps of a frame drawn in steps. A viewer's first step, and the first after
+  // SetBatchBudget, has room for a sixteenth of a step's budget; each step after one of ARecords
+  // records that had room for ARoom and took AMilliseconds, its walk included, has the room
+  // NextStepRoom gives. A step that filled at least half its room is followed by one of as many
+  // records as would have taken StepMilliseconds at its rate when it took longer; by one with more
+  // room when it took less than half of that: twice as much while that is small, else an eighth of
+  // AStepBudget more, up to AStepBudget. The room grows slowly because records beyond those of the
+  // last step may need memory that the driver has not used yet, and such a step takes several times
+  // as long. A step that filled less than half its room leaves the room as it was.
+  static constexpr double StepMilliseconds = 40;
+  static constexpr size_t FirstStepShare = 16;
+  static size_t NextStepRoom(size_t ARoom, size_t ARecords, double AMilliseconds, size_t AStepBudget);
 
   // Asks for a frame when an object changed since the scene was last walked without its scene
   // hearing of it (a buffer shown through proxies is in no scene). The frame clock calls it
@@ -160,13 +176,14 @@ private:
   // last image drawn in steps.
   void DrawHeldFrame();
   void StartBatchedFrame();
-  // The records one step draws, at least 1.
+  // The records one step draws at most, at least 1, and the room of a viewer's first step.
   size_t StepBudget() const;
+  size_t FirstStepRoom() const;
   // The next step's records: FList itself for a later batch, drawn in one step, else the first
   // batch's next records (of each kind in turn, in order) copied into FStep.
   const TRenderList& NextStep();
   bool ListDrawn() const;
-  void DrawStepIntoTarget(bool AFirst);
+  void DrawStepIntoTarget();
   void DrawNextStep();
   void StopFrame();
   // Shows the last complete image of a frame drawn in batches, on the background.
@@ -191,6 +208,7 @@ private:
   // holds the last step's when they were copied out of FList.
   bool FCollecting = false;  // a frame that outgrew the list is walked, a step's share a turn
   size_t FListHeld = 0;      // the most records FList has held
+  size_t FStepRoom = 0;      // the records of the next step
   bool FHeldAtOnce = false;  // the renderer holds the upload of the frame last drawn at once
   bool FStepping = false;
   bool FSlicing = false;    // FList holds the first batch, drawn a step's share at a time

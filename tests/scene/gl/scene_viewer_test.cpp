@@ -155,7 +155,7 @@ TEST_F(SceneViewerTest, CameraOnlyFrameDrawsTheKeptInstancesFromTheNewView) {
 // current view. Within the budget, the frame is then drawn at once and kept for the camera.
 TEST_F(SceneViewerTest, AFrameThatOutgrowsTheListIsWalkedAcrossTurns) {
   TGLSceneViewer grown;
-  grown.SetBatchBudget(4000);  // steps of 500
+  grown.SetBatchBudget(4000);  // steps of 250
   grown.resize(200, 200);
   grown.SetCamera(FCamera);
   grown.show();
@@ -330,11 +330,12 @@ TEST_F(BatchedFrameTest, DrawsTheSamePixelsAsOneBatch) {
 // The first batch of a large frame is not drawn at once either: with a budget of 40 the walk
 // takes 40 of the 49 records first (or one more: the walk stops after the object that reaches
 // the budget, and each object here draws one record), and the event loop runs between steps of
-// 5 records, or of 6 for a later batch that the walk ended one object past its budget.
+// at most 2 records (a sixteenth of the budget), or of 3 for a later batch that the walk ended
+// one object past its budget. The first step after a new budget draws a sixteenth of 2, so 1.
 TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
   FBatched.SetBatchBudget(40);
   const int uploads = FBatched.UploadCount(), frames = FBatched.FrameCount();
-  size_t largestStep = 0;
+  size_t firstStep = 0, largestStep = 0;
   int turnsDuringTheFrame = 0, seenUploads = uploads;
   QTimer watch;
   watch.setInterval(0);
@@ -343,14 +344,16 @@ TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
     ++turnsDuringTheFrame;
     if (FBatched.UploadCount() == seenUploads) return;  // the list is being walked
     seenUploads = FBatched.UploadCount();
+    if (firstStep == 0) firstStep = FBatched.LastRenderList().InstanceCount();
     largestStep = std::max(largestStep, FBatched.LastRenderList().InstanceCount());
   });
   watch.start();
   ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); }));
   watch.stop();
-  EXPECT_GE(FBatched.UploadCount() - uploads, 10);  // 8 steps for the first batch, 2 after it
-  EXPECT_GE(turnsDuringTheFrame, 8);
-  EXPECT_LE(largestStep, 6u);
+  EXPECT_GE(FBatched.UploadCount() - uploads, 24);  // 20 steps for the first batch, 4 after it
+  EXPECT_GE(turnsDuringTheFrame, 20);
+  EXPECT_EQ(firstStep, 1u);
+  EXPECT_LE(largestStep, 3u);
   EXPECT_TRUE(FBatched.LastRenderList().HasLight);
   EXPECT_EQ(DifferingPixels(), 0);
 }
@@ -378,6 +381,34 @@ TEST_F(BatchedFrameTest, StartsAgainWhenTheObjectsChange) {
   img = FBatched.grabFramebuffer();
   EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2)))
       << std::hex << img.pixel(img.width() / 2, img.height() / 2);
+}
+
+// The room of a step after one that had room for ARoom, drew ARecords records and took
+// AMilliseconds, with a step budget of 1,000 records and 40 ms a step.
+TEST(NextStepRoom, FollowsTheTimeOfTheStepBefore) {
+  struct TCase {
+    size_t Room, Records;
+    double Milliseconds;
+    size_t Expected;
+    const char* What;
+  };
+  const TCase cases[] = {
+      {100, 100, 10, 200, "fast and small: doubled"},
+      {500, 500, 10, 625, "fast: an eighth of the budget more"},
+      {500, 300, 10, 625, "fast, more than half full"},
+      {950, 950, 10, 1000, "fast: up to the budget"},
+      {1000, 1000, 1, 1000, "fast at the budget"},
+      {500, 500, 30, 500, "more than half the time: kept"},
+      {500, 500, 40, 500, "the whole time: kept"},
+      {500, 500, 80, 250, "twice the time: half as many"},
+      {500, 600, 60, 400, "an object past the room, slow: as many as fit"},
+      {500, 200, 10, 500, "the tail of a batch, fast: kept"},
+      {500, 200, 400, 500, "the tail of a batch, slow: kept"},
+      {2, 2, 1000, 1, "never below one"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(TGLSceneViewer::NextStepRoom(c.Room, c.Records, c.Milliseconds, 1000), c.Expected) << c.What;
+  EXPECT_EQ(TGLSceneViewer::NextStepRoom(1, 1, 1, 4), 2u) << "a budget below 8 grows by 1 at least";
 }
 
 TEST(ShiftState, IncludesEveryNamedMember) {
