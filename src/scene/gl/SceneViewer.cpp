@@ -163,9 +163,10 @@ void TGLSceneViewer::SetBatchBudget(size_t AValue) {
 }
 
 TGLSceneViewer::TFrameView TGLSceneViewer::CurrentView() const {
-  return {FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix, FBackgroundColor,
-          size() * devicePixelRatio()};
+  return {ViewMatrix(), Perspective().Matrix, FBackgroundColor, size() * devicePixelRatio()};
 }
+
+TMatrix TGLSceneViewer::ViewMatrix() const { return FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix; }
 
 namespace {
 
@@ -246,7 +247,7 @@ void TGLSceneViewer::DrawHeldFrame() {
     return;
   }
   ClearTo(FBackgroundColor);
-  FRenderer->RenderUploaded(FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
+  FRenderer->RenderUploaded(ViewMatrix(), Perspective().Matrix);
 }
 
 void TGLSceneViewer::ClearTo(const QColor& AColor) {
@@ -272,7 +273,7 @@ void TGLSceneViewer::DrawAtOnce() {
   FImage.reset();
   FHasImage = FImageNew = false;
   ClearTo(FBackgroundColor);
-  FRenderer->Render(FList, FCamera ? FCamera->ViewMatrix() : IdentityHmgMatrix, Perspective().Matrix);
+  FRenderer->Render(FList, ViewMatrix(), Perspective().Matrix);
   FLastDrawn = &FList;
   FHeldAtOnce = true;
   FDrawCalls = FRenderer->DrawCallCount();

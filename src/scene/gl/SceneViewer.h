@@ -162,6 +162,8 @@ private:
   // Clears the bound framebuffer's colour to AColor (opaque) and its depth.
   void ClearTo(const QColor& AColor);
   TFrameView CurrentView() const;
+  // The camera's view matrix, the identity without a camera.
+  TMatrix ViewMatrix() const;
   static bool SameView(const TFrameView& ALeft, const TFrameView& ARight);
   // Walks the scene again, from its first batch, when it has to be drawn anew for this paint.
   void CollectIfNeeded(TGLScene* AScene);
