@@ -3,22 +3,14 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
-#include <functional>
 
 #include "engine/VVariableFractal.h"
 #include "main_form_fixture.h"
 #include "scene/gl/SceneViewer.h"
 #include "scene/gl/SimpleNavigation.h"
+#include "support/wait.h"
 
 namespace {
-
-// Runs the event loop until ADone() holds or AMilliseconds milliseconds have passed; returns ADone().
-bool WaitFor(const std::function<bool()>& ADone, int AMilliseconds = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!ADone() && t.elapsed() < AMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return ADone();
-}
 
 // Closing the window while a frame is being drawn asks the quit question at once; answered No,
 // the window stays and the frame is completed and shown.
@@ -31,7 +23,7 @@ TEST_F(MainFormTest, TheQuitQuestionComesWhileAFrameIsDrawn) {
   form->InitAction()->trigger();
   for (int i = 0; i < 6; ++i) form->StepAction()->trigger();
   ASSERT_EQ(form->CurrentFractal()->IterationCount(), 6);
-  ASSERT_TRUE(WaitFor([&] { return viewer->FrameInProgress(); }));
+  ASSERT_TRUE(WaitUntil([&] { return viewer->FrameInProgress(); }, "a frame in progress", 5000));
 
   QElapsedTimer clock;
   qint64 askedAfterMs = -1;
@@ -57,7 +49,7 @@ TEST_F(MainFormTest, TheQuitQuestionComesWhileAFrameIsDrawn) {
   EXPECT_TRUE(drawingWhenAsked);
   EXPECT_TRUE(form->Window()->isVisible());
   const int frames = viewer->FrameCount();
-  EXPECT_TRUE(WaitFor([&] { return viewer->FrameCount() > frames; }, 60000));
+  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }, "the frame to be shown", 60000));
 }
 
 }  // namespace

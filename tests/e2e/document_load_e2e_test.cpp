@@ -84,7 +84,7 @@ TEST_F(DocumentLoadEndToEnd, AStrayEndShowsAMessageAndTheDamagedFileBecomesTheBa
   const QString box = FocusWindow("^Quillmere", 15000);
   ASSERT_FALSE(box.isEmpty()) << "no message box";
   Key("Return");
-  EXPECT_TRUE(WaitFor([&] { return VisibleWindow("^Quillmere") != box; }, 5000)) << "the message box stays";
+  EXPECT_TRUE(WaitUntil([&] { return VisibleWindow("^Quillmere") != box; }, "the message box to go", 5000));
 
   // The main window: File > Exit, then Yes.
   const QString window = FocusWindow("^Quillmere", 15000);

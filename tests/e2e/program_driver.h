@@ -1,28 +1,18 @@
 #pragma once
 // Driving the built program through the X server: xdotool for keys, clicks, window lookup and
-// the keyboard focus, xprop for whether a window manager runs, and a wait that keeps this
-// process's own event loop running. Nothing here waits a fixed time: a step that needs the
-// program to have reacted waits for what the reaction shows (a window, a title, the focus, a
-// file, a pixel).
+// the keyboard focus, xprop for whether a window manager runs. Nothing here waits a fixed time:
+// a step that needs the program to have reacted waits for what the reaction shows (a window, a
+// title, the focus, a file, a pixel) through WaitUntil (support/wait.h), which keeps this
+// process's own event loop running.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QThread>
-#include <functional>
+
+#include "support/wait.h"
 
 namespace program_driver {
-
-inline bool WaitFor(const std::function<bool()>& ACondition, int AMilliseconds) {
-  for (int waited = 0; waited < AMilliseconds; waited += 100) {
-    if (ACondition()) return true;
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
-  }
-  return ACondition();
-}
 
 // Runs a tool to its end and gives its standard output ("" when it failed).
 inline QString RunTool(const QString& ATool, const QStringList& AArgs) {
@@ -70,7 +60,8 @@ inline bool FocusOn(const QString& AWindow, int AMilliseconds) {
   QProcess focus;
   focus.start("xdotool", {"windowfocus", AWindow});
   focus.waitForFinished(5000);
-  return WaitFor([&] { return FocusedWindow() == AWindow; }, AMilliseconds);
+  return static_cast<bool>(WaitUntil([&] { return FocusedWindow() == AWindow; },
+                                     "the keyboard focus on " + AWindow.toStdString(), AMilliseconds));
 }
 
 // The first visible window whose title matches the pattern, or an empty string.
@@ -85,7 +76,9 @@ inline QString VisibleWindow(const QString& ATitlePattern) {
 // (also when the window does not get the focus).
 inline QString FocusWindow(const QString& ATitlePattern, int AMilliseconds) {
   QString window;
-  if (!WaitFor([&] { return !(window = VisibleWindow(ATitlePattern)).isEmpty(); }, AMilliseconds)) return {};
+  if (!WaitUntil([&] { return !(window = VisibleWindow(ATitlePattern)).isEmpty(); },
+                 "a window titled " + ATitlePattern.toStdString(), AMilliseconds))
+    return {};
   // A window manager activates it; without one the focus is set directly.
   QProcess activate;
   activate.start("xdotool", {"windowactivate", window});

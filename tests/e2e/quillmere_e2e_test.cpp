@@ -96,10 +96,10 @@ protected:
   // window's empty view, drawn where the window stands.
   void StartProgram() {
     ASSERT_NO_FATAL_FAILURE(LaunchProgram());
-    ASSERT_TRUE(WaitFor([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, 15000))
-        << "no main window";
-    ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "no object editor";
-    ASSERT_TRUE(WaitFor([&] { return ShowsWhite(ViewArea()); }, 10000)) << "the view was not drawn";
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, "the main window", 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "the object editor", 10000));
+    ASSERT_TRUE(WaitUntil([&] { return ShowsWhite(ViewArea()); }, "the view to be drawn", 10000));
   }
 
   // Clicks into the fractal list, which gives the main window the keyboard.
@@ -111,7 +111,7 @@ protected:
 
   // Waits until the X server gives the keys to AWindow.
   static void ExpectFocusOn(const QString& AWindow) {
-    ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == AWindow; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == AWindow; }, "the keyboard focus", 5000))
         << "the keyboard is at " << WindowName(FocusedWindow()) << ", not at " << WindowName(AWindow);
   }
 
@@ -138,7 +138,7 @@ protected:
   // Answers the quit question with Yes; the program ends.
   void QuitWithYes() {
     QString dialog;
-    ASSERT_TRUE(WaitFor([&] { return !(dialog = FindWindow("^Confirmation")).isEmpty(); }, 10000)) << "no question";
+    ASSERT_TRUE(WaitUntil([&] { return !(dialog = FindWindow("^Confirmation")).isEmpty(); }, "the question", 10000));
     EXPECT_EQ(WindowName(dialog), "Confirmation");
     // Without a window manager the question's window gets the keyboard from xdotool.
     ASSERT_TRUE(FocusOn(dialog, 5000)) << "the question did not get the keyboard";
@@ -160,12 +160,12 @@ TEST_F(QuillmereEndToEnd, InitStepSaveAndQuit) {
   ASSERT_NO_FATAL_FAILURE(ClickIntoTheList());
   Key("F9");
   Key("F8");
-  EXPECT_TRUE(WaitFor([&] { return ColouredPixels(ViewArea()) > 200; }, 10000)) << "no coloured buffers in the view";
+  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(ViewArea()) > 200; }, "coloured buffers in the view", 10000));
 
   Key("ctrl+s");
-  EXPECT_TRUE(WaitFor([&] { return Exists("vvariablefractal.vvf"); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return Exists("vvariablefractal.vvf"); }, "the document file", 5000));
   Key("ctrl+s");
-  EXPECT_TRUE(WaitFor([&] { return Exists("vvariablefractal.vvf.bak.1"); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return Exists("vvariablefractal.vvf.bak.1"); }, "the first backup", 5000));
 
   // File > Exit asks "Quit application?"; Yes ends the program, which saves once more.
   Key("alt+f");
@@ -184,7 +184,7 @@ TEST_F(QuillmereEndToEnd, F9RightAfterStartShowsTheFiveBuffers) {
   }
   ASSERT_NO_FATAL_FAILURE(ExpectFocusOn(FMainWindow));
   Key("F9");
-  EXPECT_TRUE(WaitFor([&] { return ShownBuffers(ViewArea()) == 5; }, 10000))
+  EXPECT_TRUE(WaitUntil([&] { return ShownBuffers(ViewArea()) == 5; }, "five buffers in the view", 10000))
       << "buffers shown: " << ShownBuffers(ViewArea());
 }
 
@@ -194,12 +194,12 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
   // The frame rate replaces the caption at a fixed interval.
   const QRegularExpression withRate(R"(^Quillmere \(FPS: \d+\.\d FPS\)$)");
   std::string name;
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(WaitUntil(
       [&] {
         name = WindowName(FMainWindow);
         return withRate.match(QString::fromStdString(name)).hasMatch();
       },
-      5000))
+      "the frame rate in the caption", 5000))
       << name;
 
   // Help > About, closed again with its Ok button (it has the focus).
@@ -207,11 +207,11 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
   Key("alt+h");
   Key("a");
   QString about;
-  ASSERT_TRUE(WaitFor([&] { return !(about = FindWindow("^About")).isEmpty(); }, 10000)) << "no about window";
+  ASSERT_TRUE(WaitUntil([&] { return !(about = FindWindow("^About")).isEmpty(); }, "the about window", 10000));
   EXPECT_EQ(WindowName(about), "About");
   ASSERT_TRUE(FocusOn(about, 5000)) << "the about window did not get the keyboard";
   Key("Return");
-  EXPECT_TRUE(WaitFor([&] { return FindWindow("^About").isEmpty(); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return FindWindow("^About").isEmpty(); }, "the about window to close", 5000));
 
   ASSERT_TRUE(FocusOn(FMainWindow, 5000)) << "the main window did not get the keyboard";
   Key("alt+f");
@@ -227,12 +227,12 @@ TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
   ASSERT_NO_FATAL_FAILURE(LaunchProgram());
   // The message comes before the main window.
   QString box;
-  ASSERT_TRUE(WaitFor([&] { return !(box = FindWindow("Quillmere")).isEmpty(); }, 15000)) << "no message";
+  ASSERT_TRUE(WaitUntil([&] { return !(box = FindWindow("Quillmere")).isEmpty(); }, "the message", 15000));
   EXPECT_EQ(WindowName(box), "Quillmere");
   EXPECT_TRUE(FindWindow("^Object Editor").isEmpty());
   ASSERT_TRUE(FocusOn(box, 5000)) << "the message did not get the keyboard";
   Key("Return");
-  ASSERT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 10000)) << "the program did not go on";
+  ASSERT_TRUE(WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "the program to go on", 10000));
 }
 
 TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesIt) {
@@ -250,12 +250,12 @@ TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesI
   // The window manager's close (Alt+F4 under openbox) only hides the editor; Edit shows it again.
   ASSERT_NO_FATAL_FAILURE(Activate(editor));
   Key("alt+F4");
-  EXPECT_TRUE(WaitFor([&] { return FindWindow("^Object Editor").isEmpty(); }, 5000)) << "the editor stayed";
+  EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Object Editor").isEmpty(); }, "the editor to hide", 5000));
   EXPECT_EQ(FProgram.state(), QProcess::Running);
   EXPECT_TRUE(FindWindow("^Confirmation").isEmpty());
   ASSERT_NO_FATAL_FAILURE(Activate(FMainWindow));
   Key("F2");
-  EXPECT_TRUE(WaitFor([&] { return !FindWindow("^Object Editor").isEmpty(); }, 5000)) << "Edit did not show the editor";
+  EXPECT_TRUE(WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "Edit to show the editor", 5000));
 
   ASSERT_NO_FATAL_FAILURE(Activate(FMainWindow));
   Key("alt+f");

@@ -47,21 +47,25 @@ protected:
 
   void StartProgram() {
     ASSERT_NO_FATAL_FAILURE(LaunchProgram());
-    ASSERT_TRUE(WaitFor([&] { return !Windows(FProgram.processId(), "^Object Editor").isEmpty(); }, 15000));
-    ASSERT_TRUE(
-        WaitFor([&] { return !(FMain = Windows(FProgram.processId(), "^Quillmere").value(0)).isEmpty(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !Windows(FProgram.processId(), "^Object Editor").isEmpty(); },
+                          "the object editor", 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !(FMain = Windows(FProgram.processId(), "^Quillmere").value(0)).isEmpty(); },
+                          "the main window", 15000));
     ASSERT_NO_FATAL_FAILURE(Activate(FMain));
   }
 
   void Activate(const QString& AWindow) {
     XdoTool({"windowactivate", "--sync", AWindow});
-    ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == AWindow; }, 5000)) << "not activated: " << WindowName(AWindow);
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == AWindow; }, "the window to be activated", 5000))
+        << WindowName(AWindow);
   }
 
   // The question, once it is shown; empty when it does not come.
   QString Question() {
     QString dialog;
-    WaitFor([&] { return !(dialog = Windows(FProgram.processId(), "^Confirmation$").value(0)).isEmpty(); }, 10000);
+    if (!WaitUntil([&] { return !(dialog = Windows(FProgram.processId(), "^Confirmation$").value(0)).isEmpty(); },
+                   "the question", 10000))
+      return {};
     return dialog;
   }
 
@@ -112,9 +116,9 @@ TEST_F(QuitQuestion, TheTitleBarShowsTheWholeCaption) {
     wide.setFixedSize(600, 100);
     wide.show();
     const QString id = QString::number(wide.winId());
-    ASSERT_TRUE(WaitFor([&] { return FrameExtents(id).top() > 0; }, 5000)) << "the window manager gave no title bar";
+    ASSERT_TRUE(WaitUntil([&] { return FrameExtents(id).top() > 0; }, "a title bar from the window manager", 5000));
     ASSERT_NO_FATAL_FAILURE(Activate(id));
-    ASSERT_TRUE(WaitFor([&] { return (expected = CaptionPixels(id)) > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (expected = CaptionPixels(id)) > 0; }, "the caption drawn", 5000));
   }
 
   ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -123,11 +127,11 @@ TEST_F(QuitQuestion, TheTitleBarShowsTheWholeCaption) {
   const QString dialog = Question();
   ASSERT_FALSE(dialog.isEmpty()) << "no question";
   EXPECT_EQ(WindowName(dialog), "Confirmation");
-  ASSERT_TRUE(WaitFor([&] { return FrameExtents(dialog).top() > 0; }, 5000)) << "no title bar";
+  ASSERT_TRUE(WaitUntil([&] { return FrameExtents(dialog).top() > 0; }, "the question's title bar", 5000));
   ASSERT_NO_FATAL_FAILURE(Activate(dialog));
   // A caption cut short ("Confi... ation") draws other glyphs than the whole one.
   int shown = 0;
-  EXPECT_TRUE(WaitFor([&] { return (shown = CaptionPixels(dialog)) == expected; }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return (shown = CaptionPixels(dialog)) == expected; }, "the whole caption", 5000))
       << "the title bar draws " << shown << " caption pixels, the whole caption " << expected;
 
   ASSERT_NO_FATAL_FAILURE(QuitWithYes(dialog));
@@ -143,11 +147,11 @@ TEST_P(QuitQuestionAfterErrors, ClosingTheMainWindowThroughTheWindowManagerAsks)
   for (const std::string& key : GetParam()) {
     XdoTool({"key", QString::fromStdString(key)});
     QString box;
-    ASSERT_TRUE(WaitFor([&] { return !(box = MessageBoxes().value(0)).isEmpty(); }, 10000))
-        << "no error box after " << key;
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(box = MessageBoxes().value(0)).isEmpty(); }, "an error box after " + key, 10000));
     ASSERT_NO_FATAL_FAILURE(Activate(box));
     XdoTool({"key", "Return"});
-    ASSERT_TRUE(WaitFor([&] { return MessageBoxes().isEmpty(); }, 10000)) << "the error box stays";
+    ASSERT_TRUE(WaitUntil([&] { return MessageBoxes().isEmpty(); }, "the error box to go", 10000));
     ASSERT_NO_FATAL_FAILURE(Activate(FMain));
   }
 
@@ -156,9 +160,10 @@ TEST_P(QuitQuestionAfterErrors, ClosingTheMainWindowThroughTheWindowManagerAsks)
   QString dialog = Question();
   ASSERT_FALSE(dialog.isEmpty()) << "closing through the window manager asked nothing";
   // The question is in front, with the keyboard: No keeps the program running.
-  EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == dialog; }, 5000)) << "the question is not the active window";
+  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == dialog; }, "the question to be the active window", 5000));
   XdoTool({"key", "alt+n"});
-  ASSERT_TRUE(WaitFor([&] { return Windows(FProgram.processId(), "^Confirmation$").isEmpty(); }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Windows(FProgram.processId(), "^Confirmation$").isEmpty(); }, "the question to go",
+                        10000));
   EXPECT_EQ(FProgram.state(), QProcess::Running);
 
   // And asks again the next time.

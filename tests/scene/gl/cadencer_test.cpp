@@ -9,6 +9,7 @@
 #include "scene/Scene.h"
 #include "scene/Shapes.h"
 #include "scene/gl/SceneViewer.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -76,11 +77,10 @@ TEST_F(CadencerTest, AtRestReportsWithoutDrawing) {
   FLog.Viewer = &viewer;
   FCadencer->SetViewer(&viewer);
   viewer.show();
-  ASSERT_TRUE(WaitFor([&] { return viewer.FrameCount() > 0; }));
-  WaitFor([] { return false; }, 50);  // the frames of showing the window are over
+  ASSERT_TRUE(WaitUntil([&] { return IsExposed(viewer) && viewer.FrameCount() > 0; }, "the window to be shown"));
   const int frames = viewer.FrameCount();
   const size_t before = FLog.Entries.size();
-  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() >= before + 5; }));
+  ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() >= before + 5; }, "five more progress reports"));
   EXPECT_EQ(viewer.FrameCount(), frames);
   ExpectIncreasingTimes();
   FCadencer->SetViewer(nullptr);
@@ -96,7 +96,7 @@ TEST_F(CadencerTest, ReportsAfterEachFrameWhileTheViewChanges) {
   FViewer = &viewer;
   FCadencer->SetViewer(&viewer);
   viewer.show();
-  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() >= 20; }));
+  ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() >= 20; }, "20 progress reports"));
   ExpectIncreasingTimes();
   int advanced = 0;
   for (size_t i = 3; i < FLog.Entries.size(); ++i) {  // after the frames of showing the window
@@ -111,15 +111,16 @@ TEST_F(CadencerTest, ReportsAfterEachFrameWhileTheViewChanges) {
 // Disabled, the clock neither reports nor runs; re-enabled, it goes on without the pause.
 TEST_F(CadencerTest, StandsStillWhileDisabled) {
   EXPECT_TRUE(FCadencer->Enabled());
-  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() >= 3; }));  // the 16 ms timer without a viewer
+  ASSERT_TRUE(
+      WaitUntil([&] { return FLog.Entries.size() >= 3; }, "3 progress reports"));  // the 16 ms timer without a viewer
   FCadencer->SetEnabled(false);
   const size_t count = FLog.Entries.size();
   const double stopped = FCadencer->CurrentTime();
-  WaitFor([] { return false; }, 150);
+  RunEventLoopFor(150, "to see that a disabled clock reports nothing");
   EXPECT_EQ(FLog.Entries.size(), count);
   EXPECT_DOUBLE_EQ(FCadencer->CurrentTime(), stopped);
   FCadencer->SetEnabled(true);
-  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() > count; }));
+  ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() > count; }, "a progress report"));
   EXPECT_LT(FLog.Entries[count].Delta, 0.1);  // the 150 ms pause is not counted
   ExpectIncreasingTimes();
 }
@@ -141,7 +142,7 @@ TEST_F(CadencerTest, WaitsForAFrameDrawnInBatches) {
   FCadencer->SetOnProgress(TGLProgressEvent(this, &CadencerTest::MoveAnObject));
   FCadencer->SetViewer(&viewer);
   viewer.show();
-  ASSERT_TRUE(WaitFor([&] { return viewer.FrameCount() >= 3; }, 20000));
+  ASSERT_TRUE(WaitUntil([&] { return viewer.FrameCount() >= 3; }, "3 frames", 20000));
   EXPECT_EQ(FProgressDuringAFrame, 0);
   EXPECT_GE(FLog.Entries.size(), 2u);
   FCadencer->SetViewer(nullptr);
@@ -154,7 +155,7 @@ TEST_F(CadencerTest, ForgetsADestroyedViewer) {
     FCadencer->SetViewer(&viewer);
   }
   EXPECT_EQ(FCadencer->Viewer(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return FLog.Entries.size() >= 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() >= 2; }, "2 progress reports"));
 }
 
 }  // namespace

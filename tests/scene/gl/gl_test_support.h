@@ -1,13 +1,12 @@
 #pragma once
 // An offscreen OpenGL 3.3 core context with a framebuffer to render into and read back.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <functional>
+#include <QWidget>
+#include <QWindow>
 #include <memory>
 
 #include "scene/RenderList.h"
@@ -80,18 +79,5 @@ inline bool IsRedDominant(QRgb AColor) { return IsDominant(qRed(AColor), qGreen(
 inline bool IsGreenDominant(QRgb AColor) { return IsDominant(qGreen(AColor), qRed(AColor), qBlue(AColor)); }
 inline bool IsBlueDominant(QRgb AColor) { return IsDominant(qBlue(AColor), qRed(AColor), qGreen(AColor)); }
 
-// Runs the event loop until ADone() holds or AMilliseconds milliseconds have passed; returns ADone().
-inline bool WaitFor(const std::function<bool()>& ADone, int AMilliseconds = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!ADone() && t.elapsed() < AMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return ADone();
-}
-
-// The same, one pass of the event loop at a time: for a state that lasts a few passes only.
-inline bool WaitForEachPass(const std::function<bool()>& ADone, int AMilliseconds = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!ADone() && t.elapsed() < AMilliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  return ADone();
-}
+// Whether AWidget's window is on the screen: it has been exposed (and painted for it).
+inline bool IsExposed(const QWidget& AWidget) { return AWidget.windowHandle() && AWidget.windowHandle()->isExposed(); }

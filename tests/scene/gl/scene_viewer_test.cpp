@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "scene/Proxy.h"
 #include "scene/Scene.h"
 #include "scene/Shapes.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -39,9 +42,13 @@ protected:
     FViewer.resize(200, 200);
     FViewer.SetCamera(FCamera);
     FViewer.show();
-    ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > 0; })) << "the view never painted";
+    ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() > 0; }, "the view's first frame"));
   }
   void TearDown() override { FreeObject(FScene); }
+  // Waits until the window is shown: exposed, with the frame that showing it asked for drawn.
+  void Settle() {
+    ASSERT_TRUE(WaitUntil([&] { return IsExposed(FViewer) && FViewer.FrameCount() > 0; }, "the window to be shown"));
+  }
 
 public:
   TGLCamera* Camera() { return FCamera; }
@@ -75,24 +82,19 @@ TEST_F(SceneViewerTest, DrawsTheSceneThroughTheCamera) {
 TEST_F(SceneViewerTest, RedrawsWhenTheSceneChanges) {
   const int before = FViewer.FrameCount();
   FCone->Translate(5, 0, 0);  // out of the view
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > before; }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() > before; }, "a new frame"));
   const QImage img = FViewer.grabFramebuffer();
   EXPECT_TRUE(IsWhite(img.pixel(img.width() / 2, img.height() / 2)));
-}
-
-// Waits until the view has drawn all that showing it asked for.
-void Settle() {
-  WaitFor([] { return false; }, 60);
 }
 
 // Nothing changed: nothing is drawn, however long the view waits.
 TEST_F(SceneViewerTest, DoesNotRedrawAtRest) {
   Settle();
   const int frames = FViewer.FrameCount();
-  WaitFor([] { return false; }, 150);
+  RunEventLoopFor(150, "to see that the view draws nothing at rest");
   EXPECT_EQ(FViewer.FrameCount(), frames);
   FViewer.UpdateIfContentChanged();  // nothing changed since the last walk
-  WaitFor([] { return false; }, 50);
+  RunEventLoopFor(50, "to see that asking without a change draws nothing");
   EXPECT_EQ(FViewer.FrameCount(), frames);
 }
 
@@ -110,7 +112,7 @@ TEST_P(SceneViewerRedrawTest, RedrawsOnTheChange) {
   Settle();
   const int frames = FViewer.FrameCount(), walks = FViewer.TraversalCount(), uploads = FViewer.UploadCount();
   GetParam().Change(*this);
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > frames; }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() > frames; }, "a new frame"));
   EXPECT_EQ(FViewer.TraversalCount() > walks, GetParam().WalksTheScene);
   EXPECT_EQ(FViewer.UploadCount() > uploads, GetParam().WalksTheScene);
 }
@@ -143,7 +145,7 @@ TEST_F(SceneViewerTest, CameraOnlyFrameDrawsTheKeptInstancesFromTheNewView) {
   FCamera->MoveAroundTarget(0, 90);                                    // now on +X, the cone still at the centre
   FCone->Material().FrontProperties().Diffuse().SetColor(0, 1, 0, 1);  // unreported: not seen yet
   ASSERT_GT(FCamera->AbsolutePosition()[0], 2.9f);
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > frames; }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() > frames; }, "a new frame"));
   const QImage img = FViewer.grabFramebuffer();
   EXPECT_EQ(FViewer.TraversalCount(), walks);
   EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2)))
@@ -159,7 +161,8 @@ TEST_F(SceneViewerTest, AFrameThatOutgrowsTheListIsWalkedAcrossTurns) {
   grown.resize(200, 200);
   grown.SetCamera(FCamera);
   grown.show();
-  ASSERT_TRUE(WaitFor([&] { return grown.FrameCount() > 0 && !grown.FrameInProgress(); }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return grown.FrameCount() > 0 && !grown.FrameInProgress(); }, "the first frame, complete"));
   const int walks = grown.TraversalCount(), uploads = grown.UploadCount();
   for (int i = 0; i < 1000; ++i) {  // small cubes in the lower left corner, away from the cone
     auto* cube = FScene->Objects()->AddNewChild<TGLCube>();
@@ -168,16 +171,17 @@ TEST_F(SceneViewerTest, AFrameThatOutgrowsTheListIsWalkedAcrossTurns) {
     cube->SetCubeDepth(0.01f);
     cube->SetPosition(-0.9f + 0.012f * float(i % 30), -0.9f + 0.012f * float(i / 30), 0);
   }
-  ASSERT_TRUE(WaitForEachPass([&] { return grown.FrameInProgress(); }));
+  ASSERT_TRUE(WaitUntilEachPass([&] { return grown.FrameInProgress(); }, "a frame in progress"));
   EXPECT_EQ(grown.UploadCount(), uploads);
   const QImage held = grown.grabFramebuffer();
   EXPECT_TRUE(IsRedDominant(held.pixel(held.width() / 2, held.height() / 2)))
       << std::hex << held.pixel(held.width() / 2, held.height() / 2);
-  ASSERT_TRUE(WaitFor([&] { return !grown.FrameInProgress() && grown.LastRenderList().InstanceCount() == 1001; }));
+  ASSERT_TRUE(WaitUntil([&] { return !grown.FrameInProgress() && grown.LastRenderList().InstanceCount() == 1001; },
+                        "the frame of 1001 shapes, complete"));
   EXPECT_EQ(grown.TraversalCount(), walks + 1);
   const int frames = grown.FrameCount(), walked = grown.TraversalCount(), uploaded = grown.UploadCount();
   FCamera->MoveAroundTarget(0, 10);
-  ASSERT_TRUE(WaitFor([&] { return grown.FrameCount() > frames; }));
+  ASSERT_TRUE(WaitUntil([&] { return grown.FrameCount() > frames; }, "a new frame"));
   EXPECT_EQ(grown.TraversalCount(), walked);
   EXPECT_EQ(grown.UploadCount(), uploaded);
 }
@@ -189,14 +193,15 @@ TEST_F(SceneViewerTest, RedrawsWhenAnObjectOutsideTheSceneChanges) {
   auto* proxy = new TGLProxyObject(nullptr);
   proxy->SetMasterObject(buffer.get());
   FScene->Objects()->AddChild(proxy);
-  ASSERT_TRUE(WaitFor([&] { return FViewer.LastRenderList().Instances[int(TShapeKind::skCube)].empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.LastRenderList().Instances[int(TShapeKind::skCube)].empty(); },
+                        "a frame without cubes"));
   Settle();
   const int frames = FViewer.FrameCount();
   buffer->AddNewChild<TGLCube>();  // the scene hears nothing of it
-  WaitFor([] { return false; }, 50);
+  RunEventLoopFor(50, "to see that a change the scene does not hear of draws nothing by itself");
   EXPECT_EQ(FViewer.FrameCount(), frames);
   FViewer.UpdateIfContentChanged();
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > frames; }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() > frames; }, "a new frame"));
   EXPECT_EQ(FViewer.LastRenderList().Instances[int(TShapeKind::skCube)].size(), 1u);
 }
 
@@ -231,7 +236,7 @@ TEST_F(SceneViewerTest, CountsFramesAndResetsTheMonitor) {
   FViewer.ResetPerformanceMonitor();
   EXPECT_EQ(FViewer.FrameCount(), 0);
   FViewer.update();
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() >= 1; }, "a frame"));
   EXPECT_GT(FViewer.FramesPerSecond(), 0);
   const std::string text = FViewer.FramesPerSecondText();
   EXPECT_EQ(text.substr(text.size() - 4), " FPS");
@@ -291,7 +296,7 @@ protected:
   // The pixels in which the batched viewer's image differs from the frame drawn at once.
   int DifferingPixels() {
     FViewer.update();
-    if (!WaitFor([&] { return FViewer.LastRenderList().InstanceCount() == 49; })) return -1;
+    if (!WaitUntil([&] { return FViewer.LastRenderList().InstanceCount() == 49; }, "the frame of 49 shapes")) return -1;
     const QImage atOnce = FViewer.grabFramebuffer(), batched = FBatched.grabFramebuffer();
     if (atOnce.size() != batched.size()) return -1;
     int differing = 0;
@@ -306,15 +311,15 @@ protected:
 // Drawn in batches, with the event loop running between them, the frame is shown once and has
 // exactly the pixels of the frame drawn at once.
 TEST_F(BatchedFrameTest, DrawsTheSamePixelsAsOneBatch) {
-  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.FrameInProgress(); }));
+  ASSERT_TRUE(WaitUntilEachPass([&] { return FBatched.FrameInProgress(); }, "a frame in progress"));
   bool ranDuringTheFrame = false;
   QTimer::singleShot(0, &FBatched, [&] { ranDuringTheFrame = FBatched.FrameInProgress(); });
-  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.UploadCount() >= 3; }));
+  ASSERT_TRUE(WaitUntilEachPass([&] { return FBatched.UploadCount() >= 3; }, "three uploads"));
   // The frame rate is the frame's: it began before this reset.
   FBatched.ResetPerformanceMonitor();
   QElapsedTimer sinceReset;
   sinceReset.start();
-  ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Shown(); }, "the frame in batches to be shown"));
   const double perSecondSinceReset = 1e9 / double(sinceReset.nsecsElapsed());
   EXPECT_TRUE(ranDuringTheFrame);
   EXPECT_EQ(FBatched.FrameCount(), 1);
@@ -348,7 +353,8 @@ TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
     largestStep = std::max(largestStep, FBatched.LastRenderList().InstanceCount());
   });
   watch.start();
-  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); }));
+  ASSERT_TRUE(WaitUntil([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); },
+                        "a new frame, complete"));
   watch.stop();
   EXPECT_GE(FBatched.UploadCount() - uploads, 24);  // 20 steps for the first batch, 4 after it
   EXPECT_GE(turnsDuringTheFrame, 20);
@@ -361,11 +367,11 @@ TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
 // A change of the objects during the frame starts it again: the first image shown is the new
 // scene's. A change of the view waits for the frame in progress and is then walked anew.
 TEST_F(BatchedFrameTest, StartsAgainWhenTheObjectsChange) {
-  ASSERT_TRUE(WaitForEachPass([&] { return FBatched.FrameInProgress(); }));
+  ASSERT_TRUE(WaitUntilEachPass([&] { return FBatched.FrameInProgress(); }, "a frame in progress"));
   const int walks = FBatched.TraversalCount();
   FCone->Translate(0, 5, 0);  // out of the view: the centre is white
   for (int i = 0; i < 48; ++i) FScene->Objects()->Children(i + 3)->Translate(5, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+  ASSERT_TRUE(WaitUntil([&] { return Shown(); }, "the frame in batches to be shown"));
   EXPECT_GT(FBatched.TraversalCount(), walks);
   EXPECT_EQ(FBatched.FrameCount(), 1);
   QImage img = FBatched.grabFramebuffer();
@@ -373,10 +379,12 @@ TEST_F(BatchedFrameTest, StartsAgainWhenTheObjectsChange) {
       << std::hex << img.pixel(img.width() / 2, img.height() / 2);
 
   FCone->Translate(0, -5, 0);
-  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() == 2 && !FBatched.FrameInProgress(); }));
+  ASSERT_TRUE(WaitUntil([&] { return FBatched.FrameCount() == 2 && !FBatched.FrameInProgress(); },
+                        "the second frame, complete"));
   const int frames = FBatched.FrameCount(), walked = FBatched.TraversalCount();
   FCamera->MoveAroundTarget(0, 90);
-  ASSERT_TRUE(WaitFor([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); }));
+  ASSERT_TRUE(WaitUntil([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); },
+                        "a new frame, complete"));
   EXPECT_EQ(FBatched.TraversalCount(), walked + 1);  // the instances were not kept
   img = FBatched.grabFramebuffer();
   EXPECT_TRUE(IsRedDominant(img.pixel(img.width() / 2, img.height() / 2)))

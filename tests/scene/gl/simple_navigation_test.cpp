@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/gl/SceneViewer.h"
+#include "support/wait.h"
 
 namespace {
 
@@ -165,7 +167,7 @@ TEST_F(SimpleNavigationTest, WritesTheCaptionAndRestartsTheFrameCount) {
   EXPECT_EQ(FNavigation->CaptionInterval(), 500);
   FViewer.resize(32, 32);
   FViewer.show();
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() > 0; }, "the first frame"));
   FNavigation->UpdateCaption();
   EXPECT_EQ(FViewer.FrameCount(), 0);
   const std::string title = form.windowTitle().toStdString();
@@ -175,7 +177,7 @@ TEST_F(SimpleNavigationTest, WritesTheCaptionAndRestartsTheFrameCount) {
   // The timer does the same.
   FNavigation->SetCaptionInterval(20);
   form.setWindowTitle("Quillmere");
-  ASSERT_TRUE(WaitFor([&] { return form.windowTitle() != "Quillmere"; }));
+  ASSERT_TRUE(WaitUntil([&] { return form.windowTitle() != "Quillmere"; }, "the timer to write the caption"));
 }
 
 // The rate counts the frames drawn: at rest the view draws none and the caption says so; a
@@ -187,14 +189,13 @@ TEST_F(SimpleNavigationTest, TheCaptionCountsTheFramesDrawn) {
   FNavigation->SetCaptionInterval(100000);  // the test writes the caption itself
   FViewer.resize(32, 32);
   FViewer.show();
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > 0; }));
-  WaitFor([] { return false; }, 60);
+  ASSERT_TRUE(WaitUntil([&] { return IsExposed(FViewer) && FViewer.FrameCount() > 0; }, "the window to be shown"));
   FNavigation->UpdateCaption();
-  WaitFor([] { return false; }, 100);
+  RunEventLoopFor(100, "to see that the view at rest draws no frame");
   FNavigation->UpdateCaption();
   EXPECT_EQ(form.windowTitle().toStdString(), "Quillmere (FPS: 0.0 FPS)");
   FViewer.update();
-  ASSERT_TRUE(WaitFor([&] { return FViewer.FrameCount() > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return FViewer.FrameCount() > 0; }, "a new frame"));
   FNavigation->UpdateCaption();
   EXPECT_NE(form.windowTitle().toStdString(), "Quillmere (FPS: 0.0 FPS)");
 }
