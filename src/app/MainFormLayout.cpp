@@ -57,6 +57,12 @@ TWidget* InBox(QGroupBox* ABox, const char* AName, const QRect& AGeometry, TArgs
   return w;
 }
 
+// The slot that runs the form's handler AHandler(AForm) through CallGuarded, so that a failure
+// goes to the exception handler.
+auto Guarded(TMainForm* AForm, void (TMainForm::*AHandler)(TObject*)) {
+  return [AForm, AHandler] { CallGuarded([&] { (AForm->*AHandler)(AForm); }); };
+}
+
 }  // namespace
 
 void TMainForm::CreateComponents() {
@@ -95,13 +101,13 @@ void TMainForm::CreateFractalList(QWidget* AClient, TAnchorLayout* AAnchors) {
   FVVFListView->header()->setSortIndicatorShown(false);
   AAnchors->Place(FVVFListView, QRect(8, 29, 194, 201), akLeft | akTop | akBottom);
   QObject::connect(FVVFListView, &QTreeWidget::itemSelectionChanged, FVVFListView,
-                   [this] { CallGuarded([this] { VVFListViewSelectItem(this); }); });
+                   Guarded(this, &TMainForm::VVFListViewSelectItem));
   QObject::connect(FVVFListView->header(), &QHeaderView::sectionClicked, FVVFListView,
                    [this](int AColumn) { CallGuarded([&] { VVFListViewColumnClick(this, AColumn); }); });
   // A double click anywhere in the list, on an item or below the last one, is Edit.
   auto* doubleClicks = new TDoubleClickFilter(FVVFListView->viewport());
   QObject::connect(doubleClicks, &TDoubleClickFilter::DoubleClicked, FVVFListView,
-                   [this] { CallGuarded([this] { VVFListViewDblClick(this); }); });
+                   Guarded(this, &TMainForm::VVFListViewDblClick));
 }
 
 void TMainForm::CreateIterationControls(QWidget* AClient, TAnchorLayout* AAnchors) {
@@ -184,9 +190,7 @@ void TMainForm::CreateActions() {
     a->setShortcut(AShortcut);
     a->setShortcutContext(Qt::WindowShortcut);
     FWindow->addAction(a);
-    if (AHandler)
-      QObject::connect(a, &QAction::triggered, FWindow,
-                       [this, AHandler] { CallGuarded([&] { (this->*AHandler)(this); }); });
+    if (AHandler) QObject::connect(a, &QAction::triggered, FWindow, Guarded(this, AHandler));
     return a;
   };
   FExitAction = action("ExitAction", "E&xit", QKeySequence(), &TMainForm::ExitActionExecute);
@@ -221,8 +225,7 @@ void TMainForm::CreateMenus() {
   FHelpMenuItem->setObjectName("HelpMenuItem");
   FAboutMenuItem = FHelpMenuItem->addAction(FAboutAction->text());
   FAboutMenuItem->setObjectName("AboutMenuItem");
-  QObject::connect(FAboutMenuItem, &QAction::triggered, FWindow,
-                   [this] { CallGuarded([this] { AboutMenuItemClick(this); }); });
+  QObject::connect(FAboutMenuItem, &QAction::triggered, FWindow, Guarded(this, &TMainForm::AboutMenuItemClick));
   bar->setCornerWidget(helpBar, Qt::TopRightCorner);
 }
 

@@ -161,15 +161,10 @@ void TObjectEditorForm::CreatePopupMenus() {
 }
 
 void TObjectEditorForm::ConnectEvents() {
-  connect(FClassTreeView, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (FDestroying || FTreeLock > 0) return;
-    CallGuarded([this] { ClassTreeViewSelectionChanged(FClassTreeView); });
-  });
-  connect(FInstanceListView, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (FDestroying || FListLock > 0) return;
-    QTreeWidgetItem* item = SelectedItem(FInstanceListView);
-    CallGuarded([&] { InstanceListViewSelectItem(FInstanceListView, item, item != nullptr); });
-  });
+  connect(FClassTreeView, &QTreeWidget::itemSelectionChanged, this,
+          &TObjectEditorForm::ClassTreeViewItemSelectionChanged);
+  connect(FInstanceListView, &QTreeWidget::itemSelectionChanged, this,
+          &TObjectEditorForm::InstanceListViewItemSelectionChanged);
   connect(FInstanceListView, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& APos) { InstanceListContextMenu(FInstanceListView->viewport(), APos); });
   connect(FInstanceListViewPanel, &QWidget::customContextMenuRequested, this,
@@ -177,6 +172,17 @@ void TObjectEditorForm::ConnectEvents() {
   connect(FAddMenuItem, &QAction::triggered, this, [this] { CallGuarded([this] { AddMenuItemClick(FAddMenuItem); }); });
   connect(FRemoveMenuItem, &QAction::triggered, this,
           [this] { CallGuarded([this] { RemoveMenuItemClick(FRemoveMenuItem); }); });
+}
+
+void TObjectEditorForm::ClassTreeViewItemSelectionChanged() {
+  if (FDestroying || FTreeLock > 0) return;
+  CallGuarded([this] { ClassTreeViewSelectionChanged(FClassTreeView); });
+}
+
+void TObjectEditorForm::InstanceListViewItemSelectionChanged() {
+  if (FDestroying || FListLock > 0) return;
+  QTreeWidgetItem* item = SelectedItem(FInstanceListView);
+  CallGuarded([&] { InstanceListViewSelectItem(FInstanceListView, item, item != nullptr); });
 }
 
 void TObjectEditorForm::FormCreate(QObject*) {}

@@ -126,6 +126,11 @@ private:
   void CreatePropertyGrid(TAnchorLayout* AAnchors);
   void CreatePopupMenus();
   void ConnectEvents();
+  // The selection signals of the tree and the list: the user's changes reach the handlers above,
+  // through CallGuarded; changes from code (under FTreeLock, FListLock) and during destruction
+  // reach nothing.
+  void ClassTreeViewItemSelectionChanged();
+  void InstanceListViewItemSelectionChanged();
   // Selects AItem (nullptr: none) in the list without raising the list's OnSelectItem.
   void SetListSelection(QTreeWidgetItem* AItem);
   void ClassTreeRightClick(const QPoint& APos);

@@ -39,9 +39,11 @@ void TGLCadencer::SetViewer(TGLSceneViewer* AValue) {
   FViewer = AValue;
   if (FViewer) {
     QObject::connect(FViewer, &QOpenGLWidget::frameSwapped, FQtContext.get(), [this] { Progress(); });
-    QObject::connect(FViewer, &QObject::destroyed, FQtContext.get(), [this] { FViewer = nullptr; });
+    QObject::connect(FViewer, &QObject::destroyed, FQtContext.get(), [this] { ViewerDestroyed(); });
   }
 }
+
+void TGLCadencer::ViewerDestroyed() { FViewer = nullptr; }
 
 double TGLCadencer::CurrentTime() const {
   return FStoppedTime + (FEnabled ? static_cast<double>(FRunning.nsecsElapsed()) * 1e-9 : 0);

@@ -54,6 +54,8 @@ protected:
 
 private:
   void UpdateTimer();
+  // The viewer's destroyed signal.
+  void ViewerDestroyed();
 
   TGLProgressEvent FOnProgress;
   bool FEnabled = true;

@@ -70,10 +70,7 @@ void TGLSimpleNavigation::SetGLSceneViewer(TGLSceneViewer* AValue) {
                      [this](TShiftState AShift, int AX, int AY) { MouseMove(AShift, AX, AY); });
     QObject::connect(FViewer, &TGLSceneViewer::MousePressed, ctx,
                      [this](TShiftState AShift, int AX, int AY) { MousePress(AShift, AX, AY); });
-    QObject::connect(FViewer, &QObject::destroyed, ctx, [this] {
-      FViewer = nullptr;
-      UpdateTimer();
-    });
+    QObject::connect(FViewer, &QObject::destroyed, ctx, [this] { ViewerDestroyed(); });
   }
   UpdateTimer();
 }
@@ -82,11 +79,17 @@ void TGLSimpleNavigation::SetForm(QWidget* AValue) {
   if (AValue == FForm) return;
   if (FForm) QObject::disconnect(FForm, nullptr, FQtContext.get(), nullptr);
   FForm = AValue;
-  if (FForm)
-    QObject::connect(FForm, &QObject::destroyed, FQtContext.get(), [this] {
-      FForm = nullptr;
-      UpdateTimer();
-    });
+  if (FForm) QObject::connect(FForm, &QObject::destroyed, FQtContext.get(), [this] { FormDestroyed(); });
+  UpdateTimer();
+}
+
+void TGLSimpleNavigation::ViewerDestroyed() {
+  FViewer = nullptr;
+  UpdateTimer();
+}
+
+void TGLSimpleNavigation::FormDestroyed() {
+  FForm = nullptr;
   UpdateTimer();
 }
 

@@ -121,6 +121,9 @@ protected:
 
 private:
   void UpdateTimer();
+  // The destroyed signals of the viewer and the form.
+  void ViewerDestroyed();
+  void FormDestroyed();
 
   TGLSceneViewer* FViewer = nullptr;
   QWidget* FForm = nullptr;
