@@ -123,7 +123,7 @@ void TMainForm::FormCreate(TObject*) {
   static auto* processHooks = new std::vector<TPropertyEditorHook*>;
   FPropertyEditorHook = new TPropertyEditorHook(nullptr);
   processHooks->push_back(FPropertyEditorHook);
-  FPropertyEditorHook->SetLookupRoot(FDocumentRoot);
+  FPropertyEditorHook->SetLookupRoot(FDocumentRoot.get());
   FPropertyEditorHook->AddHandlerModified({this, &TMainForm::PropHookModified});
   FPropertyEditorHook->AddHandlerRevert({this, &TMainForm::PropHookRevert});
   FPropertyEditorHook->AddHandlerRefreshPropertyValues({this, &TMainForm::PropHookRefreshPropertyValues});
@@ -173,7 +173,7 @@ void TMainForm::LoadOrBuildDocument() {
     }
   }
   if (!root) root = BuildDefaultDocument();
-  FDocumentRoot = root;
+  FDocumentRoot.reset(root);
 }
 
 void TMainForm::FormCloseQuery(TObject*, bool& ACanClose) {
@@ -198,18 +198,18 @@ void TMainForm::FormDestroy(TObject*) {
   // Always saved at exit. A failure is shown, and the shut-down goes on: the previous document
   // and its backups are left as they were.
   try {
-    if (FDocumentRoot) SaveDocument(DocumentFileName(), FDocumentRoot);
+    if (FDocumentRoot) SaveDocument(DocumentFileName(), FDocumentRoot.get());
   } catch (const std::exception& E) {
     HandleException(E);
   }
-  FreeAndNil(FDocumentRoot);
+  FDocumentRoot.reset();
 }
 
 std::string TMainForm::DocumentFileName() const {
   return FOpenFileName.empty() ? std::string(DocumentFileNameDefault) : FOpenFileName;
 }
 
-void TMainForm::SaveActionExecute(TObject*) { SaveDocument(DocumentFileName(), FDocumentRoot); }
+void TMainForm::SaveActionExecute(TObject*) { SaveDocument(DocumentFileName(), FDocumentRoot.get()); }
 
 void TMainForm::SetOpenFileName(const std::string&) {}
 

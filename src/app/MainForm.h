@@ -78,7 +78,7 @@ class TMainForm : public TComponent {
 
   // State of the run.
   TVVariableFractal* CurrentFractal() const { return FFVariableFractal; }
-  TComponent* DocumentRoot() const { return FDocumentRoot; }
+  TComponent* DocumentRoot() const { return FDocumentRoot.get(); }
   TPropertyEditorHook* PropertyEditorHook() const { return FPropertyEditorHook; }
   TObjectEditorForm* ObjectEditor() const { return FObjectEditor; }
   TAboutForm* AboutForm() const { return FAboutForm; }
@@ -189,7 +189,7 @@ private:
   float FStickyDistance{};
   TStickyMode FStickyMode{};
   TVVariableFractal* FFVariableFractal = nullptr;
-  TComponent* FDocumentRoot = nullptr;
+  TOwnedPtr<TComponent> FDocumentRoot;
   TObjectEditorForm* FObjectEditor = nullptr;
   TAboutForm* FAboutForm = nullptr;
   TPropertyEditorHook* FPropertyEditorHook = nullptr;

@@ -40,15 +40,14 @@ void TFreeNotificationSink::Notification(TComponent* AComponent, TOperation AOpe
 
 TComponentReferences::TComponentReferences(TPersistent* AOwner, TClass AComponentClass)
     : TOwnedCollection(AOwner, TComponentReferenceItem::StaticClass()),
-      FComponentClass(AComponentClass ? AComponentClass : TComponent::StaticClass()) {
-  FFreeNotificationSink = TFreeNotificationSink::CreateWith(nullptr, this);
-}
+      FComponentClass(AComponentClass ? AComponentClass : TComponent::StaticClass()),
+      FFreeNotificationSink(TFreeNotificationSink::CreateWith(nullptr, this)) {}
 
 TComponentReferences::~TComponentReferences() {
   // Here, not in the base destructor: the items must still see a TComponentReferences while
   // they unhook.
   Clear();
-  FreeAndNil(FFreeNotificationSink);
+  FFreeNotificationSink.reset();
 }
 
 TComponentReferenceItem* TComponentReferences::GetItem(int AIndex) const {

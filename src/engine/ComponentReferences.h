@@ -72,10 +72,10 @@ protected:
 
 private:
   friend class TComponentReferenceItem;
-  TFreeNotificationSink* Sink() const { return FFreeNotificationSink; }
+  TFreeNotificationSink* Sink() const { return FFreeNotificationSink.get(); }
 
   TClass FComponentClass;
-  TFreeNotificationSink* FFreeNotificationSink = nullptr;
+  TOwnedPtr<TFreeNotificationSink> FFreeNotificationSink;
 };
 
 class TComponentReferenceItem : public TCollectionItem {

@@ -39,7 +39,7 @@ TCoordinatesTransformation::TCoordinatesTransformation(TComponent* AOwner, const
   Changed();
 }
 
-TCoordinatesTransformation::~TCoordinatesTransformation() { FreeAndNil(FCoordinates); }
+TCoordinatesTransformation::~TCoordinatesTransformation() = default;
 
 void TCoordinatesTransformation::CoordinateChanged(TGLCoordinates3*) { Changed(); }
 

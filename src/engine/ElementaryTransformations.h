@@ -25,13 +25,13 @@ protected:
   // Frees the coordinates object.
   ~TCoordinatesTransformation() override;
 
-  TGLCoordinates3* Coordinates() const { return FCoordinates; }
+  TGLCoordinates3* Coordinates() const { return FCoordinates.get(); }
   // The store of a coordinates setter: copies the four numbers of AValue unless they compare
   // equal (nothing for nil); the owned object applies its style and notifies.
   void AssignCoordinates(const TGLCoordinates3* AValue);
 
 private:
-  TGLCoordinates3* FCoordinates;
+  TOwnedPtr<TGLCoordinates3> FCoordinates;
 };
 
 // Contraction towards Point by Factor: p' = f·p + (1 - f)·Point, f = lambda·Factor + 1 - lambda.

@@ -4,13 +4,10 @@
 
 QM_IMPLEMENT_COMPONENT(TIFS)
 
-void TIFS::DeclareProperties(TPropertyList& AList) {
-  AList.Add("Transforms", &TIFS::FTransforms, &TIFS::SetTransforms);
-}
+void TIFS::DeclareProperties(TPropertyList& AList) { AList.Add("Transforms", &TIFS::Transforms, &TIFS::SetTransforms); }
 
-TIFS::TIFS(TComponent* AOwner) : TComponent(AOwner) {
-  FTransforms = new TComponentReferences(this, TTransformation::StaticClass());
-}
+TIFS::TIFS(TComponent* AOwner)
+    : TComponent(AOwner), FTransforms(new TComponentReferences(this, TTransformation::StaticClass())) {}
 
 TIFS* TIFS::CreateWith(TComponent* AOwner, const std::vector<TTransformation*>& ATransforms) {
   auto* result = new TIFS(AOwner);
@@ -18,10 +15,10 @@ TIFS* TIFS::CreateWith(TComponent* AOwner, const std::vector<TTransformation*>& 
   return result;
 }
 
-TIFS::~TIFS() { FreeAndNil(FTransforms); }
+TIFS::~TIFS() = default;
 
 void TIFS::SetTransforms(TComponentReferences* AValue) {
-  if (AValue == FTransforms) return;
+  if (AValue == FTransforms.get()) return;
   FTransforms->Assign(AValue);
 }
 

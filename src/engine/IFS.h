@@ -15,7 +15,7 @@ class TIFS : public TComponent {
   // An IFS with one item per element, in order (a nil element leaves its item empty).
   static TIFS* CreateWith(TComponent* AOwner, const std::vector<TTransformation*>& ATransforms);
 
-  TComponentReferences* Transforms() const { return FTransforms; }
+  TComponentReferences* Transforms() const { return FTransforms.get(); }
   // Takes over AValue's items (nothing when AValue is the owned list).
   void SetTransforms(TComponentReferences* AValue);
   // The map of the item at AIndex, nullptr for an empty item; "List index (%d) out of bounds"
@@ -28,5 +28,5 @@ protected:
   ~TIFS() override;
 
 private:
-  TComponentReferences* FTransforms = nullptr;
+  TOwnedPtr<TComponentReferences> FTransforms;
 };

@@ -74,11 +74,11 @@ void T3DGLSceneBuffer::DeclareProperties(TPropertyList&) {}
 
 T3DGLSceneBuffer::T3DGLSceneBuffer() : FRootObject(new TGLDummyCube(nullptr)) {}
 
-T3DGLSceneBuffer::~T3DGLSceneBuffer() { FreeAndNil(FRootObject); }
+T3DGLSceneBuffer::~T3DGLSceneBuffer() = default;
 
 TGLLimitProxyObject* T3DGLSceneBuffer::NewProxy() {
   TOwnedPtr<TGLLimitProxyObject> proxy(new TGLLimitProxyObject(nullptr));
-  proxy->SetMasterObject(FRootObject);
+  proxy->SetMasterObject(FRootObject.get());
   ++FProxyCount;
   return proxy.release();
 }
@@ -91,7 +91,7 @@ void T3DGLSceneBuffer::Initialize(int32_t AIndex, T3DShape AShape, TTransformati
   shape->Material().FrontProperties().Diffuse() = color;
   // The transform replaces the whole local matrix, the tetrahedron's lift included.
   if (ATransform) shape->SetMatrix(ATransform->GetMatrix());
-  HandOver(std::move(shape), FRootObject, &TGLBaseSceneObject::AddChild);
+  HandOver(std::move(shape), FRootObject.get(), &TGLBaseSceneObject::AddChild);
 }
 
 void T3DGLSceneBuffer::AddTransformed(TTransformation* ATransformation, TBuffer* ASource, float lambda) {
@@ -100,7 +100,7 @@ void T3DGLSceneBuffer::AddTransformed(TTransformation* ATransformation, TBuffer*
   // The matrix first: a map that fails to compute leaves both buffers as they were.
   const TMatrix matrix = ATransformation->ComputeMatrix(lambda);
   TGLLimitProxyObject* placed =
-      HandOver(TOwnedPtr<TGLLimitProxyObject>(source->NewProxy()), FRootObject, &TGLBaseSceneObject::AddChild);
+      HandOver(TOwnedPtr<TGLLimitProxyObject>(source->NewProxy()), FRootObject.get(), &TGLBaseSceneObject::AddChild);
   placed->SetMatrix(matrix);
 }
 

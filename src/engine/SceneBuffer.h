@@ -37,7 +37,7 @@ class T3DGLSceneBuffer : public TBuffer {
   T3DGLSceneBuffer();
 
   // The container whose children are the content; the master of every proxy of this buffer.
-  TGLDummyCube* RootObject() const { return FRootObject; }
+  TGLDummyCube* RootObject() const { return FRootObject.get(); }
   // How many proxies NewProxy has ever made; freeing a proxy does not lower it.
   int32_t ProxyCount() const { return FProxyCount; }
 
@@ -60,7 +60,7 @@ protected:
   ~T3DGLSceneBuffer() override;
 
 private:
-  TGLDummyCube* FRootObject = nullptr;
+  TOwnedPtr<TGLDummyCube> FRootObject;
   int32_t FProxyCount = 0;
 };
 

@@ -13,8 +13,7 @@ QM_IMPLEMENT_COMPONENT(TCompoundTransformation)
 void TTransformation::DeclareProperties(TPropertyList&) {}
 
 void TCompoundTransformation::DeclareProperties(TPropertyList& AList) {
-  AList.Add("Transformations", &TCompoundTransformation::FTransformations,
-            &TCompoundTransformation::SetTransformations);
+  AList.Add("Transformations", &TCompoundTransformation::Transformations, &TCompoundTransformation::SetTransformations);
 }
 
 void TTransformation::DoComputeMatrix(TMatrix&, float) const { AbstractError(); }
@@ -51,7 +50,7 @@ void TTransformation::RemoveChangeHandler(const TNotifyEvent& AHandler) {
 // --- TCompoundTransformation ---
 
 TCompoundTransformation::TCompoundTransformation(TComponent* AOwner) : TTransformation(AOwner) {
-  FTransformations = new TComponentReferences(this, TTransformation::StaticClass());
+  FTransformations.reset(new TComponentReferences(this, TTransformation::StaticClass()));
   FTransformations->OnAdd = TComponentReferenceEvent(this, &TCompoundTransformation::TransformationAdded);
   FTransformations->OnRemove = TComponentReferenceEvent(this, &TCompoundTransformation::TransformationRemoved);
   FTransformations->OnValidate = TComponentReferenceEvent(this, &TCompoundTransformation::ValidateTransformation);
@@ -60,11 +59,11 @@ TCompoundTransformation::TCompoundTransformation(TComponent* AOwner) : TTransfor
 
 TCompoundTransformation::~TCompoundTransformation() {
   // The items unhook last to first, each taking the compound's handler off its member.
-  FreeAndNil(FTransformations);
+  FTransformations.reset();
 }
 
 void TCompoundTransformation::SetTransformations(TComponentReferences* AValue) {
-  if (AValue == FTransformations) return;
+  if (AValue == FTransformations.get()) return;
   FTransformations->Assign(AValue);
 }
 

@@ -61,7 +61,7 @@ class TCompoundTransformation : public TTransformation {
 
   explicit TCompoundTransformation(TComponent* AOwner);
 
-  TComponentReferences* Transformations() const { return FTransformations; }
+  TComponentReferences* Transformations() const { return FTransformations.get(); }
   // Takes over AValue's items (nothing when AValue is the owned list).
   void SetTransformations(TComponentReferences* AValue);
 
@@ -82,7 +82,7 @@ private:
   // The list's OnValidate: refuses a member that would make the compound contain itself.
   void ValidateTransformation(TComponentReferences* Sender, TComponent* AComponent);
 
-  TComponentReferences* FTransformations = nullptr;
+  TOwnedPtr<TComponentReferences> FTransformations;
   // Set while DoComputeMatrix runs; guards against a cycle.
   mutable bool FEvaluating = false;
 };

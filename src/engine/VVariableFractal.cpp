@@ -17,7 +17,7 @@
 QM_IMPLEMENT_COMPONENT(TVVariableFractal)
 
 void TVVariableFractal::DeclareProperties(TPropertyList& AList) {
-  AList.Add("IFSs", &TVVariableFractal::FIFSs, &TVVariableFractal::SetIFSs);
+  AList.Add("IFSs", &TVVariableFractal::IFSs, &TVVariableFractal::SetIFSs);
   AList.Add("IFSSelector", &TVVariableFractal::IFSSelector, &TVVariableFractal::SetIFSSelector);
   AList.Add("BufferSelector", &TVVariableFractal::BufferSelector, &TVVariableFractal::SetBufferSelector);
   AList.Add("BufferFactory", &TVVariableFractal::BufferFactory, &TVVariableFractal::SetBufferFactory);
@@ -29,7 +29,7 @@ void TVVariableFractal::DeclareProperties(TPropertyList& AList) {
 TVVariableFractal::TVVariableFractal(TComponent* AOwner)
     : TComponent(AOwner), FNotifier(new TFreeNotifier(nullptr)), FInitialShape(shTetraeder) {
   FNotifier->OnFreed = TComponentEvent(this, &TVVariableFractal::ReferenceFreed);
-  FIFSs = new TComponentReferences(this, TIFS::StaticClass());
+  FIFSs.reset(new TComponentReferences(this, TIFS::StaticClass()));
 }
 
 TVVariableFractal* TVVariableFractal::CreateWith(TComponent* AOwner, int32_t ABufferCount,
@@ -53,13 +53,13 @@ TVVariableFractal::~TVVariableFractal() {
   } catch (...) {
   }
   ClearHistory();
-  FreeAndNil(FIFSs);
+  FIFSs.reset();
 }
 
 // --- References ---------------------------------------------------------------------------
 
 void TVVariableFractal::SetIFSs(TComponentReferences* AValue) {
-  if (AValue == FIFSs) return;
+  if (AValue == FIFSs.get()) return;
   FIFSs->Assign(AValue);
 }
 

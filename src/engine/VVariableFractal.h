@@ -40,7 +40,7 @@ class TVVariableFractal : public TComponent {
                                        TSelector* AIFSSelector);
 
   // Published properties.
-  TComponentReferences* IFSs() const { return FIFSs; }
+  TComponentReferences* IFSs() const { return FIFSs.get(); }
   // The own list takes over copies of AValue's items (the list object stays the same).
   void SetIFSs(TComponentReferences* AValue);
   TSelector* IFSSelector() const { return FIFSSelector.Get(); }
@@ -120,7 +120,7 @@ private:
 
   // Counts the references below; created first, freed last.
   TOwnedPtr<TFreeNotifier> FNotifier;
-  TComponentReferences* FIFSs = nullptr;
+  TOwnedPtr<TComponentReferences> FIFSs;
   TComponentReference<TSelector> FIFSSelector{FNotifier.get()};
   TBufferArray FBuffers;
   TComponentReference<TSelector> FBufferSelector{FNotifier.get()};

@@ -57,7 +57,7 @@ TGLSimpleNavigation::TGLSimpleNavigation(TComponent* AOwner)
 
 TGLSimpleNavigation::~TGLSimpleNavigation() {
   FQtContext.reset();  // no timer or mouse signal reaches a half-destroyed navigation
-  FKeyCombinations->Free();
+  FKeyCombinations.reset();
 }
 
 void TGLSimpleNavigation::SetGLSceneViewer(TGLSceneViewer* AValue) {

@@ -99,7 +99,7 @@ class TGLSimpleNavigation : public TComponent {
   void SetCaptionInterval(int AValue);
 
   // Tried in order on every mouse move. Empty at first.
-  TGLSimpleNavigationKeyCombinations* KeyCombinations() const { return FKeyCombinations; }
+  TGLSimpleNavigationKeyCombinations* KeyCombinations() const { return FKeyCombinations.get(); }
 
   // Degrees of orbit per pixel of motion (1 by default).
   float MoveAroundTargetSpeed() const { return FMoveAroundTargetSpeed; }
@@ -128,7 +128,7 @@ private:
   TGLSceneViewer* FViewer = nullptr;
   QWidget* FForm = nullptr;
   std::string FFormCaption = "FPS: %FPS";
-  TGLSimpleNavigationKeyCombinations* FKeyCombinations;
+  TOwnedPtr<TGLSimpleNavigationKeyCombinations> FKeyCombinations;
   float FMoveAroundTargetSpeed = 1;
   float FZoomSpeed = 1.01f;
   int FOldX = 0, FOldY = 0;
