@@ -16,6 +16,7 @@
 #include "platform/PropertyEditorHook.h"
 #include "platform/ScopeGuard.h"
 #include "widgets/Anchors.h"
+#include "widgets/CollectionEditor.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/ItemPointer.h"
 #include "widgets/PropertyGrid.h"
@@ -145,6 +146,7 @@ void TObjectEditorForm::CreateInstanceList(TAnchorLayout* AAnchors) {
 void TObjectEditorForm::CreatePropertyGrid(TAnchorLayout* AAnchors) {
   FTIPropertyGrid = new TTIPropertyGrid(this);
   FTIPropertyGrid->setObjectName("TIPropertyGrid");
+  TCollectionEditor::ServeGrid(FTIPropertyGrid);
   AAnchors->Place(FTIPropertyGrid, QRect(7, 368, 267, 266), akAll);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/FreeNotifier.h"
 #include "platform/PersistentPropEdits.h"
 #include "platform/PropertyEditorHook.h"
+#include "widgets/ExceptionHandler.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
@@ -43,6 +44,15 @@ TCollectionEditor* TCollectionEditor::Find(const TCollection* ACollection) {
   return nullptr;
 }
 
+void TCollectionEditor::ServeGrid(TTIPropertyGrid* AGrid) {
+  connect(AGrid, &TTIPropertyGrid::CollectionEditRequested, AGrid,
+          [AGrid](TCollectionPropertyEditor* AEditor) { OpenGuarded(AGrid, AEditor); });
+}
+
+void TCollectionEditor::OpenGuarded(TTIPropertyGrid* AGrid, const TCollectionPropertyEditor* AEditor) {
+  CallGuarded([&] { Open(AGrid, *AEditor); });
+}
+
 TCollectionEditor* TCollectionEditor::Open(TTIPropertyGrid* AGrid, const TCollectionPropertyEditor& AEditor) {
   TCollection* collection = AEditor.GetCollection();
   if (!collection) return nullptr;
@@ -65,6 +75,7 @@ TCollectionEditor::TCollectionEditor(TTIPropertyGrid* AGrid, std::unique_ptr<TCo
   CreateControls();
   resize(InitialWidth, InitialHeight);
   OpenEditors().push_back(this);
+  connect(FGrid, &TTIPropertyGrid::PropertyValuesRefreshed, this, &TCollectionEditor::Refresh);
   Watch();
   Refresh();
 }
@@ -94,6 +105,7 @@ void TCollectionEditor::CreateControls() {
   FItemGrid = new TTIPropertyGrid(this);
   FItemGrid->setObjectName("ItemGrid");
   FItemGrid->SetPropertyEditorHook(FEditor->PropertyHook());
+  ServeGrid(FItemGrid);
 
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {FAddButton, FDeleteButton, FMoveUpButton, FMoveDownButton}) buttons->addWidget(b);

@@ -2,7 +2,8 @@
 // TCollectionEditor: the small window in which the items of one collection shown by a property
 // grid are listed, added, deleted and reordered, and the selected item's properties edited.
 //
-//   TCollectionEditor::Open(grid, collectionEditor);  // the grid's "..." button and double click
+//   TCollectionEditor::ServeGrid(grid);  // the grid's "..." buttons and double clicks open windows
+//   TCollectionEditor::Open(grid, collectionEditor);
 //
 // The window is titled "Editing <the collection's name path>" ("Editing MixedSierpinski.IFSs")
 // and lists the items by their display names. Add, Delete, Move Up and Move Down are the
@@ -37,6 +38,9 @@ class TCollectionEditor : public QWidget {
   Q_OBJECT
 
 public:
+  // Makes AGrid's requests for a collection's window (CollectionEditRequested) open it; a failure
+  // goes to the exception handler. The grids of the windows are served as well.
+  static void ServeGrid(TTIPropertyGrid* AGrid);
   // The window for the collection of AEditor (a row of AGrid): the open one, brought to the front,
   // or a new one. nullptr when AEditor holds no collection.
   static TCollectionEditor* Open(TTIPropertyGrid* AGrid, const TCollectionPropertyEditor& AEditor);
@@ -63,6 +67,8 @@ public:
 
 private:
   TCollectionEditor(TTIPropertyGrid* AGrid, std::unique_ptr<TCollectionPropertyEditor> AEditor);
+  // Open, through CallGuarded.
+  static void OpenGuarded(TTIPropertyGrid* AGrid, const TCollectionPropertyEditor* AEditor);
   void CreateControls();
   void Watch();
   void Freed(TComponent* AComponent);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTreeWidget>
@@ -18,7 +19,6 @@
 #include "platform/PropEdits.h"
 #include "platform/PropertyEditorHook.h"
 #include "platform/ScopeGuard.h"
-#include "widgets/CollectionEditor.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/ItemPointer.h"
 #include "widgets/PropertyGridDelegate.h"
@@ -268,11 +268,7 @@ void TTIPropertyGrid::RefreshPropertyValues() {
   bool structureChanged = false;
   RefreshRows(FRows, structureChanged);
   if (structureChanged) Rebuild();
-  RefreshCollectionEditors();
-}
-
-void TTIPropertyGrid::RefreshCollectionEditors() {
-  for (TCollectionEditor* e : findChildren<TCollectionEditor*>(Qt::FindDirectChildrenOnly)) e->Refresh();
+  emit PropertyValuesRefreshed();
 }
 
 void TTIPropertyGrid::RefreshRows(std::vector<std::unique_ptr<TRow>>& ARows, bool& AStructureChanged) {
@@ -393,19 +389,18 @@ TCollectionPropertyEditor* TTIPropertyGrid::CollectionEditorOf(const QTreeWidget
   return dynamic_cast<TCollectionPropertyEditor*>(EditorOf(AItem));
 }
 
-bool TTIPropertyGrid::HasEditButton(const QTreeWidgetItem* AItem) const { return CollectionEditorOf(AItem) != nullptr; }
+bool TTIPropertyGrid::HasEditButton(const QTreeWidgetItem* AItem) const {
+  return CollectionEditorOf(AItem) != nullptr &&
+         isSignalConnected(QMetaMethod::fromSignal(&TTIPropertyGrid::CollectionEditRequested));
+}
 
 QRect TTIPropertyGrid::EditButtonRect(const QTreeWidgetItem* AItem) const {
   if (!HasEditButton(AItem)) return {};
   return TPropertyGridDelegate::EditButtonRect(FTree->visualRect(FTree->indexFromItem(AItem, ValueColumn)));
 }
 
-TCollectionEditor* TTIPropertyGrid::EditCollection(QTreeWidgetItem* AItem) {
-  TCollectionPropertyEditor* editor = CollectionEditorOf(AItem);
-  if (!editor) return nullptr;
-  TCollectionEditor* window = nullptr;
-  CallGuarded([&] { window = TCollectionEditor::Open(this, *editor); });
-  return window;
+void TTIPropertyGrid::EditCollection(QTreeWidgetItem* AItem) {
+  if (TCollectionPropertyEditor* editor = CollectionEditorOf(AItem)) emit CollectionEditRequested(editor);
 }
 
 void TTIPropertyGrid::SelectCollectionItem(const TCollection* ACollection, int AIndex) {

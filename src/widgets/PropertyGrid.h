@@ -13,8 +13,10 @@
 // on the hook's RefreshPropertyValues to be told, without a hook the grid redraws by itself. A
 // refused value is shown through the application's exception handler and the row shows the
 // property's value again. Collections and their items have a context menu to add, delete and
-// move items; a collection's value has a "..." button that opens its collection editor (a
-// window of its own, see CollectionEditor.h), and so does a double click on the value.
+// move items. In a grid that a collection editor serves (TCollectionEditor::ServeGrid, see
+// CollectionEditor.h) a collection's value has a "..." button that asks for the collection's
+// window (CollectionEditRequested), and so does a double click on the value; the grid itself
+// knows nothing of that window.
 //
 // The grid follows the destruction of the components it shows: a freed component leaves the
 // selection and the rows are rebuilt at once, so the grid never touches a freed object.
@@ -39,7 +41,6 @@ class TPropertyEditor;
 class TPropertyEditorHook;
 class TPropertyGridDelegate;
 class TCollection;
-class TCollectionEditor;
 class TCollectionPropertyEditor;
 class TComponent;
 
@@ -76,28 +77,38 @@ public:
   // The context menu of a row (nullptr when the row offers no commands).
   std::unique_ptr<QMenu> CreateContextMenu(QTreeWidgetItem* AItem);
 
-  // Whether the row's value has the "..." button of the collection editor (a collection's row),
-  // and where the button is in the tree's viewport (an empty rectangle without one).
+  // Whether the row's value has the "..." button of the collection editor (a collection's row,
+  // in a grid that a collection editor serves), and where the button is in the tree's viewport
+  // (an empty rectangle without one).
   bool HasEditButton(const QTreeWidgetItem* AItem) const;
   QRect EditButtonRect(const QTreeWidgetItem* AItem) const;
-  // Opens the collection editor of a collection's row; nullptr for any other row.
-  TCollectionEditor* EditCollection(QTreeWidgetItem* AItem);
+  // Asks for the collection editor of a collection's row (CollectionEditRequested); nothing for
+  // any other row.
+  void EditCollection(QTreeWidgetItem* AItem);
   // Makes the row of ACollection's item at AIndex the current row, its collection expanded
   // (nothing when the grid does not show that collection).
   void SelectCollectionItem(const TCollection* ACollection, int AIndex);
+  // Runs an action that changes the edited objects, with the rows held stable until it ends;
+  // refused actions are reported and the values redrawn.
+  void RunChange(const std::function<void()>& AAction);
+
+signals:
+  // The "..." button or a double click on the value of a collection's row: the collection's
+  // window is wanted. AEditor is the row's editor, valid while the signal is delivered.
+  void CollectionEditRequested(TCollectionPropertyEditor* AEditor);
+  // RefreshPropertyValues has re-read the values: the collection windows of the grid follow.
+  void PropertyValuesRefreshed();
 
 protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
   friend class TPropertyGridDelegate;
-  friend class TCollectionEditor;
   struct TRow;
 
   void Rebuild();
   void BuildRows(TRow* AParent, std::vector<std::unique_ptr<TPropertyEditor>> AEditors, int ADepth);
   void RefreshRows(std::vector<std::unique_ptr<TRow>>& ARows, bool& AStructureChanged);
-  void RefreshCollectionEditors();
   void ComponentFreed(TComponent* AComponent);
   // The tree's own signals.
   void TreeItemClicked(QTreeWidgetItem* AItem, int AColumn);
@@ -114,9 +125,6 @@ private:
   // The name column as wide as the longest property name needs.
   void FitNameColumn();
 
-  // Runs an action that changes the edited objects, with the rows held stable until it ends;
-  // refused actions are reported and the values redrawn.
-  void RunChange(const std::function<void()>& AAction);
   // Called by the value editor when the user has finished an edit of AItem.
   void ApplyValue(QTreeWidgetItem* AItem, const std::string& AText);
   void AddCollectionItem(QTreeWidgetItem* AItem);

@@ -20,6 +20,7 @@
 #include "platform/PropertyEditorHook.h"
 #include "support/message_box_answer.h"
 #include "test_subject.h"
+#include "widgets/CollectionEditor.h"
 #include "widgets/ExceptionHandler.h"
 #include "widgets/PropertyGrid.h"
 
@@ -324,6 +325,23 @@ TEST_F(PropertyGrid, CollectionChangedElsewhereShowsAfterARefresh) {
   Grid.RefreshPropertyValues();
   EXPECT_NE(Grid.FindRow("Items.0"), nullptr);
   EXPECT_EQ(Grid.FindRow("Items.1"), nullptr);
+}
+
+// A collection's value has the "..." button only in a grid that a collection editor serves; its
+// request then opens the collection's window, a child of the grid.
+TEST_F(PropertyGrid, ACollectionsEditButtonNeedsAServedGrid) {
+  QTreeWidgetItem* items = Row("Items");
+  ASSERT_NE(items, nullptr);
+  EXPECT_FALSE(Grid.HasEditButton(items));
+  TCollectionEditor::ServeGrid(&Grid);
+  EXPECT_TRUE(Grid.HasEditButton(items));
+  EXPECT_FALSE(Grid.HasEditButton(Row("Level")));
+  Grid.EditCollection(items);
+  TCollectionEditor* window = TCollectionEditor::Find(Alpha->Items());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->parentWidget(), &Grid);
+  delete window;
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(PropertyGrid, FreedComponentLeavesTheGridEvenWhileItsValueIsBeingEdited) {
