@@ -30,8 +30,48 @@ TEST_F(RandomTest, FirstFiveDrawsOfFive) {
   EXPECT_EQ((std::vector<int32_t>(values, values + 5)), (std::vector<int32_t>{2, 2, 3, 4, 3}));
 }
 
-// The three cases of the range mapping, against the generator's outputs from seed 0.
+// The three cases of the range mapping on the first twelve outputs from seed 0 (r1 ... r12, one
+// draw each, in order), worked out by hand with 2^32 = 4294967296:
+//   n > 0: floor(n * r / 2^32); n = 0: 0; n < 0: floor((n + 1) * r / 2^32).
 TEST_F(RandomTest, RangeMapping) {
+  struct TCase {
+    uint32_t Output;
+    int32_t Range, Expected;
+  };
+  const TCase cases[] = {
+      // 1 * 2357136044 < 2^32
+      {2357136044u, 1, 0},
+      // 5 * 2546248239 = 12731241195, between 2 * 2^32 = 8589934592 and 3 * 2^32 = 12884901888
+      {2546248239u, 5, 2},
+      // 7 * 3071714933 = 21502004531, between 5 * 2^32 = 21474836480 and 6 * 2^32 = 25769803776
+      {3071714933u, 7, 5},
+      // (2^31 - 1) * r / 2^32 = r / 2 - r / 2^32 = 1813046880 - 0.84...
+      {3626093760u, std::numeric_limits<int32_t>::max(), 1813046879},
+      {2588848963u, 0, 0},
+      // (-1 + 1) * r = 0
+      {3684848379u, -1, 0},
+      // -4 * 2340255427 = -9361021708, between -3 * 2^32 = -12884901888 and -2 * 2^32 = -8589934592
+      {2340255427u, -5, -3},
+      // (-2^31 + 1) * r / 2^32 = -(r / 2 - r / 2^32) = -(1819459251.5 - 0.85) = -1819459250.65...
+      {3638918503u, std::numeric_limits<int32_t>::min(), -1819459251},
+      // -1 * 1819583497 / 2^32 = -0.42...
+      {1819583497u, -2, -1},
+      // 2 * 2678185683 = 5356371366, between 2^32 and 2 * 2^32
+      {2678185683u, 2, 1},
+      // 6 * 2774094101 = 16644564606, between 3 * 2^32 = 12884901888 and 4 * 2^32 = 17179869184
+      {2774094101u, 6, 3},
+      // -6 * 1650906866 = -9905441196, between -3 * 2^32 and -2 * 2^32
+      {1650906866u, -7, -3},
+  };
+  TMersenneTwister outputs(0);
+  for (const TCase& k : cases) {
+    ASSERT_EQ(outputs.Next(), k.Output) << "the table's output before range " << k.Range;
+    EXPECT_EQ(Random(k.Range), k.Expected) << "range " << k.Range << ", output " << k.Output;
+  }
+}
+
+// Every draw lies in the range's values: 0 to n - 1 for n > 0, 0 for n = 0, n + 1 to 0 for n < 0.
+TEST_F(RandomTest, DrawsStayInTheirRange) {
   struct TCase {
     int32_t Range;
     int64_t Min, Max;
@@ -42,18 +82,11 @@ TEST_F(RandomTest, RangeMapping) {
       {0, 0, 0},   {-1, 0, 0},
       {-5, -4, 0}, {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min() + 1, 0},
   };
-  TMersenneTwister outputs(0);
   for (int round = 0; round < 50; ++round)
     for (const TCase& k : cases) {
-      const uint64_t r = outputs.Next();
-      int64_t expected;
-      if (k.Range > 0) expected = static_cast<int64_t>((static_cast<uint64_t>(k.Range) * r) >> 32);
-      else if (k.Range == 0) expected = 0;
-      else expected = static_cast<int32_t>(((int64_t{k.Range} + 1) * static_cast<int64_t>(r)) >> 32);
       const int32_t value = Random(k.Range);
-      ASSERT_EQ(value, expected) << "range " << k.Range << " round " << round;
-      ASSERT_GE(value, k.Min);
-      ASSERT_LE(value, k.Max);
+      ASSERT_GE(value, k.Min) << "range " << k.Range << " round " << round;
+      ASSERT_LE(value, k.Max) << "range " << k.Range << " round " << round;
     }
 }
 
