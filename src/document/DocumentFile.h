@@ -18,9 +18,10 @@ TComponent* LoadDocument(const std::string& AFileName);
 // ignored, or nullptr.
 TClass FindComponentClass(std::string_view AClassName);
 
-// Refuses (EWriteError, naming the file and the reader's reason) a document whose text the
-// reader would refuse for its size, nesting or number of objects or values, before any file is
-// touched. Otherwise writes ARoot and everything it owns completely into a new temporary file in
+// Refuses (EWriteError, naming the file and the reason) a document whose text the reader would
+// refuse, before any file is touched: for its size or its number of objects or values the
+// reason gives the document's number and the reader's bound, for anything else (nesting) the
+// reader's own reason. Otherwise writes ARoot and everything it owns completely into a new temporary file in
 // the current directory and flushes it to disk; only then shifts the backups of AFileName by
 // one generation and gives the temporary file AFileName. AFileName names the previous or the new
 // document at every instant: the previous one gets the first backup's name as a second name
