@@ -7,10 +7,19 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QListWidget>
+#include <QTimer>
+#include <functional>
+#include <utility>
+
 #include "app/main_form_fixture.h"
 #include "document/DocumentFile.h"
 #include "engine/VVariableFractal.h"
+#include "objecteditor/ObjectEditor.h"
 #include "scene/gl/SceneViewer.h"
+#include "widgets/CollectionEditor.h"
+#include "widgets/MessageDialog.h"
+#include "widgets/PropertyGrid.h"
 #include "widgets/TIFloatSpinEdit.h"
 
 // Geometry in failure messages.
@@ -29,7 +38,97 @@ TMainForm* ShowActive(TMainForm* AForm) {
   return AForm;
 }
 
+// Makes AWindow the active window as a click on it would, and waits until it is.
+bool Activate(QWidget* AWindow) {
+  AWindow->activateWindow();
+  if (!QTest::qWaitForWindowActive(AWindow, 2000)) QApplication::setActiveWindow(AWindow);
+  return QApplication::activeWindow() == AWindow;
+}
+
+// F9, F8, F2 and Ctrl+S pressed on AWidget.
+void PressTheFourKeys(QWidget* AWidget) {
+  QTest::keyClick(AWidget, Qt::Key_F9);
+  QTest::keyClick(AWidget, Qt::Key_F8);
+  QTest::keyClick(AWidget, Qt::Key_F2);
+  QTest::keyClick(AWidget, Qt::Key_S, Qt::ControlModifier);
+}
+
 }  // namespace
+
+TEST_F(MainFormTest, TheMainWindowsKeysWorkWhileTheObjectEditorIsActive) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  TObjectEditorForm* editor = form->ObjectEditor();
+  QTest::keyClick(form->VVFListView(), Qt::Key_F9);
+  ASSERT_TRUE(form->CurrentFractal()->Initialized());
+  // F2 brings the editor to the front; the keys pressed there go on to the main window.
+  QTest::keyClick(form->VVFListView(), Qt::Key_F2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor) || Activate(editor)) << "the editor did not become active";
+  EXPECT_EQ(editor->Selection().First(), form->CurrentFractal());
+  QTest::keyClick(editor->ClassTreeView(), Qt::Key_F8);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
+  QTest::keyClick(editor->TIPropertyGrid()->Tree(), Qt::Key_F8);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 2);
+  QTest::keyClick(editor->InstanceListView(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
+  QTest::keyClick(editor->ClassTreeView(), Qt::Key_F9);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 0);
+  // The editor stays the active window.
+  EXPECT_EQ(QApplication::activeWindow(), editor);
+  EXPECT_TRUE(FErrors.empty());
+}
+
+TEST_F(MainFormTest, TheMainWindowsKeysWorkWhileACollectionEditorIsActive) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  QTest::keyClick(form->VVFListView(), Qt::Key_F2);
+  TTIPropertyGrid* grid = form->ObjectEditor()->TIPropertyGrid();
+  TCollectionEditor* window = grid->EditCollection(grid->FindRow("IFSs"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window) || Activate(window)) << "the collection editor did not become active";
+  QTest::keyClick(window->ItemList(), Qt::Key_F8);  // Step of a fractal not yet initialised: Init
+  EXPECT_TRUE(form->CurrentFractal()->Initialized());
+  QTest::keyClick(window->ItemGrid()->Tree(), Qt::Key_F8);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
+  QTest::keyClick(window->ItemList(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
+  EXPECT_TRUE(FErrors.empty());
+}
+
+// While a modal window is open, the keys do nothing: pressed into it, or into the main window or
+// the object editor, made the active window meanwhile.
+TEST_F(MainFormTest, WhileAMessageBoxOrTheAboutWindowIsOpenTheKeysDoNothing) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  TObjectEditorForm* editor = form->ObjectEditor();
+  const std::pair<const char*, std::function<void()>> openers[] = {
+      {"message box",
+       [&] { MessageDlg(form->Window(), "Quillmere", "A message", QMessageBox::Information, QMessageBox::Ok); }},
+      {"about window", [&] { form->AboutMenuItemClick(form); }},
+  };
+  for (const auto& [what, open] : openers) {
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = nullptr;
+      if (!QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 5000)) return;
+      PressTheFourKeys(modal->focusWidget() ? modal->focusWidget() : modal);
+      for (QWidget* blocked :
+           {static_cast<QWidget*>(form->VVFListView()), static_cast<QWidget*>(editor->ClassTreeView())}) {
+        QApplication::setActiveWindow(blocked->window());
+        PressTheFourKeys(blocked);
+      }
+      pressed = true;
+      modal->close();
+    });
+    open();
+    EXPECT_TRUE(pressed) << what << " did not open";
+    EXPECT_FALSE(form->CurrentFractal()->Initialized()) << what;
+    EXPECT_TRUE(editor->Selection().IsEmpty()) << what;
+    EXPECT_FALSE(FileExists("vvariablefractal.vvf")) << what;
+  }
+  EXPECT_TRUE(FErrors.empty());
+}
 
 TEST_F(MainFormTest, KeysRunInitAndStep) {
   TMainForm* form = Start();
