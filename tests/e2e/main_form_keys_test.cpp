@@ -8,7 +8,10 @@
 #include <QTreeWidget>
 
 #include <QListWidget>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -128,6 +131,49 @@ TEST_F(MainFormTest, WhileAMessageBoxOrTheAboutWindowIsOpenTheKeysDoNothing) {
     EXPECT_FALSE(FileExists("vvariablefractal.vvf")) << what;
   }
   EXPECT_TRUE(FErrors.empty());
+}
+
+// A collection editor opens beside the object editor (to its right, or to its left where the
+// screen has no room on the right), and inside the screen's available area.
+TEST_F(MainFormTest, ACollectionEditorOpensBesideTheObjectEditorOnTheScreen) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  QTest::keyClick(form->VVFListView(), Qt::Key_F2);
+  TObjectEditorForm* editor = form->ObjectEditor();
+  TTIPropertyGrid* grid = editor->TIPropertyGrid();
+  const QRect area = editor->screen()->availableGeometry();
+  const QSize outer = editor->frameGeometry().size();
+  enum TSide { Right, Left };
+  struct TCase {
+    const char* Title;
+    QPoint EditorAt;  // the object editor's frame
+    TSide Side;
+  };
+  const TCase cases[] = {
+      {"at its stored place", editor->frameGeometry().topLeft(), Right},
+      {"at the right edge", QPoint(area.right() + 1 - outer.width(), area.top() + 20), Left},
+      {"reaching below the bottom edge", QPoint(area.left() + 40, area.bottom() + 1 - outer.height() / 2), Right},
+  };
+  for (const TCase& c : cases) {
+    editor->move(c.EditorAt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->frameGeometry().topLeft() == c.EditorAt; }, 5000))
+        << c.Title << ": the editor did not move";
+    const QRect beside = editor->frameGeometry();
+    QPointer<TCollectionEditor> window = grid->EditCollection(grid->FindRow("IFSs"));
+    ASSERT_TRUE(window) << c.Title;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.Title;
+    // Under a window manager the frame is known once the window is framed.
+    const bool framed = beside != editor->geometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !framed || window->frameGeometry() != window->geometry(); }, 5000))
+        << c.Title << ": the window was not framed";
+    const QRect placed = window->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << c.Title << ": " << testing::PrintToString(placed);
+    if (c.Side == Right) EXPECT_EQ(placed.left(), beside.right() + 1) << c.Title;
+    else EXPECT_EQ(placed.right(), beside.left() - 1) << c.Title;
+    EXPECT_EQ(placed.top(), std::min(beside.top(), area.bottom() + 1 - placed.height())) << c.Title;
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000)) << c.Title;
+  }
 }
 
 TEST_F(MainFormTest, KeysRunInitAndStep) {
