@@ -137,6 +137,11 @@ void TMainForm::FormCreate(TObject*) {
   FObjectEditor->EnsureVisible(true);
   FObjectEditor->AddClasses(EngineClassList());
   FObjectEditor->SetPropertyEditorHook(FPropertyEditorHook);
+  // A shortcut that the editor does not use itself goes on to the main window, as it goes from
+  // any tool window of the program: the actions work while either window is the active one (and
+  // not while a modal dialog blocks both). The control with the keyboard keeps the keys it takes
+  // itself (Qt's ShortcutOverride: typing, Enter and Escape of a value editor).
+  FObjectEditor->addActions({FInitAction, FStepAction, FEditAction, FSaveAction});
 
   FAboutForm = new TAboutForm(FWindow);
 

@@ -127,15 +127,32 @@ void RemoveStaleTemporaryFiles(TFileOperations& AFiles, const std::string& AKeep
   for (const std::string& name : stale) AFiles.DeleteUnused(name);
 }
 
+[[noreturn]] void RefuseSave(const std::string& AFileName, const std::string& AReason) {
+  throw EWriteError(Format("Cannot save \"%s\": %s", {AFileName, AReason}));
+}
+
 // Every guard of the reader (size, nesting, objects, values, strings) applies to the syntax
 // pass, which creates no object: a text that pass refuses is not saved, so that whatever is
-// saved can be read again.
+// saved can be read again. The size and the numbers of objects and values are told as the
+// document's, not as a place in a text that the user never sees.
 void CheckReadable(const std::string& AFileName, const std::string& AText) {
+  const TTextLimits& limits = TextLimits();
+  if (AText.size() > limits.TextSize)
+    RefuseSave(AFileName, Format("the document's text takes %d bytes, but at most %d can be read back",
+                                 {static_cast<long long>(AText.size()), static_cast<long long>(limits.TextSize)}));
+  TTextCounts counts;
   try {
-    ParseComponentText(AText);
+    counts = CountComponentText(AText);
   } catch (const EParserError& e) {
-    throw EWriteError(Format("Cannot save \"%s\": the document could not be read back: %s", {AFileName, e.Message()}));
+    RefuseSave(AFileName, "the document could not be read back: " + e.Message());
   }
+  if (counts.Objects > limits.Objects)
+    RefuseSave(AFileName, Format("the document holds %d objects, its root included, but at most %d can be read back",
+                                 {static_cast<long long>(counts.Objects), static_cast<long long>(limits.Objects)}));
+  if (counts.Values > limits.Values)
+    RefuseSave(AFileName, Format("the document's text holds %d values (property lines, values and collection "
+                                 "items), but at most %d can be read back",
+                                 {static_cast<long long>(counts.Values), static_cast<long long>(limits.Values)}));
 }
 
 // The older backups shift up by one and the previous document becomes the first backup, then

@@ -100,6 +100,8 @@ public:
   void ClassTreeViewContextPopup(QObject* Sender, const QPoint& AMousePos, bool& AHandled);
   void ClassTreeViewSelectionChanged(QObject* Sender);
   void InstanceListViewSelectItem(QObject* Sender, QTreeWidgetItem* AItem, bool ASelected);
+  // Refuses (EComponentError) an instance that would take the document past the reader's bound
+  // on objects, so that whatever the editor builds can be saved and read back.
   void AddMenuItemClick(QObject* Sender);
   void RemoveMenuItemClick(QObject* Sender);
 

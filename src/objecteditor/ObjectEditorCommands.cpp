@@ -4,7 +4,11 @@
 #include "objecteditor/ObjectEditor.h"
 #include "objecteditor/UniqueName.h"
 #include "platform/Component.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/PropertyEditorHook.h"
+#include "platform/Streaming.h"
+#include "platform/StreamingParser.h"
 #include "widgets/ItemPointer.h"
 
 void TObjectEditorForm::AddMenuItemClick(QObject*) {
@@ -13,6 +17,12 @@ void TObjectEditorForm::AddMenuItemClick(QObject*) {
   SetRoot(FPropertyEditorHook->LookupRoot());
   auto* root = dynamic_cast<TComponent*>(FRoot);
   if (!root) return;
+  // Whatever the editor builds must be saved and read back: the document stays within the
+  // reader's bound on objects.
+  const size_t limit = TextLimits().Objects;
+  if (TextObjectCount(root) + 1 > limit)
+    throw EComponentError(Format("Cannot add an instance: a document holds at most %d objects, its root included",
+                                 {static_cast<long long>(limit)}));
   TComponent* n = c->CreateComponent(root);
   MakeUniqueName(n);
   FPropertyEditorHook->PersistentAdded(n, false);

@@ -2,6 +2,7 @@
 // The text form of a component stream: a root component and the components it owns as nested
 // "object" ... "end" blocks, one line per stored property, CR LF line ends. Writing and reading
 // follow the published-property RTTI and the values each class names in DefineProperties.
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -18,6 +19,8 @@ using TFindComponentClass = std::function<TClass(std::string_view AClassName)>;
 // order) as text.
 void WriteComponentAsTextToStream(std::ostream& AStream, TComponent* ARoot);
 std::string WriteComponentAsText(TComponent* ARoot);
+// The object blocks that the text of ARoot holds: ARoot's own and one per component it owns.
+size_t TextObjectCount(const TComponent* ARoot);
 
 // Reads one root block and returns the new root, created with AOwner as owner (none for a
 // document). The whole text is parsed first, so a syntax error ("<message> on line <n>",

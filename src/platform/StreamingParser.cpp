@@ -1,6 +1,7 @@
 #include "platform/StreamingParser.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -190,7 +191,10 @@ private:
 
 class TParser {
 public:
-  TParser(std::string_view AText, TTextAllocator AAllocator) : FTokens(AText), FAlloc(AAllocator) {}
+  TParser(std::string_view AText, TTextAllocator AAllocator, const TTextLimits& ALimits)
+      : FTokens(AText), FAlloc(AAllocator), FLimits(ALimits) {}
+
+  TTextCounts Counts() const { return {FObjects, FValues}; }
 
   // The root block, and nothing after its "end" but blanks and line breaks.
   void ParseRoot(TTextObject& ARoot) {
@@ -410,26 +414,45 @@ private:
   TTokenizer FTokens;
   TTextAllocator FAlloc;
   std::string FScratch;  // a decoded value before it is kept
-  const TTextLimits FLimits = TextLimits();
+  const TTextLimits FLimits;
   int FDepth = 0;
   size_t FObjects = 0;
   size_t FValues = 0;
 };
 
-}  // namespace
-
-TTextDocument::TTextDocument(size_t ATextSize)
-    // The tree takes a few times the text's size; the arena grows from there when it needs to.
-    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(std::max<size_t>(ATextSize * 4, 4096))) {}
-
-TTextDocument ParseComponentText(std::string_view AText) {
+void CheckTextSize(std::string_view AText) {
   if (AText.size() > TextLimits().TextSize)
     throw EParserError(Format("Document too large: %d bytes (at most %d)",
                               {static_cast<long long>(AText.size()), static_cast<long long>(TextLimits().TextSize)}));
+}
+
+// The tree takes a few times the text's size; the arena grows from there when it needs to.
+size_t ArenaStart(size_t ATextSize) { return std::max<size_t>(ATextSize * 4, 4096); }
+
+}  // namespace
+
+TTextDocument::TTextDocument(size_t ATextSize)
+    : FArena(std::make_unique<std::pmr::monotonic_buffer_resource>(ArenaStart(ATextSize))) {}
+
+TTextDocument ParseComponentText(std::string_view AText) {
+  CheckTextSize(AText);
   TTextDocument document(AText.size());
   TTextAllocator allocator(document.FArena.get());
-  TParser parser(AText, allocator);
+  TParser parser(AText, allocator, TextLimits());
   document.FRoot = allocator.new_object<TTextObject>();
   parser.ParseRoot(*document.FRoot);
   return document;
+}
+
+TTextCounts CountComponentText(std::string_view AText) {
+  CheckTextSize(AText);
+  TTextLimits limits = TextLimits();
+  limits.Objects = std::numeric_limits<size_t>::max();
+  limits.Values = std::numeric_limits<size_t>::max();
+  // The tree is built as for reading and released with its arena at once.
+  std::pmr::monotonic_buffer_resource arena(ArenaStart(AText.size()));
+  TTextAllocator allocator(&arena);
+  TParser parser(AText, allocator, limits);
+  parser.ParseRoot(*allocator.new_object<TTextObject>());
+  return parser.Counts();
 }

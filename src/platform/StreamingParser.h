@@ -165,3 +165,15 @@ private:
 // error; text after the root's final "end" other than blanks and line breaks is one
 // ("End of file expected").
 TTextDocument ParseComponentText(std::string_view AText);
+
+// What a text holds, counted as the reader counts it against its bounds: object blocks (the
+// root's own included), and property lines, values and items.
+struct TTextCounts {
+  size_t Objects = 0;
+  size_t Values = 0;
+};
+
+// Parses AText as ParseComponentText does, under every bound but those on objects and values,
+// and gives how many of them it holds (the caller compares them with the bounds). Raises
+// EParserError as ParseComponentText does for any other error.
+TTextCounts CountComponentText(std::string_view AText);

@@ -202,6 +202,8 @@ void TTextWriter::WriteCollection(TCollection* ACollection, const std::string& A
 
 }  // namespace
 
+size_t TextObjectCount(const TComponent* ARoot) { return 1 + static_cast<size_t>(ARoot->ComponentCount()); }
+
 std::string WriteComponentAsText(TComponent* ARoot) {
   std::string out;
   TTextWriter writer(out, ARoot);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <vector>
@@ -72,8 +73,12 @@ TCollectionEditor::TCollectionEditor(TTIPropertyGrid* AGrid, std::unique_ptr<TCo
     : QWidget(AGrid, Qt::Tool), FGrid(AGrid), FEditor(std::move(AEditor)), FNotifier(new TFreeNotifier()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("CollectionEditor");
+  // The shortcuts of the window it is opened from (the object editor passes on the main
+  // window's) work here as well.
+  addActions(AGrid->window()->actions());
   CreateControls();
   resize(InitialWidth, InitialHeight);
+  PlaceBeside(AGrid->window());
   OpenEditors().push_back(this);
   connect(FGrid, &TTIPropertyGrid::PropertyValuesRefreshed, this, &TCollectionEditor::Refresh);
   Watch();
@@ -86,6 +91,24 @@ TCollectionEditor::~TCollectionEditor() {
   LeaveHook();
   // The item grid goes with the window; it must not outlive the items it shows.
   FItemGrid->SetSelection({});
+}
+
+void TCollectionEditor::PlaceBeside(const QWidget* AWindow) {
+  const QScreen* screen = AWindow->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect beside = AWindow->frameGeometry();
+  // The frame that a window manager gives this window is known only once it is shown; the frame
+  // of the window beside it stands in for it.
+  const QRect client = AWindow->geometry();
+  const QSize frame(beside.width() - client.width(), beside.height() - client.height());
+  const QSize outer = size() + frame;
+  int x = beside.right() + 1;
+  if (x + outer.width() > area.right() + 1 && beside.left() - outer.width() >= area.left())
+    x = beside.left() - outer.width();
+  x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+  const int y = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+  move(x, y);
 }
 
 void TCollectionEditor::CreateControls() {

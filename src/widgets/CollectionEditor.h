@@ -12,11 +12,14 @@
 // grid and the document follow. Selecting an item selects its row in the grid as well and shows
 // its properties (a reference item's Component) in a property grid of the window's own.
 //
-// There is at most one window per collection: opening it again brings the open one to the
-// front. The window is a child of the grid and goes with it; closing it frees it. It follows the
-// collection: the grid refreshes it whenever it re-reads its values (renames, items changed
-// elsewhere) and after the hook reported a deletion, and it closes when the component that owns the collection, or the
-// hook, is freed.
+// A new window opens beside the window of its grid (to its right, or to its left where the
+// screen has no room on the right), inside the screen's available area. The shortcuts of its
+// grid's window (the actions of that window) work in it as well. There is at most one window
+// per collection: opening it again brings the open one to the front. The window is a child of
+// the grid and goes with it; closing it frees it. It follows the collection: the grid refreshes
+// it whenever it re-reads its values (renames, items changed elsewhere) and after the hook
+// reported a deletion, and it closes when the component that owns the collection, or the hook,
+// is freed.
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -69,6 +72,8 @@ private:
   TCollectionEditor(TTIPropertyGrid* AGrid, std::unique_ptr<TCollectionPropertyEditor> AEditor);
   // Open, through CallGuarded.
   static void OpenGuarded(TTIPropertyGrid* AGrid, const TCollectionPropertyEditor* AEditor);
+  // Moves the window beside AWindow, inside the screen's available area.
+  void PlaceBeside(const QWidget* AWindow);
   void CreateControls();
   void Watch();
   void Freed(TComponent* AComponent);

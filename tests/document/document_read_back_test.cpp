@@ -116,8 +116,7 @@ struct TGuardCase {
   const char* Title;
   std::function<void(TTextLimits&)> Narrow;
   std::function<void(TDataModule*)> Build;
-  // The reader's reason for refusing the text ("" when it is read); a reason that ends with
-  // "line " is compared up to there.
+  // Why the save refuses the document, after "Cannot save "<file>": " ("" when it is saved).
   std::string Refusal;
 };
 
@@ -156,7 +155,7 @@ void DataBlock(TDataModule* ARoot) {
 class GuardReadBackTest : public ReadBackTest {
 protected:
   // Saves the document that ABuild makes under ALimits: at the limit it is saved and reads back
-  // the same; past it the save is refused with ARefusal, and the previous document and its
+  // the same; past it the save is refused for ARefusal, and the previous document and its
   // backup (saved under the usual limits) are untouched.
   void SaveAndLoad(const TTextLimits& ALimits, const std::function<void(TDataModule*)>& ABuild,
                    const std::string& ARefusal) {
@@ -186,10 +185,7 @@ protected:
     } catch (const EWriteError& e) {
       message = e.Message();
     }
-    const std::string expected =
-        "Cannot save \"vvariablefractal.vvf\": the document could not be read back: " + ARefusal;
-    if (ARefusal.ends_with("line ")) EXPECT_EQ(message.substr(0, expected.size()), expected);
-    else EXPECT_EQ(message, expected);
+    EXPECT_EQ(message, "Cannot save \"vvariablefractal.vvf\": " + ARefusal);
     // The document, its backup and no temporary file: as before the save.
     EXPECT_EQ(Get(kFile), previousText);
     EXPECT_EQ(Get(BackupName(kFile, 1)), previousText);
@@ -214,22 +210,27 @@ const TGuardCase kGuardCases[] = {
     {"ObjectsAtTheLimit", [](TTextLimits& ALimits) { ALimits.Objects = 10; },
      [](TDataModule* ARoot) { Children(ARoot, 9); }, ""},
     {"ObjectsOnePast", [](TTextLimits& ALimits) { ALimits.Objects = 10; },
-     [](TDataModule* ARoot) { Children(ARoot, 10); }, "Too many objects (at most 10) on line 22"},
+     [](TDataModule* ARoot) { Children(ARoot, 10); },
+     "the document holds 11 objects, its root included, but at most 10 can be read back"},
     {"ValuesAtTheLimit", [](TTextLimits& ALimits) { ALimits.Values = 29; },
      [](TDataModule* ARoot) { ReferenceItems(ARoot, 7); }, ""},
     {"ValuesOnePast", [](TTextLimits& ALimits) { ALimits.Values = 29; },
-     [](TDataModule* ARoot) { ReferenceItems(ARoot, 8); }, "Too many values (at most 29) on line "},
+     [](TDataModule* ARoot) { ReferenceItems(ARoot, 8); },
+     "the document's text holds 32 values (property lines, values and collection items), but at most 29 "
+     "can be read back"},
     {"NestingAtTheLimit", [](TTextLimits& ALimits) { ALimits.NestingDepth = 2; },
      [](TDataModule* ARoot) { Children(ARoot, 1); }, ""},
     {"NestingOnePast", [](TTextLimits& ALimits) { ALimits.NestingDepth = 2; },
-     [](TDataModule* ARoot) { new TIFS(ARoot); }, "Nesting too deep (at most 2 levels) on line 5"},
+     [](TDataModule* ARoot) { new TIFS(ARoot); },
+     "the document could not be read back: Nesting too deep (at most 2 levels) on line 5"},
     {"DataBlockAtTheLimit", [](TTextLimits& ALimits) { ALimits.StringSize = 16; }, DataBlock, ""},
     {"DataBlockOnePast", [](TTextLimits& ALimits) { ALimits.StringSize = 15; }, DataBlock,
-     "Data block too large (at most 15 bytes) on line 6"},
+     "the document could not be read back: Data block too large (at most 15 bytes) on line 6"},
     {"SizeAtTheLimit", [](TTextLimits& ALimits) { ALimits.TextSize = 4096; },
      [](TDataModule* ARoot) { TextOfSize(ARoot, 4096); }, ""},
     {"SizeOnePast", [](TTextLimits& ALimits) { ALimits.TextSize = 4096; },
-     [](TDataModule* ARoot) { TextOfSize(ARoot, 4097); }, "Document too large: 4097 bytes (at most 4096)"},
+     [](TDataModule* ARoot) { TextOfSize(ARoot, 4097); },
+     "the document's text takes 4097 bytes, but at most 4096 can be read back"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, NarrowedGuardTest, ::testing::ValuesIn(kGuardCases));
@@ -242,7 +243,7 @@ TEST_F(GuardReadBackTest, TheObjectGuardHoldsForSaveAndLoadAtItsRealValue) {
       TTextLimits(), [limit](TDataModule* ARoot) { Children(ARoot, limit - 1); }, "");
   SaveAndLoad(
       TTextLimits(), [limit](TDataModule* ARoot) { Children(ARoot, limit); },
-      "Too many objects (at most 200000) on line 400002");
+      "the document holds 200001 objects, its root included, but at most 200000 can be read back");
 }
 
 TEST_F(ReadBackTest, AFloatBelowTheSmallestSingleIsReadAsTheNearestOne) {

@@ -7,10 +7,23 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QListWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "app/main_form_fixture.h"
 #include "document/DocumentFile.h"
 #include "engine/VVariableFractal.h"
+#include "objecteditor/ObjectEditor.h"
 #include "scene/gl/SceneViewer.h"
+#include "support/wait.h"
+#include "widgets/CollectionEditor.h"
+#include "widgets/MessageDialog.h"
+#include "widgets/PropertyGrid.h"
 #include "widgets/TIFloatSpinEdit.h"
 
 // Geometry in failure messages.
@@ -29,7 +42,142 @@ TMainForm* ShowActive(TMainForm* AForm) {
   return AForm;
 }
 
+// Makes AWindow the active window as a click on it would, and waits until it is.
+bool Activate(QWidget* AWindow) {
+  AWindow->activateWindow();
+  if (!QTest::qWaitForWindowActive(AWindow, 2000)) QApplication::setActiveWindow(AWindow);
+  return QApplication::activeWindow() == AWindow;
+}
+
+// F9, F8, F2 and Ctrl+S pressed on AWidget.
+void PressTheFourKeys(QWidget* AWidget) {
+  QTest::keyClick(AWidget, Qt::Key_F9);
+  QTest::keyClick(AWidget, Qt::Key_F8);
+  QTest::keyClick(AWidget, Qt::Key_F2);
+  QTest::keyClick(AWidget, Qt::Key_S, Qt::ControlModifier);
+}
+
 }  // namespace
+
+TEST_F(MainFormTest, TheMainWindowsKeysWorkWhileTheObjectEditorIsActive) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  TObjectEditorForm* editor = form->ObjectEditor();
+  QTest::keyClick(form->VVFListView(), Qt::Key_F9);
+  ASSERT_TRUE(form->CurrentFractal()->Initialized());
+  // F2 brings the editor to the front; the keys pressed there go on to the main window.
+  QTest::keyClick(form->VVFListView(), Qt::Key_F2);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor) || Activate(editor)) << "the editor did not become active";
+  EXPECT_EQ(editor->Selection().First(), form->CurrentFractal());
+  QTest::keyClick(editor->ClassTreeView(), Qt::Key_F8);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
+  QTest::keyClick(editor->TIPropertyGrid()->Tree(), Qt::Key_F8);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 2);
+  QTest::keyClick(editor->InstanceListView(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
+  QTest::keyClick(editor->ClassTreeView(), Qt::Key_F9);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 0);
+  // The editor stays the active window.
+  EXPECT_EQ(QApplication::activeWindow(), editor);
+  EXPECT_TRUE(FErrors.empty());
+}
+
+TEST_F(MainFormTest, TheMainWindowsKeysWorkWhileACollectionEditorIsActive) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  QTest::keyClick(form->VVFListView(), Qt::Key_F2);
+  TTIPropertyGrid* grid = form->ObjectEditor()->TIPropertyGrid();
+  TCollectionEditor* window = grid->EditCollection(grid->FindRow("IFSs"));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window) || Activate(window)) << "the collection editor did not become active";
+  QTest::keyClick(window->ItemList(), Qt::Key_F8);  // Step of a fractal not yet initialised: Init
+  EXPECT_TRUE(form->CurrentFractal()->Initialized());
+  QTest::keyClick(window->ItemGrid()->Tree(), Qt::Key_F8);
+  EXPECT_EQ(form->CurrentFractal()->IterationCount(), 1);
+  QTest::keyClick(window->ItemList(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(FileExists("vvariablefractal.vvf"));
+  EXPECT_TRUE(FErrors.empty());
+}
+
+// While a modal window is open, the keys do nothing: pressed into it, or into the main window or
+// the object editor, made the active window meanwhile.
+TEST_F(MainFormTest, WhileAMessageBoxOrTheAboutWindowIsOpenTheKeysDoNothing) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  TObjectEditorForm* editor = form->ObjectEditor();
+  const std::pair<const char*, std::function<void()>> openers[] = {
+      {"message box",
+       [&] { MessageDlg(form->Window(), "Quillmere", "A message", QMessageBox::Information, QMessageBox::Ok); }},
+      {"about window", [&] { form->AboutMenuItemClick(form); }},
+  };
+  for (const auto& [what, open] : openers) {
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = nullptr;
+      if (!WaitUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, "the modal window", 5000))
+        return;
+      PressTheFourKeys(modal->focusWidget() ? modal->focusWidget() : modal);
+      for (QWidget* blocked :
+           {static_cast<QWidget*>(form->VVFListView()), static_cast<QWidget*>(editor->ClassTreeView())}) {
+        QApplication::setActiveWindow(blocked->window());
+        PressTheFourKeys(blocked);
+      }
+      pressed = true;
+      modal->close();
+    });
+    open();
+    EXPECT_TRUE(pressed) << what << " did not open";
+    EXPECT_FALSE(form->CurrentFractal()->Initialized()) << what;
+    EXPECT_TRUE(editor->Selection().IsEmpty()) << what;
+    EXPECT_FALSE(FileExists("vvariablefractal.vvf")) << what;
+  }
+  EXPECT_TRUE(FErrors.empty());
+}
+
+// A collection editor opens beside the object editor (to its right, or to its left where the
+// screen has no room on the right), and inside the screen's available area.
+TEST_F(MainFormTest, ACollectionEditorOpensBesideTheObjectEditorOnTheScreen) {
+  TMainForm* form = ShowActive(Start());
+  ASSERT_NE(form, nullptr);
+  QTest::keyClick(form->VVFListView(), Qt::Key_F2);
+  TObjectEditorForm* editor = form->ObjectEditor();
+  TTIPropertyGrid* grid = editor->TIPropertyGrid();
+  const QRect area = editor->screen()->availableGeometry();
+  const QSize outer = editor->frameGeometry().size();
+  enum TSide { Right, Left };
+  struct TCase {
+    const char* Title;
+    QPoint EditorAt;  // the object editor's frame
+    TSide Side;
+  };
+  const TCase cases[] = {
+      {"at its stored place", editor->frameGeometry().topLeft(), Right},
+      {"at the right edge", QPoint(area.right() + 1 - outer.width(), area.top() + 20), Left},
+      {"reaching below the bottom edge", QPoint(area.left() + 40, area.bottom() + 1 - outer.height() / 2), Right},
+  };
+  for (const TCase& c : cases) {
+    editor->move(c.EditorAt);
+    ASSERT_TRUE(WaitUntil([&] { return editor->frameGeometry().topLeft() == c.EditorAt; }, "the editor to move", 5000))
+        << c.Title << ": the editor did not move";
+    const QRect beside = editor->frameGeometry();
+    QPointer<TCollectionEditor> window = grid->EditCollection(grid->FindRow("IFSs"));
+    ASSERT_TRUE(window) << c.Title;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.Title;
+    // Under a window manager the frame is known once the window is framed.
+    const bool framed = beside != editor->geometry();
+    ASSERT_TRUE(WaitUntil([&] { return !framed || window->frameGeometry() != window->geometry(); },
+                          "the window to be framed", 5000))
+        << c.Title << ": the window was not framed";
+    const QRect placed = window->frameGeometry();
+    EXPECT_TRUE(area.contains(placed)) << c.Title << ": " << testing::PrintToString(placed);
+    if (c.Side == Right) EXPECT_EQ(placed.left(), beside.right() + 1) << c.Title;
+    else EXPECT_EQ(placed.right(), beside.left() - 1) << c.Title;
+    EXPECT_EQ(placed.top(), std::min(beside.top(), area.bottom() + 1 - placed.height())) << c.Title;
+    window->close();
+    ASSERT_TRUE(WaitUntil([&] { return window.isNull(); }, "the window to be freed", 5000)) << c.Title;
+  }
+}
 
 TEST_F(MainFormTest, KeysRunInitAndStep) {
   TMainForm* form = Start();
@@ -69,7 +217,7 @@ TEST_F(MainFormTest, ShownWindowHasItsStoredClientAreaAndLayout) {
   // Taller by 50: the list and the view grow, the controls below the list move down with the
   // bottom edge.
   w->resize(856, w->height() + 50);
-  if (!QTest::qWaitFor([&] { return w->centralWidget()->height() == 528; }, 5000))
+  if (!WaitUntil([&] { return w->centralWidget()->height() == 528; }, "the resize", 5000))
     GTEST_SKIP() << "the window manager refused the resize";
   EXPECT_EQ(form->VVFListView()->geometry(), QRect(8, 29, 194, 251));
   EXPECT_EQ(form->StikcyGroupBox()->geometry(), QRect(8, 439, 194, 49));

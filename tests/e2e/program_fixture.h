@@ -24,10 +24,11 @@ protected:
 
   const std::filesystem::path& Dir() const { return FDir->Path(); }
 
-  // Starts the built program in the directory, its errors going to this process's.
-  void LaunchProgram() {
+  // Starts the built program in the directory, its errors going to this process's (or, with
+  // SeparateChannels, kept for FProgram.readAllStandardError: its debug lines).
+  void LaunchProgram(QProcess::ProcessChannelMode AChannels = QProcess::ForwardedErrorChannel) {
     FProgram.setWorkingDirectory(QString::fromStdString(Dir().string()));
-    FProgram.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    FProgram.setProcessChannelMode(AChannels);
     FProgram.start(QM_QUILLMERE_EXECUTABLE, {});
     ASSERT_TRUE(FProgram.waitForStarted(10000));
   }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <string>
 
 #include "program_driver.h"
 #include "program_fixture.h"
@@ -94,8 +95,8 @@ protected:
 
   // Starts the program in the empty directory and waits for both its windows and for the main
   // window's empty view, drawn where the window stands.
-  void StartProgram() {
-    ASSERT_NO_FATAL_FAILURE(LaunchProgram());
+  void StartProgram(QProcess::ProcessChannelMode AChannels = QProcess::ForwardedErrorChannel) {
+    ASSERT_NO_FATAL_FAILURE(LaunchProgram(AChannels));
     ASSERT_TRUE(
         WaitUntil([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, "the main window", 15000));
     ASSERT_TRUE(WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "the object editor", 10000));
@@ -147,7 +148,19 @@ protected:
     EXPECT_EQ(FProgram.exitCode(), 0);
   }
 
+  // Waits until the program has written the debug line ALine ACount times in all (it was started
+  // with SeparateChannels).
+  testing::AssertionResult WaitForDebugLine(const QString& ALine, int ACount) {
+    return WaitUntil(
+        [&] {
+          FDebugOutput += QString::fromUtf8(FProgram.readAllStandardError());
+          return FDebugOutput.count(ALine + "\n") >= ACount;
+        },
+        "the debug line \"" + ALine.toStdString() + "\" " + std::to_string(ACount) + " times", 10000);
+  }
+
   QString FMainWindow;
+  QString FDebugOutput;
 };
 
 }  // namespace
@@ -173,6 +186,35 @@ TEST_F(QuillmereEndToEnd, InitStepSaveAndQuit) {
   ASSERT_NO_FATAL_FAILURE(QuitWithYes());
   EXPECT_TRUE(Exists("vvariablefractal.vvf.bak.2"));
   EXPECT_FALSE(Exists("vvariablefractal.vvf.bak.3"));
+}
+
+// Edit brings the object editor to the front; the main window's keys pressed there work as in
+// the main window.
+TEST_F(QuillmereEndToEnd, F2ThenF8StepsAndCtrlSFromTheEditorSaves) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram(QProcess::SeparateChannels));
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheList());
+  Key("F9");
+  ASSERT_TRUE(WaitForDebugLine("MixedSierpinski: Init()", 1)) << "no Init";
+
+  Key("F2");
+  const QString editor = FindWindow("^Object Editor");
+  ASSERT_NO_FATAL_FAILURE(ExpectFocusOn(editor));
+  ASSERT_TRUE(WaitForDebugLine("TIPropertyGrid.Selection := MixedSierpinski", 1)) << "Edit did not select the fractal";
+  Key("F8");
+  EXPECT_TRUE(WaitForDebugLine("MixedSierpinski: Iterate(doRender: False)", 1)) << "F8 in the editor did not step";
+  Key("ctrl+s");
+  EXPECT_TRUE(
+      WaitUntil([&] { return Exists("vvariablefractal.vvf"); }, "the document file after Ctrl+S in the editor", 5000));
+  Key("F9");
+  EXPECT_TRUE(WaitForDebugLine("MixedSierpinski: Init()", 2)) << "F9 in the editor did not initialise";
+  // The keys left the editor where it was: in front, with the keyboard.
+  EXPECT_EQ(FocusedWindow().toStdString(), editor.toStdString());
+
+  // The editor in front covers the list; the keyboard goes back to the main window directly.
+  ASSERT_TRUE(FocusOn(FMainWindow, 5000)) << "the main window did not get the keyboard";
+  Key("alt+f");
+  Key("x");
+  ASSERT_NO_FATAL_FAILURE(QuitWithYes());
 }
 
 TEST_F(QuillmereEndToEnd, F9RightAfterStartShowsTheFiveBuffers) {

@@ -1,6 +1,8 @@
 // Add Instance and Remove Instance, driven through the context menus.
 #include <QTreeWidget>
 
+#include "document/DocumentClasses.h"
+#include "document/DocumentFile.h"
 #include "editor_test_support.h"
 #include "engine/ComponentReferences.h"
 #include "engine/IFS.h"
@@ -10,6 +12,9 @@
 #include "platform/DataModule.h"
 #include "platform/Exceptions.h"
 #include "platform/PropertyEditorHook.h"
+#include "platform/Streaming.h"
+#include "platform/StreamingParser.h"
+#include "support/temp_directory.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
@@ -178,6 +183,33 @@ TEST_F(EditorTest, AFailureInsideAddInstanceGoesToTheExceptionHandler) {
   EXPECT_EQ(Root->Components(before)->Name(), "IFS1");
   EXPECT_TRUE(Editor->Selection().IsEmpty());
   Hook->RemoveAllHandlersForObject(static_cast<const void*>(&refusing));
+}
+
+// A document must stay within the reader's bound on objects (its root counted), so that it can
+// be saved and read back: the instance that would pass the bound is refused, before anything is
+// made, and the document as it stands still saves and reads back.
+TEST_F(EditorTest, AddInstanceStopsAtTheReadersBoundOnObjects) {
+  ASSERT_EQ(TextObjectCount(Root), 15u);  // the default document: the root and fourteen objects
+  TTextLimits narrow;
+  narrow.Objects = 16;
+  const TTextLimitsScope scope(narrow);
+  ASSERT_TRUE(D.AddInstance("TIFS"));
+  EXPECT_EQ(TextObjectCount(Root), 16u);
+  EXPECT_TRUE(FErrors->Errors.empty());
+
+  TDebugCapture debug;
+  ASSERT_TRUE(D.AddInstance("TIFS"));
+  EXPECT_EQ(FErrors->Errors, (Lines{"Cannot add an instance: a document holds at most 16 objects, its root included"}));
+  EXPECT_EQ(TextObjectCount(Root), 16u);
+  EXPECT_EQ(D.Captions(), (Lines{"IFS1", "SierpinskiContractToHalf", "SierpinskiContractToThird"}));
+  EXPECT_EQ(D.SelectedCaption(), "IFS1");
+  EXPECT_TRUE(debug.Lines().empty());
+
+  const TTempDirectory dir;
+  RegisterDocumentClasses();
+  SaveDocument("vvariablefractal.vvf", Root);
+  TOwnedPtr<TComponent> loaded(LoadDocument("vvariablefractal.vvf"));
+  EXPECT_EQ(TextObjectCount(loaded.get()), 16u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/Transformation.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/DataModule.h"
+#include "support/wait.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST(ObjectEditorWindow, StartsAsTheStoredToolWindow) {
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
   editor.resize(380, 740);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return editor.TIPropertyGrid()->height() == 366; }));
+  ASSERT_TRUE(WaitUntil([&] { return editor.TIPropertyGrid()->height() == 366; }, "the grid to grow"));
   EXPECT_EQ(editor.ClassTreeView()->geometry(), QRect(7, 7, 367, 178));
   EXPECT_EQ(editor.InstanceListViewPanel()->geometry(), QRect(8, 192, 366, 169));
   EXPECT_EQ(editor.InstanceListView()->geometry(), QRect(0, 0, 367, 169));

@@ -5,6 +5,7 @@
 #include "platform/DataModule.h"
 #include "platform/Exceptions.h"
 #include "platform/Streaming.h"
+#include "platform/StreamingParser.h"
 #include "streaming_test_classes.h"
 
 namespace {
@@ -318,6 +319,33 @@ TEST(StreamingReaderLimits, TooManyObjectsOrValuesAreRefusedCleanly) {
   std::string values = "object TTestThing\r\n  Count = (";
   for (int i = 0; i < 2000000; ++i) values += "1 ";
   EXPECT_EQ(ReadError(values), "Too many values (at most 2000000) on line 2");
+}
+
+// What a save tells about a document past the bounds: how many objects and values its text
+// holds, counted as reading counts them; the other bounds still refuse it as reading does.
+TEST(StreamingReaderLimits, CountingGoesPastTheBoundsOnObjectsAndValuesOnly) {
+  TTextLimits narrow;
+  narrow.Objects = 2;
+  narrow.Values = 3;
+  narrow.NestingDepth = 2;
+  const TTextLimitsScope scope(narrow);
+  const std::string text =
+      "object TDataModule\r\n  Height = 0\r\n  object A: TTestThing\r\n  end\r\n"
+      "  object B: TTestThing\r\n    Count = 1\r\n  end\r\n  object TTestThing end\r\nend\r\n";
+  EXPECT_EQ(ReadError(text), "Too many objects (at most 2) on line 5");
+  const TTextCounts counts = CountComponentText(text);
+  EXPECT_EQ(counts.Objects, 4u);  // the root and its three children
+  EXPECT_EQ(counts.Values, 4u);   // two property lines and their values
+  EXPECT_THROW(
+      {
+        try {
+          CountComponentText("object TTestThing\r\n  object A: TTestThing\r\n    object B: TTestThing end end end");
+        } catch (const EParserError& e) {
+          EXPECT_EQ(e.Message(), "Nesting too deep (at most 2 levels) on line 3");
+          throw;
+        }
+      },
+      EParserError);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "main_editor_fixture.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/PersistentPropEdits.h"
+#include "support/wait.h"
 #include "widgets/CollectionEditor.h"
 #include "widgets/PropertyGrid.h"
 
@@ -149,7 +150,7 @@ TEST_F(CollectionEditorTest, TheWindowShowsRenamesAndClosesWhenTheListsOwnerIsFr
   // Removing the IFS leaves an empty item; removing the fractal closes the window.
   ASSERT_TRUE(D.RemoveInstance("Third"));
   const Lines cleared{"SierpinskiContractToHalf", "TComponentReferenceItem"};
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Listed(window) == cleared; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return Listed(window) == cleared; }, "the emptied item in the list", 5000));
   D.ClickNode("TVVariableFractal");
   QPointer<TCollectionEditor> watched(window);
   ASSERT_TRUE(D.RemoveInstance("Mixed"));
