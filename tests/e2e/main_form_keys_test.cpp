@@ -19,6 +19,7 @@
 #include "document/DocumentFile.h"
 #include "engine/VVariableFractal.h"
 #include "objecteditor/ObjectEditor.h"
+#include "platform/PersistentPropEdits.h"
 #include "scene/gl/SceneViewer.h"
 #include "support/wait.h"
 #include "widgets/CollectionEditor.h"
@@ -82,12 +83,25 @@ TEST_F(MainFormTest, TheMainWindowsKeysWorkWhileTheObjectEditorIsActive) {
   EXPECT_TRUE(FErrors.empty());
 }
 
+namespace {
+
+// Opens the window of the collection in AGrid's row APath, as its "..." button does.
+TCollectionEditor* OpenCollection(TTIPropertyGrid* AGrid, const std::string& APath) {
+  QTreeWidgetItem* row = AGrid->FindRow(APath);
+  auto* editor = dynamic_cast<TCollectionPropertyEditor*>(AGrid->EditorOf(row));
+  if (!editor) return nullptr;
+  AGrid->EditCollection(row);
+  return TCollectionEditor::Find(editor->GetCollection());
+}
+
+}  // namespace
+
 TEST_F(MainFormTest, TheMainWindowsKeysWorkWhileACollectionEditorIsActive) {
   TMainForm* form = ShowActive(Start());
   ASSERT_NE(form, nullptr);
   QTest::keyClick(form->VVFListView(), Qt::Key_F2);
   TTIPropertyGrid* grid = form->ObjectEditor()->TIPropertyGrid();
-  TCollectionEditor* window = grid->EditCollection(grid->FindRow("IFSs"));
+  TCollectionEditor* window = OpenCollection(grid, "IFSs");
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   ASSERT_TRUE(QTest::qWaitForWindowActive(window) || Activate(window)) << "the collection editor did not become active";
@@ -161,7 +175,7 @@ TEST_F(MainFormTest, ACollectionEditorOpensBesideTheObjectEditorOnTheScreen) {
     ASSERT_TRUE(WaitUntil([&] { return editor->frameGeometry().topLeft() == c.EditorAt; }, "the editor to move", 5000))
         << c.Title << ": the editor did not move";
     const QRect beside = editor->frameGeometry();
-    QPointer<TCollectionEditor> window = grid->EditCollection(grid->FindRow("IFSs"));
+    QPointer<TCollectionEditor> window = OpenCollection(grid, "IFSs");
     ASSERT_TRUE(window) << c.Title;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.Title;
     // Under a window manager the frame is known once the window is framed.

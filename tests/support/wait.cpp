@@ -13,6 +13,10 @@ namespace {
 // The shortest time the event loop runs between two looks at a condition.
 constexpr qint64 ShortestTurnMs = 5;
 
+// Objects given to deleteLater() outside this nested loop are deleted only by the loop they were
+// given in; a test waits in place of that loop, so it deletes them as that loop would.
+void DeleteDeferred() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
 // Runs the event loop for AMilliseconds; without an application object, sleeps.
 void RunLoop(qint64 AMilliseconds) {
   if (!QCoreApplication::instance()) {
@@ -22,6 +26,7 @@ void RunLoop(qint64 AMilliseconds) {
   QEventLoop loop;
   QTimer::singleShot(std::chrono::milliseconds(AMilliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
+  DeleteDeferred();
 }
 
 testing::AssertionResult Poll(const std::function<bool()>& ACondition, const std::string& AWhat, int AMilliseconds,
@@ -36,7 +41,10 @@ testing::AssertionResult Poll(const std::function<bool()>& ACondition, const std
     const qint64 left = AMilliseconds - waited.elapsed();
     if (left <= 0) break;
     if (AOnePass) {
-      if (QCoreApplication::instance()) QCoreApplication::processEvents();
+      if (QCoreApplication::instance()) {
+        QCoreApplication::processEvents();
+        DeleteDeferred();
+      }
     } else {
       RunLoop(std::min(left, std::max(ShortestTurnMs, looked)));
     }

@@ -2,7 +2,8 @@
 // Waiting in the tests of the Qt layers and in the end-to-end tests: the one way to wait for a
 // condition, and the one way to let time pass to see that nothing happens. Both run this
 // process's event loop meanwhile (when it has an application object), so that its windows,
-// timers and child processes go on.
+// timers and child processes go on, and delete the objects given to deleteLater(), as the loop
+// of the test's caller would.
 //
 //   ASSERT_TRUE(WaitUntil([&] { return Viewer.FrameCount() > 0; }, "the first frame"));
 //   RunEventLoopFor(150, "to see that the view draws nothing at rest");
