@@ -1,5 +1,8 @@
 #include "engine/Transformation.h"
 
+#include <deque>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/Exceptions.h"
@@ -32,10 +35,45 @@ TMatrix TTransformation::GetMatrix() {
   return FMatrix;
 }
 
-void TTransformation::Changed() {
-  if (FMatrixStale) return;
+bool TTransformation::MarkStale() {
+  if (FMatrixStale) return false;
   FMatrixStale = true;
-  if (FChangeHandlers) FChangeHandlers->CallAll(this);
+  return true;
+}
+
+void TTransformation::Changed() {
+  if (!MarkStale() || !FChangeHandlers) return;
+  // The handlers are called as CallAll would call them, newest first. A compound's handler
+  // would only run the compound's own Changed: it is followed here on a stack of handler walks
+  // instead, in the same order, so that a chain of compounds of any depth costs no call per
+  // level.
+  struct TWalk {
+    TTransformation* Sender;
+    std::vector<unsigned long long> Keys;  // the entries present when the walk began
+    size_t Next;                           // above the next key to call
+  };
+  std::vector<TWalk> walks;
+  auto begin = [&walks](TTransformation* ASender) {
+    std::vector<unsigned long long> keys = ASender->FChangeHandlers->Snapshot();
+    const size_t count = keys.size();
+    walks.push_back({ASender, std::move(keys), count});
+  };
+  begin(this);
+  while (!walks.empty()) {
+    TWalk& walk = walks.back();
+    if (walk.Next == 0) {
+      walks.pop_back();
+      continue;
+    }
+    const TNotifyEvent* entry = walk.Sender->FChangeHandlers->Find(walk.Keys[--walk.Next]);
+    if (!entry) continue;  // removed by an earlier handler
+    const TNotifyEvent handler = *entry;
+    if (TTransformation* outer = handler.TargetOf(&TCompoundTransformation::TransformationChanged)) {
+      if (outer->MarkStale() && outer->FChangeHandlers) begin(outer);
+    } else {
+      handler(walk.Sender);
+    }
+  }
 }
 
 void TTransformation::AddChangeHandler(const TNotifyEvent& AHandler) {
@@ -86,25 +124,61 @@ const std::string& NameOrClass(const TComponent* AComponent) {
   return AComponent->Name().empty() ? AComponent->ClassName() : AComponent->Name();
 }
 
-bool Reaches(const TTransformation* AFrom, const TTransformation* ATarget,
-             std::vector<const TCompoundTransformation*>& AVisited) {
-  if (AFrom == ATarget) return true;
-  auto* compound = dynamic_cast<const TCompoundTransformation*>(AFrom);
-  if (!compound) return false;
-  for (const TCompoundTransformation* seen : AVisited)
-    if (seen == compound) return false;
-  AVisited.push_back(compound);
-  const TComponentReferences* list = compound->Transformations();
+// The members of a compound, one per referencing item.
+template <class TVisit>
+void ForEachMember(const TCompoundTransformation* ACompound, TVisit AVisit) {
+  const TComponentReferences* list = ACompound->Transformations();
   for (int i = 0; i < list->Count(); ++i)
-    if (auto* member = static_cast<const TTransformation*>(list->GetItem(i)->Component()))
-      if (Reaches(member, ATarget, AVisited)) return true;
-  return false;
+    if (TComponent* member = list->GetItem(i)->Component()) AVisit(static_cast<const TTransformation*>(member));
+}
+
+// The compounds that hold ATransformation, known by the change handler each of them registers
+// on its members, one per referencing item.
+template <class TVisit>
+void ForEachHolder(const TTransformation* ATransformation, TVisit AVisit) {
+  const TNotifyMethodList* handlers = ATransformation->ChangeHandlers();
+  if (!handlers) return;
+  for (int i = 0; i < handlers->Count(); ++i)
+    if (const TCompoundTransformation* holder =
+            handlers->Item(i).TargetOf(&TCompoundTransformation::TransformationChanged))
+      AVisit(holder);
+}
+
+// Whether ATarget is AFrom or lies below it. The search runs from both ends at once, down the
+// members from AFrom and up the holders from ATarget, one step each in turn, and ends as soon as
+// either side has nothing left to visit: a link added at either end of a long chain is checked
+// in a few steps.
+bool Reaches(const TTransformation* AFrom, const TTransformation* ATarget) {
+  if (AFrom == ATarget) return true;
+  std::unordered_set<const TTransformation*> below{AFrom};
+  std::unordered_set<const TTransformation*> above{ATarget};
+  std::deque<const TCompoundTransformation*> down;
+  std::deque<const TTransformation*> up{ATarget};
+  if (auto* compound = dynamic_cast<const TCompoundTransformation*>(AFrom)) down.push_back(compound);
+  bool met = false;
+  while (!met && !down.empty() && !up.empty()) {
+    const TCompoundTransformation* next = down.front();
+    down.pop_front();
+    ForEachMember(next, [&](const TTransformation* AMember) {
+      if (met || !below.insert(AMember).second) return;
+      if (above.count(AMember)) met = true;
+      else if (auto* compound = dynamic_cast<const TCompoundTransformation*>(AMember)) down.push_back(compound);
+    });
+    if (met) break;
+    const TTransformation* held = up.front();
+    up.pop_front();
+    ForEachHolder(held, [&](const TCompoundTransformation* AHolder) {
+      if (met || !above.insert(AHolder).second) return;
+      if (below.count(AHolder)) met = true;
+      else up.push_back(AHolder);
+    });
+  }
+  return met;
 }
 }  // namespace
 
 bool TCompoundTransformation::Contains(const TTransformation* ATransformation) const {
-  std::vector<const TCompoundTransformation*> visited;
-  return ATransformation && Reaches(this, ATransformation, visited);
+  return ATransformation && Reaches(this, ATransformation);
 }
 
 void TCompoundTransformation::ValidateTransformation(TComponentReferences*, TComponent* AComponent) {
@@ -120,9 +194,47 @@ void TCompoundTransformation::ValidateTransformation(TComponentReferences*, TCom
 void TCompoundTransformation::DoComputeMatrix(TMatrix& AMatrix, float ALambda) const {
   AMatrix = IdentityHmgMatrix;
   if (FEvaluating) return;  // met again inside its own evaluation: a cycle
-  const auto evaluating = ScopedFlag(FEvaluating);
-  const int count = FTransformations->Count();
-  for (int i = 0; i < count; ++i)
-    if (TComponent* member = FTransformations->GetItem(i)->Component())
-      AMatrix = MatrixMultiply(static_cast<TTransformation*>(member)->ComputeMatrix(ALambda), AMatrix);
+  // Members that are compounds are evaluated on a stack of partial products rather than by a
+  // call per level, in the same order and with the same products: each member's matrix A
+  // makes M := A · M, a member compound's A once its own members are done.
+  struct TLevel {
+    const TCompoundTransformation* Compound;
+    int Next;  // the next item to evaluate
+    TMatrix Product;
+  };
+  std::vector<TLevel> levels;
+  const TScopeGuard done([&levels] {
+    for (const TLevel& level : levels) level.Compound->FEvaluating = false;
+  });
+  auto enter = [&levels](const TCompoundTransformation* ACompound) {
+    ACompound->FEvaluating = true;
+    levels.push_back({ACompound, 0, IdentityHmgMatrix});
+  };
+  enter(this);
+  for (;;) {
+    TLevel& level = levels.back();
+    const TComponentReferences* list = level.Compound->FTransformations.get();
+    if (level.Next < list->Count()) {
+      TComponent* item = list->GetItem(level.Next++)->Component();
+      if (!item) continue;
+      auto* member = static_cast<const TTransformation*>(item);
+      // Only a plain compound is taken apart here; any other kind computes its own matrix.
+      if (member->ClassType() != TCompoundTransformation::StaticClass()) {
+        level.Product = MatrixMultiply(member->ComputeMatrix(ALambda), level.Product);
+      } else if (auto* compound = static_cast<const TCompoundTransformation*>(member); compound->FEvaluating) {
+        level.Product = MatrixMultiply(IdentityHmgMatrix, level.Product);  // a cycle, as above
+      } else {
+        enter(compound);
+      }
+      continue;
+    }
+    const TMatrix product = level.Product;
+    level.Compound->FEvaluating = false;
+    levels.pop_back();
+    if (levels.empty()) {
+      AMatrix = product;
+      return;
+    }
+    levels.back().Product = MatrixMultiply(product, levels.back().Product);
+  }
 }

@@ -27,7 +27,8 @@ class TTransformation : public TComponent {
     return M;
   }
   // To be called after every change that alters the matrix: marks the cache stale and, on the
-  // clean-to-stale transition only, calls the handlers from the newest to the first.
+  // clean-to-stale transition only, calls the handlers from the newest to the first. Compounds
+  // above it go stale in turn, however deep they nest, without a call per level.
   void Changed();
   // Appends a handler (no duplicate check) / removes the newest equal one.
   void AddChangeHandler(const TNotifyEvent& AHandler);
@@ -35,6 +36,8 @@ class TTransformation : public TComponent {
 
   bool MatrixStale() const { return FMatrixStale; }
   int ChangeHandlerCount() const { return FChangeHandlers ? FChangeHandlers->Count() : 0; }
+  // The handler list; nullptr before the first AddChangeHandler.
+  const TNotifyMethodList* ChangeHandlers() const { return FChangeHandlers.get(); }
 
 protected:
   ~TTransformation() override = default;
@@ -42,6 +45,9 @@ protected:
   virtual void DoComputeMatrix(TMatrix& AMatrix, float ALambda) const;
 
 private:
+  // Marks the cache stale; false when it was stale already.
+  bool MarkStale();
+
   TMatrix FMatrix;
   bool FMatrixStale = false;
   // Created by the first AddChangeHandler. It outlives the free notifications, which the
@@ -56,6 +62,8 @@ private:
 // A compound never contains itself: the list refuses a member that would close a cycle, with
 // "Cannot add %s to %s: the transformation would contain itself". Should a cycle exist anyway,
 // the evaluation takes a compound met again inside its own evaluation as the identity.
+// Evaluation, the cycle check and change notification keep no call per level of nesting, so
+// compounds may nest as deep as a document can hold them.
 class TCompoundTransformation : public TTransformation {
   QM_CLASS(TCompoundTransformation, TTransformation)
 

@@ -46,6 +46,7 @@ void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* last = FComponents.back();
     FComponents.pop_back();
+    ++FComponentsVersion;
     UnindexName(last);
     last->FOwner = nullptr;
     last->Free();
@@ -86,6 +87,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
 
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
+  ++FComponentsVersion;
   AComponent->FOwner = this;
   IndexName(AComponent);
 }
@@ -94,6 +96,7 @@ void TComponent::Remove(TComponent* AComponent) {
   auto it = std::find(FComponents.begin(), FComponents.end(), AComponent);
   if (it == FComponents.end()) return;
   FComponents.erase(it);
+  ++FComponentsVersion;
   UnindexName(AComponent);
   AComponent->FOwner = nullptr;
 }
@@ -118,10 +121,13 @@ void TComponent::Notification(TComponent* AComponent, TOperation AOperation) {
   if (AComponent) RemoveFreeNotification(AComponent);
   // Newest first, each component once: the components may free others while they react, so
   // the walk goes over the components present at the start that are still owned.
+  // While no component has come or gone, every one present at the start is still owned and
+  // need not be looked up.
   const std::vector<TComponent*> present = FComponents;
+  const unsigned long long version = FComponentsVersion;
   for (size_t i = present.size(); i-- > 0;) {
     TComponent* c = present[i];
-    if (std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
+    if (FComponentsVersion == version || std::find(FComponents.begin(), FComponents.end(), c) != FComponents.end())
       c->Notification(AComponent, AOperation);
   }
 }

@@ -100,6 +100,8 @@ private:
   int32_t FDesignTop = 0;
   unsigned FComponentState = 0;
   std::vector<TComponent*> FComponents;
+  // Counts every change of FComponents.
+  unsigned long long FComponentsVersion = 0;
   // The owned components with a name: FindComponent, and so the name checks of every insertion
   // and rename, take constant time.
   TComponentNameIndex FNameIndex;

@@ -14,6 +14,7 @@
 // TMethodList<Args...> is an ordered list of such values: Add appends (no duplicate check),
 // Remove deletes the newest equal entry, CallAll calls from the newest to the first, each entry
 // at most once, and tolerates a list that changes during the calls.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -40,6 +41,13 @@ public:
   // The identity of the object the method is bound to: for a library object the address of its
   // TObject part (the same whatever base-class pointer the method was bound through).
   const void* Data() const { return FObject; }
+  // The object this value calls AMethod on, or nullptr when it calls another method. The object
+  // itself is not touched.
+  template <class C>
+  C* TargetOf(void (C::*AMethod)(Args...)) const {
+    if (!FInvoke || *FType != typeid(AMethod) || std::memcmp(FCode, &AMethod, sizeof AMethod) != 0) return nullptr;
+    return static_cast<C*>(FData);
+  }
 
   friend bool operator==(const TEvent& ALeft, const TEvent& ARight) {
     if (!ALeft.FInvoke || !ARight.FInvoke) return !ALeft.FInvoke && !ARight.FInvoke;
@@ -100,15 +108,27 @@ public:
   // that a call removes is not called any more; entries added meanwhile are not called.
   // Every entry is called at most once, however the list changes.
   void CallAll(Args... AArgs) const {
+    const std::vector<unsigned long long> ids = Snapshot();
+    for (size_t k = ids.size(); k-- > 0;) {
+      const TMethod* e = Find(ids[k]);
+      if (!e) continue;
+      TMethod m = *e;
+      m(AArgs...);
+    }
+  }
+  // For a caller that walks the entries itself the way CallAll does: the keys of the entries
+  // present now, oldest first, and the entry of a key (nullptr once it has been removed).
+  std::vector<unsigned long long> Snapshot() const {
     std::vector<unsigned long long> ids;
     ids.reserve(FItems.size());
     for (const auto& e : FItems) ids.push_back(e.Id);
-    for (size_t k = ids.size(); k-- > 0;) {
-      const TEntry* e = Find(ids[k]);
-      if (!e) continue;
-      TMethod m = e->Method;
-      m(AArgs...);
-    }
+    return ids;
+  }
+  const TMethod* Find(unsigned long long AId) const {
+    // The keys grow with every Add and removal keeps the order, so the entries are sorted.
+    auto it = std::lower_bound(FItems.begin(), FItems.end(), AId,
+                               [](const TEntry& AEntry, unsigned long long AKey) { return AEntry.Id < AKey; });
+    return it != FItems.end() && it->Id == AId ? &it->Method : nullptr;
   }
   // A position walk for callers that need the results: start with AIndex = Count(). It is plain
   // positional: prefer CallAll when calls may change the list.
@@ -123,12 +143,6 @@ private:
     TMethod Method;
     unsigned long long Id;
   };
-  const TEntry* Find(unsigned long long AId) const {
-    for (const auto& e : FItems)
-      if (e.Id == AId) return &e;
-    return nullptr;
-  }
-
   std::vector<TEntry> FItems;
   unsigned long long FLastId = 0;
 };
