@@ -9,6 +9,9 @@
 //
 // Cases, named as bench_frames' so that bench/run_frames.sh can set them side by side:
 //   BM_MengerOrbit           the plain draw
+//   BM_MengerUserOrbit       the plain draw again, turn after turn as fast as it goes, the floor
+//                            of bench_frames' drag by X pointer events; run, as that one, under a
+//                            window manager (bench/run_frames.sh starts openbox for it)
 //   BM_MengerOrbitInstanced  one instanced draw of the unit cube with one record per cube (13
 //                            floats), the smallest store of the list: the floor of the memory
 // Counters as bench_frames' (fps, cpu_ms_per_frame, minor_faults_per_frame, peak_rss_mib, shapes,
@@ -321,9 +324,11 @@ void MeasureOrbit(benchmark::State& AState, bool AInstanced) {
 }
 
 void BM_MengerOrbit(benchmark::State& AState) { MeasureOrbit(AState, false); }
+void BM_MengerUserOrbit(benchmark::State& AState) { MeasureOrbit(AState, false); }
 void BM_MengerOrbitInstanced(benchmark::State& AState) { MeasureOrbit(AState, true); }
 
 BENCHMARK(BM_MengerOrbit)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerUserOrbit)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbitInstanced)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

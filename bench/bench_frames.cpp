@@ -15,6 +15,14 @@
 //   BM_MengerOrbit           the same, dragged with the right mouse button: every frame one mouse
 //                            move of 4 pixels reaches the viewer, and the navigation orbits the
 //                            camera around its target.
+//   BM_MengerUserOrbit       the same drag as a user's hand makes it: the whole main window shown
+//                            and raised under a window manager, real X pointer events from a
+//                            process of their own (xdotool, through the X server), the right
+//                            button pressed over the view and then one move of 4 pixels every
+//                            50 ms, back and forth across it, whatever the frames do. The frames
+//                            are whatever the program presents meanwhile; moves_per_s counts the
+//                            moves the viewer received. Run it under a window manager
+//                            (bench/run_frames.sh starts openbox for it).
 //   BM_DefaultStepped/k:K    the default document after Init and K Steps with the animation off,
 //                            as F9 and F8 leave it: the one frame drawn then, timed from the
 //                            Steps on; its peak memory is the figure (run it alone), and
@@ -55,6 +63,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -349,6 +359,77 @@ void BM_MengerOrbit(benchmark::State& AState) {
     AState.SkipWithError("the camera did not move");
 }
 
+// A drag with the right button as a user's hand makes it: xdotool, a process of its own, moves
+// the X pointer over AViewer, presses the right button, then moves the pointer 4 pixels every
+// MoveIntervalMs, back and forth across the middle of the view, until it is stopped; stopping
+// releases the button. The moves reach the program through the X server, as a mouse's do.
+class TUserDrag {
+public:
+  static constexpr int MoveIntervalMs = 50;
+  static constexpr int MoveCount = 20 * 60 * 5;  // five minutes of moves, more than a case takes
+
+  explicit TUserDrag(QWidget* AViewer) : FViewer(AViewer) {}
+  ~TUserDrag() { Stop(); }
+  TUserDrag(const TUserDrag&) = delete;
+  TUserDrag& operator=(const TUserDrag&) = delete;
+
+  // Empty when the drag runs, else why it does not.
+  std::string Start() {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+      return "xdotool is not installed (scripts/install-deps.sh installs it)";
+    const int width = FViewer->width(), steps = width / 8;
+    const QPoint left = FViewer->mapToGlobal(QPoint(width / 4, FViewer->height() / 2));
+    auto at = [&](int AStep) {
+      const int i = AStep % (2 * steps);  // there and back
+      return QStringList{"mousemove", QString::number(left.x() + 4 * (i < steps ? i : 2 * steps - i)),
+                         QString::number(left.y())};
+    };
+    QStringList args = at(0) + QStringList{"mousedown", "3"};
+    const QString pause = QString::number(MoveIntervalMs / 1000.0);
+    for (int i = 1; i <= MoveCount; ++i) args += QStringList{"sleep", pause} + at(i);
+    FProcess.start("xdotool", args);
+    if (!FProcess.waitForStarted()) return "xdotool did not start";
+    return {};
+  }
+  // Whether the moves are still being made.
+  bool Running() const { return FProcess.state() == QProcess::Running; }
+  void Stop() {
+    if (FProcess.state() == QProcess::NotRunning) return;
+    FProcess.kill();
+    FProcess.waitForFinished();
+    QProcess::execute("xdotool", {"mouseup", "3"});
+  }
+
+private:
+  QWidget* FViewer;
+  QProcess FProcess;
+};
+
+void BM_MengerUserOrbit(benchmark::State& AState) {
+  TSession* s = SessionFor(AState, TDocument::Menger, 4);
+  if (!s) return;
+  if (!s->FinishAnimation()) return AState.SkipWithError("the animation did not end");
+  s->Form->Show();  // raised over every other window, so that the pointer's events reach it
+  s->RunFor(200);
+  int moves = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(s->Viewer, &TGLSceneViewer::MouseMoved, s->Viewer, [&moves] { ++moves; });
+  const TVector before = s->Form->GLCamera()->Position();
+  TUserDrag drag(s->Viewer);
+  if (const std::string error = drag.Start(); !error.empty()) return AState.SkipWithError(error.c_str());
+  const auto t0 = TClock::now();
+  MeasureFrames(AState, *s, [](int) {});
+  const double seconds = std::chrono::duration<double>(TClock::now() - t0).count();
+  const bool running = drag.Running();
+  drag.Stop();
+  QObject::disconnect(counting);
+  const TVector after = s->Form->GLCamera()->Position();
+  if (!running) return AState.SkipWithError("the drag ended before the frames");
+  if (moves == 0 || (before[0] == after[0] && before[1] == after[1] && before[2] == after[2]))
+    return AState.SkipWithError("the pointer's moves did not reach the view");
+  AState.counters["moves_per_s"] = double(moves) / seconds;
+}
+
 // The first frame after the Steps, without animation: it may take long.
 void BM_DefaultStepped(benchmark::State& AState) {
   TSession* s = SessionFor(AState, TDocument::Default, int(AState.range(0)), false);
@@ -446,6 +527,7 @@ BENCHMARK(BM_DefaultAnimated)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerStill)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerUserOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultStepped)
     ->ArgName("k")
     ->Arg(10)
