@@ -15,14 +15,16 @@
 //   BM_MengerOrbit           the same, dragged with the right mouse button: every frame one mouse
 //                            move of 4 pixels reaches the viewer, and the navigation orbits the
 //                            camera around its target.
-//   BM_MengerUserOrbit       the same drag as a user's hand makes it: the whole main window shown
+//   BM_MengerUserOrbit       the same orbit as a user's hand drags it: the whole main window shown
 //                            and raised under a window manager, real X pointer events from a
 //                            process of their own (xdotool, through the X server), the right
-//                            button pressed over the view and then one move of 4 pixels every
-//                            50 ms, back and forth across it, whatever the frames do. The frames
-//                            are whatever the program presents meanwhile; moves_per_s counts the
-//                            moves the viewer received. Run it under a window manager
-//                            (bench/run_frames.sh starts openbox for it).
+//                            button held over the view and the pointer moved 4 pixels to the
+//                            right every 50 ms, whatever the frames do; every 4 seconds the
+//                            button is released and pressed again further left, so that the
+//                            camera turns the same way all along. The frames are whatever the
+//                            program presents meanwhile; moves_per_s counts the moves the viewer
+//                            received. Run it under a window manager (bench/run_frames.sh starts
+//                            openbox for it).
 //   BM_DefaultStepped/k:K    the default document after Init and K Steps with the animation off,
 //                            as F9 and F8 leave it: the one frame drawn then, timed from the
 //                            Steps on; its peak memory is the figure (run it alone), and
@@ -94,8 +96,9 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr int FrameTimeoutMs = 20000;  // a frame that takes longer ends the case with an error
-constexpr double CaseSeconds = 3.0;    // measured time per case (Google Benchmark's min_time)
+constexpr int FrameTimeoutMs = 20000;     // a frame that takes longer ends the case with an error
+constexpr double CaseSeconds = 3.0;       // measured time per case (Google Benchmark's min_time)
+constexpr double UserOrbitSeconds = 4.5;  // the drag by X events: at least one whole turn
 constexpr int WarmUpFrames = 3;
 
 // A fresh empty current directory for the run, removed afterwards.
@@ -359,14 +362,18 @@ void BM_MengerOrbit(benchmark::State& AState) {
     AState.SkipWithError("the camera did not move");
 }
 
-// A drag with the right button as a user's hand makes it: xdotool, a process of its own, moves
-// the X pointer over AViewer, presses the right button, then moves the pointer 4 pixels every
-// MoveIntervalMs, back and forth across the middle of the view, until it is stopped; stopping
-// releases the button. The moves reach the program through the X server, as a mouse's do.
+// A drag with the right button as a user's hand makes it to orbit all around: xdotool, a process
+// of its own, moves the X pointer over AViewer to the left of its middle, presses the right
+// button, moves the pointer right 4 pixels every MoveIntervalMs for MovesPerDrag moves, releases
+// the button, takes the pointer back and presses again at once, and so on until it is stopped;
+// stopping releases the button. The camera so turns the same way all the time, 4 degrees per
+// move, a whole turn in 4.5 seconds. The moves reach the program through the X server, as a
+// mouse's do.
 class TUserDrag {
 public:
   static constexpr int MoveIntervalMs = 50;
-  static constexpr int MoveCount = 20 * 60 * 5;  // five minutes of moves, more than a case takes
+  static constexpr int MovesPerDrag = 80;
+  static constexpr int DragCount = 75;  // five minutes of moves, more than a case takes
 
   explicit TUserDrag(QWidget* AViewer) : FViewer(AViewer) {}
   ~TUserDrag() { Stop(); }
@@ -377,16 +384,17 @@ public:
   std::string Start() {
     if (QStandardPaths::findExecutable("xdotool").isEmpty())
       return "xdotool is not installed (scripts/install-deps.sh installs it)";
-    const int width = FViewer->width(), steps = width / 8;
-    const QPoint left = FViewer->mapToGlobal(QPoint(width / 4, FViewer->height() / 2));
-    auto at = [&](int AStep) {
-      const int i = AStep % (2 * steps);  // there and back
-      return QStringList{"mousemove", QString::number(left.x() + 4 * (i < steps ? i : 2 * steps - i)),
-                         QString::number(left.y())};
+    const QPoint left = FViewer->mapToGlobal(QPoint(FViewer->width() / 4, FViewer->height() / 2));
+    auto moveTo = [&left](int AStep) {
+      return QStringList{"mousemove", QString::number(left.x() + 4 * AStep), QString::number(left.y())};
     };
-    QStringList args = at(0) + QStringList{"mousedown", "3"};
     const QString pause = QString::number(MoveIntervalMs / 1000.0);
-    for (int i = 1; i <= MoveCount; ++i) args += QStringList{"sleep", pause} + at(i);
+    QStringList args;
+    for (int d = 0; d < DragCount; ++d) {
+      args += moveTo(0) + QStringList{"mousedown", "3"};
+      for (int i = 1; i <= MovesPerDrag; ++i) args += QStringList{"sleep", pause} + moveTo(i);
+      args += QStringList{"mouseup", "3"};
+    }
     FProcess.start("xdotool", args);
     if (!FProcess.waitForStarted()) return "xdotool did not start";
     return {};
@@ -527,7 +535,7 @@ BENCHMARK(BM_DefaultAnimated)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerStill)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MengerUserOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerUserOrbit)->MinTime(UserOrbitSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultStepped)
     ->ArgName("k")
     ->Arg(10)
