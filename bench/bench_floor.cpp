@@ -9,6 +9,12 @@
 //
 // Cases, named as bench_frames' so that bench/run_frames.sh can set them side by side:
 //   BM_MengerOrbit           the plain draw
+//   BM_MengerUserOrbit       the plain draw again, frame after frame as fast as it goes, the
+//                            floor of bench_frames' drag by X pointer events: each frame shows the
+//                            camera where that drag has turned the program's by then (4 degrees
+//                            every 50 ms, one way), so that both draw the same views; run, as
+//                            that one, under a window manager (bench/run_frames.sh starts
+//                            openbox for it)
 //   BM_MengerOrbitInstanced  one instanced draw of the unit cube with one record per cube (13
 //                            floats), the smallest store of the list: the floor of the memory
 // Counters as bench_frames' (fps, cpu_ms_per_frame, minor_faults_per_frame, peak_rss_mib, shapes,
@@ -55,6 +61,13 @@ constexpr int MengerSteps = 4;
 constexpr int FrameTimeoutMs = 20000;
 constexpr int WarmUpFrames = 3;
 constexpr float TurnPerFrame = -4;  // degrees: a drag of 4 pixels at the navigation's speed 1
+// The drag by X pointer events of bench_frames' BM_MengerUserOrbit: a move of 4 pixels, that is
+// TurnPerFrame, every MoveIntervalMs, always the same way; a whole turn in 4.5 seconds.
+constexpr int MoveIntervalMs = 50;
+constexpr double UserOrbitSeconds = 4.5;  // measured, at least one whole turn
+
+// How the camera turns between two frames: by TurnPerFrame, or as the drag by then.
+enum class TTurn { tuPerFrame, tuByTime };
 
 // The Menger sponge's document: one buffer, one IFS of the 20 contractions by 1/3 toward the
 // corners and the edge midpoints of the unit cube centred on the origin, the cube as initial
@@ -274,7 +287,7 @@ TUsage ReadUsage() {
   return {seconds(u.ru_utime) + seconds(u.ru_stime), double(u.ru_minflt), double(u.ru_maxrss) / 1024.0};
 }
 
-void MeasureOrbit(benchmark::State& AState, bool AInstanced) {
+void MeasureOrbit(benchmark::State& AState, bool AInstanced, TTurn ATurn = TTurn::tuPerFrame) {
   TFloorScene scene;
   const double shapes = double(scene.List.Instances[int(TShapeKind::skCube)].size());
   TFloorView view(scene, AInstanced);
@@ -284,9 +297,19 @@ void MeasureOrbit(benchmark::State& AState, bool AInstanced) {
     ++frames;
     if (waiting) waiting->quit();
   });
+  const auto dragStart = TClock::now();
+  int64_t moves = 0;  // the drag's moves the camera has turned by
+  auto turn = [&] {
+    if (ATurn == TTurn::tuPerFrame) return TurnPerFrame;
+    const auto due =
+        std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - dragStart).count() / MoveIntervalMs;
+    const auto by = TurnPerFrame * float(due - moves);
+    moves = due;
+    return by;
+  };
   // Asks for the next frame with the camera moved on, and runs the event loop until it is shown.
   auto nextFrame = [&] {
-    scene.Camera->MoveAroundTarget(0, TurnPerFrame);
+    scene.Camera->MoveAroundTarget(0, turn());
     view.update();
     const int before = frames;
     QEventLoop loop;
@@ -321,9 +344,11 @@ void MeasureOrbit(benchmark::State& AState, bool AInstanced) {
 }
 
 void BM_MengerOrbit(benchmark::State& AState) { MeasureOrbit(AState, false); }
+void BM_MengerUserOrbit(benchmark::State& AState) { MeasureOrbit(AState, false, TTurn::tuByTime); }
 void BM_MengerOrbitInstanced(benchmark::State& AState) { MeasureOrbit(AState, true); }
 
 BENCHMARK(BM_MengerOrbit)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerUserOrbit)->MinTime(UserOrbitSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbitInstanced)->MinTime(3.0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

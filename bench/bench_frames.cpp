@@ -15,6 +15,16 @@
 //   BM_MengerOrbit           the same, dragged with the right mouse button: every frame one mouse
 //                            move of 4 pixels reaches the viewer, and the navigation orbits the
 //                            camera around its target.
+//   BM_MengerUserOrbit       the same orbit as a user's hand drags it: the whole main window shown
+//                            and raised under a window manager, real X pointer events from a
+//                            process of their own (xdotool, through the X server), the right
+//                            button held over the view and the pointer moved 4 pixels to the
+//                            right every 50 ms, whatever the frames do; every 4 seconds the
+//                            button is released and pressed again further left, so that the
+//                            camera turns the same way all along. The frames are whatever the
+//                            program presents meanwhile; moves_per_s counts the moves the viewer
+//                            received. Run it under a window manager (bench/run_frames.sh starts
+//                            openbox for it).
 //   BM_DefaultStepped/k:K    the default document after Init and K Steps with the animation off,
 //                            as F9 and F8 leave it: the one frame drawn then, timed from the
 //                            Steps on; its peak memory is the figure (run it alone), and
@@ -55,6 +65,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -84,8 +96,9 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-constexpr int FrameTimeoutMs = 20000;  // a frame that takes longer ends the case with an error
-constexpr double CaseSeconds = 3.0;    // measured time per case (Google Benchmark's min_time)
+constexpr int FrameTimeoutMs = 20000;     // a frame that takes longer ends the case with an error
+constexpr double CaseSeconds = 3.0;       // measured time per case (Google Benchmark's min_time)
+constexpr double UserOrbitSeconds = 4.5;  // the drag by X events: at least one whole turn
 constexpr int WarmUpFrames = 3;
 
 // A fresh empty current directory for the run, removed afterwards.
@@ -349,6 +362,82 @@ void BM_MengerOrbit(benchmark::State& AState) {
     AState.SkipWithError("the camera did not move");
 }
 
+// A drag with the right button as a user's hand makes it to orbit all around: xdotool, a process
+// of its own, moves the X pointer over AViewer to the left of its middle, presses the right
+// button, moves the pointer right 4 pixels every MoveIntervalMs for MovesPerDrag moves, releases
+// the button, takes the pointer back and presses again at once, and so on until it is stopped;
+// stopping releases the button. The camera so turns the same way all the time, 4 degrees per
+// move, a whole turn in 4.5 seconds. The moves reach the program through the X server, as a
+// mouse's do.
+class TUserDrag {
+public:
+  static constexpr int MoveIntervalMs = 50;
+  static constexpr int MovesPerDrag = 80;
+  static constexpr int DragCount = 75;  // five minutes of moves, more than a case takes
+
+  explicit TUserDrag(QWidget* AViewer) : FViewer(AViewer) {}
+  ~TUserDrag() { Stop(); }
+  TUserDrag(const TUserDrag&) = delete;
+  TUserDrag& operator=(const TUserDrag&) = delete;
+
+  // Empty when the drag runs, else why it does not.
+  std::string Start() {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+      return "xdotool is not installed (scripts/install-deps.sh installs it)";
+    const QPoint left = FViewer->mapToGlobal(QPoint(FViewer->width() / 4, FViewer->height() / 2));
+    auto moveTo = [&left](int AStep) {
+      return QStringList{"mousemove", QString::number(left.x() + 4 * AStep), QString::number(left.y())};
+    };
+    const QString pause = QString::number(MoveIntervalMs / 1000.0);
+    QStringList args;
+    for (int d = 0; d < DragCount; ++d) {
+      args += moveTo(0) + QStringList{"mousedown", "3"};
+      for (int i = 1; i <= MovesPerDrag; ++i) args += QStringList{"sleep", pause} + moveTo(i);
+      args += QStringList{"mouseup", "3"};
+    }
+    FProcess.start("xdotool", args);
+    if (!FProcess.waitForStarted()) return "xdotool did not start";
+    return {};
+  }
+  // Whether the moves are still being made.
+  bool Running() const { return FProcess.state() == QProcess::Running; }
+  void Stop() {
+    if (FProcess.state() == QProcess::NotRunning) return;
+    FProcess.kill();
+    FProcess.waitForFinished();
+    QProcess::execute("xdotool", {"mouseup", "3"});
+  }
+
+private:
+  QWidget* FViewer;
+  QProcess FProcess;
+};
+
+void BM_MengerUserOrbit(benchmark::State& AState) {
+  TSession* s = SessionFor(AState, TDocument::Menger, 4);
+  if (!s) return;
+  if (!s->FinishAnimation()) return AState.SkipWithError("the animation did not end");
+  s->Form->Show();  // raised over every other window, so that the pointer's events reach it
+  s->RunFor(200);
+  int moves = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(s->Viewer, &TGLSceneViewer::MouseMoved, s->Viewer, [&moves] { ++moves; });
+  const TVector before = s->Form->GLCamera()->Position();
+  TUserDrag drag(s->Viewer);
+  if (const std::string error = drag.Start(); !error.empty()) return AState.SkipWithError(error.c_str());
+  const auto t0 = TClock::now();
+  MeasureFrames(AState, *s, [](int) {});
+  const double seconds = std::chrono::duration<double>(TClock::now() - t0).count();
+  const bool running = drag.Running();
+  drag.Stop();
+  QObject::disconnect(counting);
+  const TVector after = s->Form->GLCamera()->Position();
+  if (!running) return AState.SkipWithError("the drag ended before the frames");
+  if (moves == 0 || (before[0] == after[0] && before[1] == after[1] && before[2] == after[2]))
+    return AState.SkipWithError("the pointer's moves did not reach the view");
+  AState.counters["moves_per_s"] = double(moves) / seconds;
+}
+
 // The first frame after the Steps, without animation: it may take long.
 void BM_DefaultStepped(benchmark::State& AState) {
   TSession* s = SessionFor(AState, TDocument::Default, int(AState.range(0)), false);
@@ -446,6 +535,7 @@ BENCHMARK(BM_DefaultAnimated)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerStill)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MengerOrbit)->MinTime(CaseSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MengerUserOrbit)->MinTime(UserOrbitSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultStepped)
     ->ArgName("k")
     ->Arg(10)

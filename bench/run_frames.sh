@@ -7,8 +7,11 @@
 # Prints each run's figures and "Maximum resident set size", then the median of every figure
 # per build. With several build directories (the commit before a change and the change itself)
 # the runs alternate between them, case by case, so that all see the same load, and the summary
-# gives each median also as a ratio to the first build's.
+# gives each median also as a ratio to the first build's. Cases whose name holds "User" are driven
+# by X pointer events as a user's are, and run under openbox (scripts/with-openbox.sh), as on a
+# desktop.
 set -eu
+with_openbox="$(cd "$(dirname "$0")/.." && pwd)/scripts/with-openbox.sh"
 runs=3
 only=.
 while getopts n:f: opt; do
@@ -34,12 +37,14 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 : >"$tmp/results"
 for case in $(run "$(program "$1")" --benchmark_list_tests 2>/dev/null | grep -E "$only"); do
+  wm=""
+  case $case in *User*) wm=$with_openbox ;; esac
   i=1
   while [ "$i" -le "$runs" ]; do
     for b in "$@"; do
       # The whole name, anchored (its dots match themselves among the others). The program's
       # debug lines on standard error are dropped.
-      run /usr/bin/time -v -o "$tmp/time" "$(program "$b")" --benchmark_filter="^$case\$" 2>/dev/null \
+      run $wm /usr/bin/time -v -o "$tmp/time" "$(program "$b")" --benchmark_filter="^$case\$" 2>/dev/null \
         | grep -E '^BM_' >"$tmp/line" || true
       rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$tmp/time")
       line="$b $(cat "$tmp/line") max_rss_kib=${rss:-0}"
