@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ struct TStatesCase {
   int Uploads;  // at least
 };
 
+void PrintTo(const TStatesCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 class SteppedFrameStatesTest : public SteppedFrameTest, public ::testing::WithParamInterface<TStatesCase> {
 protected:
   size_t Budget() const override { return GetParam().Budget; }
@@ -185,6 +188,10 @@ struct TEventCase {
   TFrameEvent Event;
   TReaction Reaction;
 };
+
+std::string EventCaseName(const ::testing::TestParamInfo<TEventCase>& AInfo);
+
+void PrintTo(const TEventCase& ACase, std::ostream* AOut) { *AOut << EventCaseName({ACase, 0}); }
 
 class SteppedFrameEventTest : public SteppedFrameTest, public ::testing::WithParamInterface<TEventCase> {};
 
