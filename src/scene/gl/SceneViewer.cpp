@@ -206,10 +206,10 @@ void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
   FListScene = &AScene;
   FListContentRevision = SceneContentRevision();
   ++FTraversals;
-  FFrame = std::make_unique<TSteppedFrame>(FList, *FRenderer, FBatchBudget, FStepRoom, FSamples,
+  FFrame = std::make_unique<TSteppedFrame>(*this, FList, *FRenderer, FBatchBudget, FStepRoom, FSamples,
                                            std::move(FSpareTarget), FMonitorClock.nsecsElapsed());
   // A frame that ends here is drawn by this paint.
-  FrameStepped(FFrame->Start(AScene, FListHeld, CurrentView(), defaultFramebufferObject()));
+  FrameStepped(FFrame->Start(AScene, FListHeld, CurrentView()));
 }
 
 void TGLSceneViewer::AdvanceFrame() {
@@ -221,10 +221,7 @@ void TGLSceneViewer::AdvanceFrame() {
     update();
     return;
   }
-  makeCurrent();
-  const bool ended = FrameStepped(FFrame->Advance(CurrentView(), defaultFramebufferObject()));
-  doneCurrent();
-  if (ended) update();  // a paint shows what the frame left
+  if (FrameStepped(FFrame->Advance(CurrentView()))) update();  // a paint shows what the frame left
 }
 
 bool TGLSceneViewer::FrameStepped(std::optional<int> ANextStepMs) {
@@ -239,7 +236,9 @@ bool TGLSceneViewer::FrameStepped(std::optional<int> ANextStepMs) {
     FSpareTarget = std::move(FImage.Target);
     FImage = {FFrame->TakeTarget(), FFrame->View(), FFrame->StartedAt(), FFrame->DrawCalls(), false};
   } else {
-    DropImages();  // the list holds the whole frame, which a paint draws at once
+    // The list holds the whole frame, which a paint draws at once.
+    FSpareTarget = FFrame->TakeTarget();
+    DropImages();
   }
   FFrame.reset();
   return true;
@@ -255,8 +254,13 @@ void TGLSceneViewer::StopFrame() {
 }
 
 void TGLSceneViewer::DropImages() {
+  if (!FImage.Target && !FSpareTarget) return;
+  // Their targets are freed with the context current (outside a paint it is made so).
+  const bool current = QOpenGLContext::currentContext() == context();
+  if (!current) makeCurrent();
   FImage = {};
   FSpareTarget.reset();
+  if (!current) doneCurrent();
 }
 
 void TGLSceneViewer::DrawHeldFrame() {

@@ -166,12 +166,12 @@ private:
   void BeginFrame(TGLScene& AScene);
   // The timer's: the job's next step, unless the objects changed under it.
   void AdvanceFrame();
-  // After the job's Start or Advance (the context current): the next step is timed, or what the
-  // job leaves is taken and the job dropped (true).
+  // After the job's Start or Advance: the next step is timed, or what the job leaves is taken
+  // and the job dropped (true).
   bool FrameStepped(std::optional<int> ANextStepMs);
   // Drops the job in progress, if any; its list no longer holds a frame.
   void StopFrame();
-  // Gives up the images of frames drawn in steps (the context current).
+  // Gives up the images of frames drawn in steps.
   void DropImages();
   // Draws FList into the widget's framebuffer: a frame that fits one batch.
   void DrawAtOnce();
@@ -196,7 +196,7 @@ private:
   uint64_t FListContentRevision = 0;
   size_t FListHeld = 0;          // the most records FList has held
   uint64_t FAtOnceRevision = 0;  // FList's revision when it was last drawn at once
-  TRenderRange FLastRange;       // what the last frame drawn at once, or frame in steps's last step, drew
+  TRenderRange FLastRange;       // what the last frame drawn at once, or the last step of one in steps, drew
   size_t FBatchBudget = DefaultBatchBudget;
   size_t FStepRoom = 0;                   // the room of the next frame's first step
   std::unique_ptr<TSteppedFrame> FFrame;  // the frame in progress

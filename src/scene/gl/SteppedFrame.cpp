@@ -3,6 +3,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <algorithm>
 #include <chrono>
 #include <iterator>
@@ -13,9 +14,11 @@ void ClearFramebuffer(const QColor& AColor) {
   gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-TSteppedFrame::TSteppedFrame(TRenderList& AList, TGLRenderer& ARenderer, size_t ABatchBudget, size_t AStepRoom,
-                             int ASamples, std::unique_ptr<QOpenGLFramebufferObject> ASpareTarget, int64_t AStartedAt)
-    : FList(AList),
+TSteppedFrame::TSteppedFrame(QOpenGLWidget& AWidget, TRenderList& AList, TGLRenderer& ARenderer, size_t ABatchBudget,
+                             size_t AStepRoom, int ASamples, std::unique_ptr<QOpenGLFramebufferObject> ASpareTarget,
+                             int64_t AStartedAt)
+    : FWidget(AWidget),
+      FList(AList),
       FRenderer(ARenderer),
       FBatchBudget(std::max<size_t>(ABatchBudget, 1)),
       FStepRoom(std::max<size_t>(AStepRoom, 1)),
@@ -41,8 +44,7 @@ size_t TSteppedFrame::NextStepRoom(size_t ARoom, size_t ARecords, double AMillis
   return std::min(ARoom + std::min(ARoom, std::max<size_t>(AStepBudget / 8, 1)), AStepBudget);
 }
 
-std::optional<int> TSteppedFrame::Start(TGLScene& AScene, size_t AListHeld, const TFrameView& AView,
-                                        unsigned AFramebuffer) {
+std::optional<int> TSteppedFrame::Start(TGLScene& AScene, size_t AListHeld, const TFrameView& AView) {
   FView = AView;
   FWalk.Start(AScene);
   // The list's room is taken once, so that growing it copies nothing. A batch holds the budget
@@ -53,15 +55,15 @@ std::optional<int> TSteppedFrame::Start(TGLScene& AScene, size_t AListHeld, cons
   // What the list has held before is walked at once; into memory it has not held, the walk goes
   // on a step's budget at a time (fsWalking).
   const size_t reach = std::clamp(AListHeld, StepBudget(FBatchBudget), FBatchBudget);
-  return AfterFirstBatchWalk(FWalk.CollectNext(FList, reach), AView, AFramebuffer);
+  return AfterFirstBatchWalk(FWalk.CollectNext(FList, reach), AView, true);
 }
 
-std::optional<int> TSteppedFrame::Advance(const TFrameView& AView, unsigned AFramebuffer) {
+std::optional<int> TSteppedFrame::Advance(const TFrameView& AView) {
   switch (FState) {
     case TFrameState::fsWalking:
-      return WalkOn(AView, AFramebuffer);
+      return WalkOn(AView);
     case TFrameState::fsDrawing:
-      return DrawStep(AFramebuffer);
+      return DrawStep();
     case TFrameState::fsWhole:
     case TFrameState::fsComplete:
       break;
@@ -69,23 +71,27 @@ std::optional<int> TSteppedFrame::Advance(const TFrameView& AView, unsigned AFra
   return std::nullopt;
 }
 
-std::optional<int> TSteppedFrame::AfterFirstBatchWalk(bool AEnded, const TFrameView& AView, unsigned AFramebuffer) {
+std::optional<int> TSteppedFrame::AfterFirstBatchWalk(bool AEnded, const TFrameView& AView, bool AInPaint) {
   if (AEnded) {
     FState = TFrameState::fsWhole;
     return std::nullopt;
   }
-  if (FList.InstanceCount() >= FBatchBudget) StartDrawing(AView, AFramebuffer);
+  if (FList.InstanceCount() < FBatchBudget) return 0;
+  if (!AInPaint) FWidget.makeCurrent();
+  StartDrawing(AView);
+  if (!AInPaint) FWidget.doneCurrent();
   return 0;
 }
 
-std::optional<int> TSteppedFrame::WalkOn(const TFrameView& AView, unsigned AFramebuffer) {
+// Walking needs no context.
+std::optional<int> TSteppedFrame::WalkOn(const TFrameView& AView) {
   const size_t reach = std::min(FList.InstanceCount() + StepBudget(FBatchBudget), FBatchBudget);
-  return AfterFirstBatchWalk(FWalk.CollectMore(FList, reach), AView, AFramebuffer);
+  return AfterFirstBatchWalk(FWalk.CollectMore(FList, reach), AView, false);
 }
 
 // The target has the samples of the widget's framebuffer, so that the frame's samples are the
 // ones a paint would draw, and the complete image is copied to the widget sample for sample.
-void TSteppedFrame::StartDrawing(const TFrameView& AView, unsigned AFramebuffer) {
+void TSteppedFrame::StartDrawing(const TFrameView& AView) {
   FView = AView;
   if (!FTarget || FTarget->size() != FView.Size) {
     QOpenGLFramebufferObjectFormat format;
@@ -97,14 +103,18 @@ void TSteppedFrame::StartDrawing(const TFrameView& AView, unsigned AFramebuffer)
   FTarget->bind();
   ClearFramebuffer(FView.Background);
   gl->glFlush();
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, AFramebuffer);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, FWidget.defaultFramebufferObject());
   FState = TFrameState::fsDrawing;
 }
 
-std::optional<int> TSteppedFrame::DrawStep(unsigned AFramebuffer) {
-  // The driver is still on the step before the last: the next one would wait for it in the
-  // driver, with the event loop stopped. One step is drawn while the next is uploaded.
-  if (!FRenderer.EarlierDrawingDone()) return StepPollMs;
+std::optional<int> TSteppedFrame::DrawStep() {
+  FWidget.makeCurrent();
+  if (!FRenderer.EarlierDrawingDone()) {
+    // The driver is still on the step before the last: the next one would wait for it in the
+    // driver, with the event loop stopped. One step is drawn while the next is uploaded.
+    FWidget.doneCurrent();
+    return StepPollMs;
+  }
   const auto start = std::chrono::steady_clock::now();
   // The first batch, walked with the whole budget, is drawn a step's room at a time; a later
   // batch is walked for the step that draws it, with its room (give or take the records of one
@@ -115,7 +125,8 @@ std::optional<int> TSteppedFrame::DrawStep(unsigned AFramebuffer) {
     std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
     records = FList.InstanceCount();
   }
-  DrawIntoTarget(NextRange(records), AFramebuffer);
+  DrawIntoTarget(NextRange(records));
+  FWidget.doneCurrent();
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   FStepRoom = NextStepRoom(FStepRoom, FLastRange.InstanceCount(), took.count(), StepBudget(FBatchBudget));
   if (FWalk.InProgress() || !ListDrawn()) return 0;
@@ -141,7 +152,7 @@ TRenderRange TSteppedFrame::NextRange(size_t ARecords) {
   return range;
 }
 
-void TSteppedFrame::DrawIntoTarget(const TRenderRange& ARange, unsigned AFramebuffer) {
+void TSteppedFrame::DrawIntoTarget(const TRenderRange& ARange) {
   QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
   FTarget->bind();
   gl->glViewport(0, 0, FView.Size.width(), FView.Size.height());
@@ -150,5 +161,5 @@ void TSteppedFrame::DrawIntoTarget(const TRenderRange& ARange, unsigned AFramebu
   FDrawCalls += FRenderer.DrawCallCount();
   // The driver starts on the step while the event loop runs.
   gl->glFlush();
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, AFramebuffer);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, FWidget.defaultFramebufferObject());
 }

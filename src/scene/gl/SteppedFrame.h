@@ -1,7 +1,8 @@
 #pragma once
 // TSteppedFrame: one frame of a viewer, walked and drawn across turns of the event loop, so that
-// the window answers while the frame takes long. It is a job: its owner calls Start once, then
-// Advance each time the delay it asked for has passed, with the context current; the job says
+// the window answers while the frame takes long. It is a job: its owner calls Start once, in a
+// paint of the widget it draws for, then Advance each time the delay it asked for has passed,
+// outside a paint (the job makes the widget's context current while it draws); the job says
 // after each call whether it wants another. The owner stops the frame by dropping the job.
 //
 // The scene is walked into the owner's list (which keeps its memory from frame to frame), at
@@ -50,6 +51,7 @@
 #include "scene/gl/Renderer.h"
 
 class QOpenGLFramebufferObject;
+class QOpenGLWidget;
 class TGLScene;
 
 // What a frame is drawn for besides the objects.
@@ -68,23 +70,23 @@ enum class TFrameState : uint8_t { fsWalking, fsDrawing, fsWhole, fsComplete };
 
 class TSteppedFrame {
 public:
-  // The frame is walked into AList and drawn with ARenderer, both its owner's, which outlive it;
-  // in batches of about ABatchBudget records (at least 1), its first step with room for
-  // AStepRoom records, into a target of ASamples samples per pixel (0: none). ASpareTarget, may
-  // be nullptr, is a target of an earlier frame, drawn into again when its size fits. AStartedAt
-  // is when the frame began, on the owner's clock.
-  TSteppedFrame(TRenderList& AList, TGLRenderer& ARenderer, size_t ABatchBudget, size_t AStepRoom, int ASamples,
-                std::unique_ptr<QOpenGLFramebufferObject> ASpareTarget, int64_t AStartedAt);
+  // The frame is drawn for AWidget, walked into AList and drawn with ARenderer (in AWidget's
+  // context), all three its owner's, which outlive it; in batches of about ABatchBudget records
+  // (at least 1), its first step with room for AStepRoom records, into a target of ASamples
+  // samples per pixel (0: none). ASpareTarget, may be nullptr, is a target of an earlier frame,
+  // drawn into again when its size fits. AStartedAt is when the frame began, on the owner's clock.
+  TSteppedFrame(QOpenGLWidget& AWidget, TRenderList& AList, TGLRenderer& ARenderer, size_t ABatchBudget,
+                size_t AStepRoom, int ASamples, std::unique_ptr<QOpenGLFramebufferObject> ASpareTarget,
+                int64_t AStartedAt);
   ~TSteppedFrame();
   TSteppedFrame(const TSteppedFrame&) = delete;
   TSteppedFrame& operator=(const TSteppedFrame&) = delete;
 
-  // The first walk of AScene, after which the list has held AListHeld records at most. AView is
-  // the view the frame is drawn for, should its drawing start now; AFramebuffer is bound again
-  // after drawing into the target. The context is current.
-  std::optional<int> Start(TGLScene& AScene, size_t AListHeld, const TFrameView& AView, unsigned AFramebuffer);
-  // The next step, with the context current; AView and AFramebuffer as for Start.
-  std::optional<int> Advance(const TFrameView& AView, unsigned AFramebuffer);
+  // The first walk of AScene, in a paint of the widget, after which the list has held AListHeld
+  // records at most. AView is the view the frame is drawn for, should its drawing start now.
+  std::optional<int> Start(TGLScene& AScene, size_t AListHeld, const TFrameView& AView);
+  // The next step, outside a paint; AView as for Start.
+  std::optional<int> Advance(const TFrameView& AView);
 
   TFrameState State() const { return FState; }
   // The view the frame is drawn for (since it was started while walking, since its drawing
@@ -122,16 +124,18 @@ public:
 
 private:
   // Where a walk of the first batch leads: fsWhole, fsDrawing or on walking.
-  std::optional<int> AfterFirstBatchWalk(bool AEnded, const TFrameView& AView, unsigned AFramebuffer);
-  std::optional<int> WalkOn(const TFrameView& AView, unsigned AFramebuffer);
-  // Makes or takes the target, clears it and moves to fsDrawing.
-  void StartDrawing(const TFrameView& AView, unsigned AFramebuffer);
-  std::optional<int> DrawStep(unsigned AFramebuffer);
+  // AInPaint: the widget's context is current already.
+  std::optional<int> AfterFirstBatchWalk(bool AEnded, const TFrameView& AView, bool AInPaint);
+  std::optional<int> WalkOn(const TFrameView& AView);
+  // Makes or takes the target, clears it and moves to fsDrawing; the context is current.
+  void StartDrawing(const TFrameView& AView);
+  std::optional<int> DrawStep();
   // The next ARecords records of the list after those drawn, of each kind in turn.
   TRenderRange NextRange(size_t ARecords);
   bool ListDrawn() const;
-  void DrawIntoTarget(const TRenderRange& ARange, unsigned AFramebuffer);
+  void DrawIntoTarget(const TRenderRange& ARange);
 
+  QOpenGLWidget& FWidget;
   TRenderList& FList;
   TGLRenderer& FRenderer;
   size_t FBatchBudget;
