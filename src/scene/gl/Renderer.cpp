@@ -262,6 +262,7 @@ void TGLRenderer::Release() {
   }
   FStore = 0;
   FUploadedRevision = 0;
+  FUploadedRange = {};
   FProgram.reset();
   FInitialized = false;
 }
@@ -321,7 +322,7 @@ size_t TGLRenderer::StoreBytes() const {
   return bytes;
 }
 
-size_t TGLRenderer::WriteShapes(const TKindBuffers& ABuffers, const TShapeInstances& AInstances,
+size_t TGLRenderer::WriteShapes(const TKindBuffers& ABuffers, std::span<const TShapeInstance> AInstances,
                                 unsigned char* AOut) const {
   // Solids: the shapes that keep their winding first, the mirrored ones after them.
   const bool solid = ABuffers.Primitive == GL_TRIANGLES;
@@ -346,14 +347,16 @@ bool TGLRenderer::StoreIdle(int AIndex) {
 // drawing before that was done already (its upload found it so).
 bool TGLRenderer::EarlierDrawingDone() { return !FInitialized || StoreIdle(1 - FStore); }
 
-void TGLRenderer::Upload(const TRenderList& AList) {
+void TGLRenderer::Upload(const TRenderList& AList, const TRenderRange& ARange) {
   // The store the last upload wrote when its drawing is done already, so that the other one is
   // needed only while the driver still reads it; else the other store, whose drawing is mostly
   // done by now.
   const int next = StoreIdle(FStore) ? FStore : 1 - FStore;
   const bool orphan = !WaitForStore(next);
   for (int k = 0; k < ShapeKindCount; ++k) {
-    const auto& instances = AList.Instances[k];
+    const TShapeInstances& all = AList.Instances[k];
+    const size_t first = std::min(ARange.First[k], all.size());
+    const std::span<const TShapeInstance> instances(all.data() + first, std::min(ARange.Count[k], all.size() - first));
     TKindBuffers& b = FKinds[k];
     b.InstanceCount = b.MirroredFirst = 0;
     if (instances.empty()) continue;
@@ -367,6 +370,7 @@ void TGLRenderer::Upload(const TRenderList& AList) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   FStore = next;
   FUploadedRevision = AList.Revision;
+  FUploadedRange = ARange;
   ++FUploadCount;
 }
 
@@ -400,10 +404,27 @@ void TGLRenderer::DrawShapes(const TKindBuffers& ABuffers, int AFirst, int ACoun
   }
 }
 
+TRenderRange TRenderRange::Whole(const TRenderList& AList) {
+  TRenderRange range;
+  for (int k = 0; k < ShapeKindCount; ++k) range.Count[k] = AList.Instances[k].size();
+  return range;
+}
+
+size_t TRenderRange::InstanceCount() const {
+  size_t n = 0;
+  for (const size_t c : Count) n += c;
+  return n;
+}
+
 void TGLRenderer::Render(const TRenderList& AList, const TMatrix& AView, const TMatrix& AProjection) {
+  Render(AList, TRenderRange::Whole(AList), AView, AProjection);
+}
+
+void TGLRenderer::Render(const TRenderList& AList, const TRenderRange& ARange, const TMatrix& AView,
+                         const TMatrix& AProjection) {
   FDrawCalls = 0;
   if (!FInitialized) return;
-  if (AList.Revision != FUploadedRevision) Upload(AList);
+  if (AList.Revision != FUploadedRevision || ARange != FUploadedRange) Upload(AList, ARange);
   else ReleaseStore(1 - FStore);  // only the camera moves: the other store is not needed meanwhile
   // The light may change without a new revision.
   FDrawnHasLight = AList.HasLight;

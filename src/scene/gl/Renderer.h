@@ -3,12 +3,14 @@
 // more per 8,192 cubes, 16,384 cones or 32,768 segments on the corner path).
 //
 // Every shape carries its affine matrix and its colour; the view matrix is applied while
-// drawing, so a list collected in world space is drawn from any camera position. The shapes are
-// uploaded when the list's revision differs from the one drawn last; a list drawn again (the
-// camera moved, the view was exposed) is not uploaded again. An upload writes in place into one
-// of two stores per kind: into the store it wrote last when the drawing that read it is done,
-// else into the other one, once the drawing that last read that one is done, so that the
-// driver's drawing from a store goes on while the next list is written. A store only grows.
+// drawing, so a list collected in world space is drawn from any camera position. A list is drawn
+// whole or a range of it at a time (TRenderRange: of each kind, a first record and a count). The
+// shapes are uploaded when the list's revision or the range differs from the one drawn last; a
+// list drawn again (the camera moved, the view was exposed) is not uploaded again. An upload
+// writes in place into one of two stores per kind: into the store it wrote last when the drawing
+// that read it is done, else into the other one, once the drawing that last read that one is
+// done, so that the driver's drawing from a store goes on while the next list is written. A
+// store only grows.
 // While a list is drawn again unchanged, the store it is not in is given back. Solids are lit by the list's light
 // (ambient plus Lambert diffuse, one normal per face from the screen-space derivatives of the
 // eye position, so mirrored and sheared matrices light correctly); without a light the eye is
@@ -21,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "scene/RenderList.h"
@@ -35,6 +38,17 @@ class QOpenGLShaderProgram;
 // and benchmarks): one instanced draw per kind, the unit mesh as vertices and the records as
 // per-instance attributes.
 enum class TDrawPath : uint8_t { dpInstanced, dpPlacedCorners };
+
+// Records of a render list: of each kind, Count[kind] records from First[kind] on.
+struct TRenderRange {
+  size_t First[ShapeKindCount] = {};
+  size_t Count[ShapeKindCount] = {};
+
+  // All of AList's records.
+  static TRenderRange Whole(const TRenderList& AList);
+  size_t InstanceCount() const;
+  friend bool operator==(const TRenderRange&, const TRenderRange&) = default;
+};
 
 class TGLRenderer : protected QOpenGLExtraFunctions {
 public:
@@ -55,6 +69,8 @@ public:
   // Draws AList into the bound framebuffer with the view AView and the projection AProjection
   // (row-vector matrices: eye = p · AView, clip = eye · AProjection). Does not clear.
   void Render(const TRenderList& AList, const TMatrix& AView, const TMatrix& AProjection);
+  // The same for the records ARange of AList (a range past a kind's records stops at its end).
+  void Render(const TRenderList& AList, const TRenderRange& ARange, const TMatrix& AView, const TMatrix& AProjection);
   // The same for a list in eye space (the view is the identity).
   void Render(const TRenderList& AList, const TMatrix& AProjection);
   // Draws the list last uploaded again, with the light it was last drawn with, as Render would
@@ -70,6 +86,8 @@ public:
   int DrawCallCount() const { return FDrawCalls; }
   // How many times a list's instances were uploaded since Initialize.
   int UploadCount() const { return FUploadCount; }
+  // The revision of the list last uploaded; 0 when none was since Initialize.
+  uint64_t UploadedRevision() const { return FUploadedRevision; }
   // The bytes of the stores the shapes are uploaded into.
   size_t StoreBytes() const;
 
@@ -111,7 +129,7 @@ private:
   void SetUpCornerStore(const TKindBuffers& ABuffers, const TStore& AStore);
   bool SetUpCornerIndices(const TShapeMesh& AMesh, TKindBuffers& ABuffers);
   size_t ShapeBytes(const TKindBuffers& ABuffers) const;
-  void Upload(const TRenderList& AList);
+  void Upload(const TRenderList& AList, const TRenderRange& ARange);
   // Waits until the drawing that read store AIndex is done; false when the wait failed.
   bool WaitForStore(int AIndex);
   // Whether the drawing that read store AIndex is done, without waiting.
@@ -122,7 +140,8 @@ private:
   // drawing that read it may still go on); nullptr on failure.
   void* MapStore(TStore& AStore, size_t ABytes, bool AOrphan);
   // Writes the shapes into AOut, those that keep their winding first; returns their number.
-  size_t WriteShapes(const TKindBuffers& ABuffers, const TShapeInstances& AInstances, unsigned char* AOut) const;
+  size_t WriteShapes(const TKindBuffers& ABuffers, std::span<const TShapeInstance> AInstances,
+                     unsigned char* AOut) const;
   void DrawUploaded(const TMatrix& AView, const TMatrix& AProjection);
   void PointInstanceAttributes(const TStore& AStore, int AFirst);
   void DrawShapes(const TKindBuffers& ABuffers, int AFirst, int ACount);
@@ -138,6 +157,7 @@ private:
   int FDrawCalls = 0;
   int FUploadCount = 0;
   uint64_t FUploadedRevision = 0;  // no list has revision 0
-  bool FDrawnHasLight = false;     // the light of the list last drawn
+  TRenderRange FUploadedRange;
+  bool FDrawnHasLight = false;  // the light of the list last drawn
   float FDrawnLight[3] = {0, 0, 0};
 };

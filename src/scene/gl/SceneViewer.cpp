@@ -12,14 +12,10 @@
 #include "platform/Format.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
-#include "scene/Traversal.h"
 #include "scene/gl/ComponentWatch.h"
 #include "scene/gl/Renderer.h"
 
 namespace {
-
-// How often a step that waits for the driver to finish the steps before the last looks again.
-constexpr int StepPollMs = 2;
 
 double Distance(const TVector& AFrom, const TVector& ATo) {
   const double dx = double(AFrom.X()) - ATo.X(), dy = double(AFrom.Y()) - ATo.Y(), dz = double(AFrom.Z()) - ATo.Z();
@@ -28,27 +24,29 @@ double Distance(const TVector& AFrom, const TVector& ATo) {
 
 }  // namespace
 
-TGLSceneViewer::TGLSceneViewer(QWidget* AParent) : QOpenGLWidget(AParent), FRenderer(std::make_unique<TGLRenderer>()) {
+TGLSceneViewer::TGLSceneViewer(QWidget* AParent)
+    : QOpenGLWidget(AParent), FWatch(new TGLComponentWatch(nullptr)), FRenderer(std::make_unique<TGLRenderer>()) {
   setFormat(SurfaceFormat(format()));
   setMouseTracking(true);
 
-  FWatch = new TGLComponentWatch(nullptr);
   FWatch->OnFreed = TComponentEvent(this, &TGLSceneViewer::ComponentRemoved);
   FWatch->OnChanged = TEvent<>(this, &TGLSceneViewer::WatchedChanged);
   FStepTimer = new QTimer(this);
   FStepTimer->setSingleShot(true);
-  connect(FStepTimer, &QTimer::timeout, this, &TGLSceneViewer::DrawNextStep);
-  FStepRoom = FirstStepRoom();
+  connect(FStepTimer, &QTimer::timeout, this, &TGLSceneViewer::AdvanceFrame);
+  FStepRoom = TSteppedFrame::FirstStepRoom(FBatchBudget);
   FMonitorClock.start();
 }
 
 TGLSceneViewer::~TGLSceneViewer() {
+  // The job and the images go first, with the context current.
   ReleaseGL();
   // The base destroys the context after this object's members are gone.
   if (context()) disconnect(context(), nullptr, this, nullptr);
+  // The watch ends its references before it goes, ahead of the members that would outlive it.
   WatchScene(nullptr);
   if (FCamera) FWatch->RemoveReference(FCamera);
-  FreeAndNil(FWatch);
+  FWatch.reset();
 }
 
 QSurfaceFormat TGLSceneViewer::SurfaceFormat(QSurfaceFormat ABase) {
@@ -74,19 +72,19 @@ TGLScene* TGLSceneViewer::Scene() const { return FCamera ? FCamera->Scene() : nu
 void TGLSceneViewer::WatchScene(TGLScene* AScene) {
   if (AScene == FWatchedScene) return;
   if (FWatchedScene) {
-    FWatchedScene->RemoveChangeHandler(TNotifyEvent(FWatch, &TGLComponentWatch::Changed));
+    FWatchedScene->RemoveChangeHandler(TNotifyEvent(FWatch.get(), &TGLComponentWatch::Changed));
     FWatch->RemoveReference(FWatchedScene);
   }
   FWatchedScene = AScene;
   if (FWatchedScene) {
     FWatch->AddReference(FWatchedScene);
-    FWatchedScene->AddChangeHandler(TNotifyEvent(FWatch, &TGLComponentWatch::Changed));
+    FWatchedScene->AddChangeHandler(TNotifyEvent(FWatch.get(), &TGLComponentWatch::Changed));
   }
 }
 
 void TGLSceneViewer::ComponentRemoved(TComponent* AComponent) {
   if (AComponent == FWatchedScene) {
-    FWatchedScene->RemoveChangeHandler(TNotifyEvent(FWatch, &TGLComponentWatch::Changed));
+    FWatchedScene->RemoveChangeHandler(TNotifyEvent(FWatch.get(), &TGLComponentWatch::Changed));
     FWatchedScene = nullptr;
   }
   if (AComponent == FCamera) FCamera = nullptr;
@@ -138,14 +136,17 @@ void TGLSceneViewer::ReleaseGL() {
   if (!FRenderer || !FRenderer->IsInitialized() || !context()) return;
   makeCurrent();
   FRenderer->Release();
-  FTarget.reset();
-  FImage.reset();
-  FHasImage = FImageNew = false;
+  if (FImage.Target) FListScene = nullptr;  // the list holds the last batch of the image's frame
+  DropImages();
   doneCurrent();
 }
 
 void TGLSceneViewer::resizeGL(int, int) {
   FSamples = -1;  // the widget's framebuffer is made anew
+}
+
+const TRenderRange& TGLSceneViewer::LastDrawnRange() const {
+  return FFrame && FFrame->State() == TFrameState::fsDrawing ? FFrame->LastRange() : FLastRange;
 }
 
 int TGLSceneViewer::UploadCount() const { return FRenderer->UploadCount(); }
@@ -155,14 +156,14 @@ void TGLSceneViewer::UpdateIfContentChanged() {
 }
 
 void TGLSceneViewer::SetBatchBudget(size_t AValue) {
-  FBatchBudget = std::max<size_t>(AValue, 1);
-  FStepRoom = FirstStepRoom();
-  FListScene = nullptr;  // walked again with it
   StopFrame();
+  FBatchBudget = std::max<size_t>(AValue, 1);
+  FStepRoom = TSteppedFrame::FirstStepRoom(FBatchBudget);
+  FListScene = nullptr;  // walked again with it
   update();
 }
 
-TGLSceneViewer::TFrameView TGLSceneViewer::CurrentView() const {
+TFrameView TGLSceneViewer::CurrentView() const {
   return {ViewMatrix(), Perspective().Matrix, FBackgroundColor, size() * devicePixelRatio()};
 }
 
@@ -187,17 +188,16 @@ void TGLSceneViewer::CollectIfNeeded(TGLScene* AScene) {
     StopFrame();
     if (FListScene || FList.InstanceCount() > 0 || FList.HasLight) FList.Clear();
     FListScene = nullptr;
-    FListComplete = true;
+    DropImages();
     return;
   }
   if (AScene != FListScene || FListContentRevision != SceneContentRevision()) {
     BeginFrame(*AScene);
     return;
   }
-  if (FListComplete) return;
-  // A frame larger than a batch: drawn anew for a new view, started again for a new size.
+  // A frame larger than a batch: started again for a new size, drawn anew for a new view.
   const TFrameView view = CurrentView();
-  const bool stale = FrameInProgress() ? FFrameView.Size != view.Size : !(FHasImage && SameView(FImageView, view));
+  const bool stale = FFrame ? FFrame->View().Size != view.Size : FImage.Target && !SameView(FImage.View, view);
   if (stale) BeginFrame(*AScene);
 }
 
@@ -206,54 +206,70 @@ void TGLSceneViewer::BeginFrame(TGLScene& AScene) {
   FListScene = &AScene;
   FListContentRevision = SceneContentRevision();
   ++FTraversals;
-  FFrameStart = FMonitorClock.nsecsElapsed();
-  FWalk.Start(AScene);
-  // The list's room is taken once, so that growing it copies nothing. What it has held before is
-  // walked at once; into memory it has not held, the walk goes on a step's share at a time, with
-  // the event loop running in between.
-  for (TShapeInstances& v : FList.Instances) v.reserve(FBatchBudget + StepBudget());
-  FListComplete = FWalk.CollectNext(FList, std::clamp(FListHeld, StepBudget(), FBatchBudget));
-  FListHeld = std::max(FListHeld, FList.InstanceCount());
-  if (FListComplete) return;
-  if (FList.InstanceCount() >= FBatchBudget) {
-    StartBatchedFrame();
-    return;
-  }
-  FCollecting = true;
-  FFrameView = CurrentView();
-  FStepTimer->start(0);
+  FFrame = std::make_unique<TSteppedFrame>(*this, FList, *FRenderer, FBatchBudget, FStepRoom, FSamples,
+                                           std::move(FSpareTarget), FMonitorClock.nsecsElapsed());
+  // A frame that ends here is drawn by this paint.
+  FrameStepped(FFrame->Start(AScene, FListHeld, CurrentView()));
 }
 
-void TGLSceneViewer::CollectNextStep() {
-  const bool ended = FWalk.CollectMore(FList, std::min(FList.InstanceCount() + StepBudget(), FBatchBudget));
-  FListHeld = std::max(FListHeld, FList.InstanceCount());
-  if (ended) {
-    FCollecting = false;
-    FListComplete = true;
+void TGLSceneViewer::AdvanceFrame() {
+  if (!FFrame) return;
+  TGLScene* scene = FCamera ? Scene() : nullptr;
+  if (scene != FListScene || FListContentRevision != SceneContentRevision()) {
+    // The objects changed under the frame: the paint starts it again.
+    StopFrame();
     update();
-  } else if (FList.InstanceCount() < FBatchBudget) {
-    FStepTimer->start(0);
-  } else {
-    FCollecting = false;
-    makeCurrent();
-    StartBatchedFrame();
-    doneCurrent();
+    return;
   }
+  if (FrameStepped(FFrame->Advance(CurrentView()))) update();  // a paint shows what the frame left
+}
+
+bool TGLSceneViewer::FrameStepped(std::optional<int> ANextStepMs) {
+  FListHeld = std::max(FListHeld, FList.InstanceCount());
+  FStepRoom = FFrame->StepRoom();
+  if (ANextStepMs) {
+    FStepTimer->start(*ANextStepMs);
+    return false;
+  }
+  if (FFrame->State() == TFrameState::fsComplete) {
+    FLastRange = FFrame->LastRange();
+    FSpareTarget = std::move(FImage.Target);
+    FImage = {FFrame->TakeTarget(), FFrame->View(), FFrame->StartedAt(), FFrame->DrawCalls(), false};
+  } else {
+    // The list holds the whole frame, which a paint draws at once.
+    FSpareTarget = FFrame->TakeTarget();
+    DropImages();
+  }
+  FFrame.reset();
+  return true;
+}
+
+void TGLSceneViewer::StopFrame() {
+  if (FStepTimer) FStepTimer->stop();
+  if (!FFrame) return;
+  FStepRoom = FFrame->StepRoom();
+  if (std::unique_ptr<QOpenGLFramebufferObject> target = FFrame->TakeTarget()) FSpareTarget = std::move(target);
+  FFrame.reset();
+  FListScene = nullptr;  // the list holds part of a frame
+}
+
+void TGLSceneViewer::DropImages() {
+  if (!FImage.Target && !FSpareTarget) return;
+  // Their targets are freed with the context current (outside a paint it is made so).
+  const bool current = QOpenGLContext::currentContext() == context();
+  if (!current) makeCurrent();
+  FImage = {};
+  FSpareTarget.reset();
+  if (!current) doneCurrent();
 }
 
 void TGLSceneViewer::DrawHeldFrame() {
-  if (!FHeldAtOnce) {
+  if (FAtOnceRevision == 0 || FRenderer->UploadedRevision() != FAtOnceRevision) {
     PresentImage();
     return;
   }
-  ClearTo(FBackgroundColor);
+  ClearFramebuffer(FBackgroundColor);
   FRenderer->RenderUploaded(ViewMatrix(), Perspective().Matrix);
-}
-
-void TGLSceneViewer::ClearTo(const QColor& AColor) {
-  QOpenGLFunctions* gl = context()->functions();
-  gl->glClearColor(AColor.redF(), AColor.greenF(), AColor.blueF(), 1);
-  gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void TGLSceneViewer::paintGL() {
@@ -262,170 +278,38 @@ void TGLSceneViewer::paintGL() {
   TGLScene* scene = Scene();
   WatchScene(scene);  // the camera may have moved to another scene
   CollectIfNeeded(FCamera ? scene : nullptr);
-  if (FListComplete) DrawAtOnce();
-  else if (FCollecting) DrawHeldFrame();
-  else PresentImage();
+  if (FFrame && FFrame->State() == TFrameState::fsWalking) DrawHeldFrame();
+  else if (FFrame || FImage.Target) PresentImage();
+  else DrawAtOnce();
 }
 
 void TGLSceneViewer::DrawAtOnce() {
-  // The off-screen targets serve frames larger than a batch only.
-  FTarget.reset();
-  FImage.reset();
-  FHasImage = FImageNew = false;
-  ClearTo(FBackgroundColor);
+  ClearFramebuffer(FBackgroundColor);
   FRenderer->Render(FList, ViewMatrix(), Perspective().Matrix);
-  FLastDrawn = &FList;
-  FHeldAtOnce = true;
+  FAtOnceRevision = FList.Revision;
+  FLastRange = TRenderRange::Whole(FList);
   FDrawCalls = FRenderer->DrawCallCount();
   ++FFrameCount;
 }
 
-// The target has the widget framebuffer's samples and formats, so that the frame's samples are
-// the ones a paint would draw, and the complete image is copied to the widget sample for sample.
-// It is made and cleared in a turn of its own; the steps follow.
-void TGLSceneViewer::StartBatchedFrame() {
-  FFrameView = CurrentView();
-  FFrameDrawCalls = 0;
-  if (!FTarget || FTarget->size() != FFrameView.Size) {
-    QOpenGLFramebufferObjectFormat format;
-    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-    format.setSamples(std::max(FSamples, 0));
-    FTarget = std::make_unique<QOpenGLFramebufferObject>(FFrameView.Size, format);
-  }
-  FStepping = true;
-  FSlicing = true;
-  FHeldAtOnce = false;  // the steps are uploaded in turn
-  FWalkEnded = false;
-  std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
-  for (TShapeInstances& v : FStep.Instances) v.reserve(StepBudget());
-  QOpenGLFunctions* gl = context()->functions();
-  FTarget->bind();
-  ClearTo(FFrameView.Background);
-  gl->glFlush();
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-  FStepTimer->start(0);
-}
-
-size_t TGLSceneViewer::StepBudget() const { return std::max<size_t>(FBatchBudget / FollowingBatchShare, 1); }
-
-size_t TGLSceneViewer::FirstStepRoom() const { return std::max<size_t>(StepBudget() / FirstStepShare, 1); }
-
-size_t TGLSceneViewer::NextStepRoom(size_t ARoom, size_t ARecords, double AMilliseconds, size_t AStepBudget) {
-  if (2 * ARecords < ARoom) return ARoom;  // the tail of a batch: its time says little
-  if (AMilliseconds > StepMilliseconds)
-    return std::clamp(size_t(double(ARecords) * StepMilliseconds / AMilliseconds), size_t{1}, ARoom);
-  if (2 * AMilliseconds >= StepMilliseconds) return ARoom;
-  return std::min(ARoom + std::min(ARoom, std::max<size_t>(AStepBudget / 8, 1)), AStepBudget);
-}
-
-bool TGLSceneViewer::ListDrawn() const {
-  for (int k = 0; k < ShapeKindCount; ++k)
-    if (FDrawnUpTo[k] < FList.Instances[k].size()) return false;
-  return true;
-}
-
-const TRenderList& TGLSceneViewer::NextStep() {
-  size_t room = FStepRoom;
-  // A later batch is walked a step's size (give or take the records of one object): drawn whole.
-  if (!FSlicing) {
-    for (int k = 0; k < ShapeKindCount; ++k) FDrawnUpTo[k] = FList.Instances[k].size();
-    return FList;
-  }
-  FStep.Clear();
-  FStep.HasLight = FList.HasLight;
-  std::copy(std::begin(FList.LightPosition), std::end(FList.LightPosition), FStep.LightPosition);
-  for (int k = 0; k < ShapeKindCount && room > 0; ++k) {
-    const TShapeInstances& from = FList.Instances[k];
-    const size_t first = FDrawnUpTo[k], n = std::min(room, from.size() - first);
-    const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
-    FStep.Instances[k].assign(begin, begin + static_cast<std::ptrdiff_t>(n));
-    FDrawnUpTo[k] += n;
-    room -= n;
-  }
-  return FStep;
-}
-
-void TGLSceneViewer::DrawStepIntoTarget() {
-  QOpenGLFunctions* gl = context()->functions();
-  FTarget->bind();
-  gl->glViewport(0, 0, FFrameView.Size.width(), FFrameView.Size.height());
-  const TRenderList& step = NextStep();
-  FRenderer->Render(step, FFrameView.View, FFrameView.Projection);
-  FLastDrawn = &step;
-  FFrameDrawCalls += FRenderer->DrawCallCount();
-  // The driver starts on the step while the event loop runs.
-  gl->glFlush();
-  gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-}
-
-void TGLSceneViewer::DrawNextStep() {
-  if (!FrameInProgress()) return;
-  TGLScene* scene = FCamera ? Scene() : nullptr;
-  if (scene != FListScene || FListContentRevision != SceneContentRevision()) {
-    // The objects changed under the frame: the paint starts it again.
-    StopFrame();
-    update();
-    return;
-  }
-  if (FCollecting) {
-    CollectNextStep();
-    return;
-  }
-  makeCurrent();
-  if (!FRenderer->EarlierDrawingDone()) {
-    // The driver is still on the step before the last: the next one would wait for it in the
-    // driver, with the event loop stopped. One step is drawn while the next is uploaded.
-    doneCurrent();
-    FStepTimer->start(StepPollMs);
-    return;
-  }
-  const qint64 start = FMonitorClock.nsecsElapsed();
-  if (ListDrawn()) {
-    FWalkEnded = FWalk.CollectNext(FList, FStepRoom);
-    FListHeld = std::max(FListHeld, FList.InstanceCount());
-    FSlicing = false;
-    std::fill(std::begin(FDrawnUpTo), std::end(FDrawnUpTo), size_t{0});
-  }
-  DrawStepIntoTarget();
-  doneCurrent();
-  FStepRoom = NextStepRoom(FStepRoom, FLastDrawn->InstanceCount(), double(FMonitorClock.nsecsElapsed() - start) * 1e-6,
-                           StepBudget());
-  if (!FWalkEnded || !ListDrawn()) {
-    FStepTimer->start(0);
-    return;
-  }
-  FStepping = false;
-  std::swap(FTarget, FImage);
-  FImageView = FFrameView;
-  FImageStart = FFrameStart;
-  FHasImage = FImageNew = true;
-  update();
-}
-
-void TGLSceneViewer::StopFrame() {
-  FWalk.Stop();
-  FStepping = FCollecting = false;
-  if (FStepTimer) FStepTimer->stop();
-}
-
 void TGLSceneViewer::PresentImage() {
   auto* gl = context()->extraFunctions();
-  ClearTo(FBackgroundColor);
+  ClearFramebuffer(FBackgroundColor);
   const QSize pixels = size() * devicePixelRatio();
   // Sample for sample: the sizes must agree (after a resize the image waits for the new frame).
-  if (FHasImage && FImage->size() == pixels) {
+  if (FImage.Target && FImage.Target->size() == pixels) {
     const int w = pixels.width(), h = pixels.height();
-    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FImage->handle());
+    gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FImage.Target->handle());
     gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, defaultFramebufferObject());
     gl->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
   }
-  if (!FImageNew) return;
-  FImageNew = false;
-  FDrawCalls = FFrameDrawCalls;
+  if (!FImage.Target || FImage.Shown) return;
+  FImage.Shown = true;
+  FDrawCalls = FImage.DrawCalls;
   ++FFrameCount;
   // The rate counts the whole time the frame took, also before the monitor was last reset.
-  FMonitorStart = std::min(FMonitorStart, FImageStart);
+  FMonitorStart = std::min<qint64>(FMonitorStart, FImage.StartedAt);
 }
 
 void TGLSceneViewer::mousePressEvent(QMouseEvent* AEvent) {

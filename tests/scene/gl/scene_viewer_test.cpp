@@ -349,8 +349,8 @@ TEST_F(BatchedFrameTest, DrawsTheFirstBatchInSteps) {
     ++turnsDuringTheFrame;
     if (FBatched.UploadCount() == seenUploads) return;  // the list is being walked
     seenUploads = FBatched.UploadCount();
-    if (firstStep == 0) firstStep = FBatched.LastRenderList().InstanceCount();
-    largestStep = std::max(largestStep, FBatched.LastRenderList().InstanceCount());
+    if (firstStep == 0) firstStep = FBatched.LastDrawnRange().InstanceCount();
+    largestStep = std::max(largestStep, FBatched.LastDrawnRange().InstanceCount());
   });
   watch.start();
   ASSERT_TRUE(WaitUntil([&] { return FBatched.FrameCount() > frames && !FBatched.FrameInProgress(); },
@@ -415,8 +415,8 @@ TEST(NextStepRoom, FollowsTheTimeOfTheStepBefore) {
       {2, 2, 1000, 1, "never below one"},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(TGLSceneViewer::NextStepRoom(c.Room, c.Records, c.Milliseconds, 1000), c.Expected) << c.What;
-  EXPECT_EQ(TGLSceneViewer::NextStepRoom(1, 1, 1, 4), 2u) << "a budget below 8 grows by 1 at least";
+    EXPECT_EQ(TSteppedFrame::NextStepRoom(c.Room, c.Records, c.Milliseconds, 1000), c.Expected) << c.What;
+  EXPECT_EQ(TSteppedFrame::NextStepRoom(1, 1, 1, 4), 2u) << "a budget below 8 grows by 1 at least";
 }
 
 TEST(ShiftState, IncludesEveryNamedMember) {
