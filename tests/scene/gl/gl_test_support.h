@@ -7,9 +7,11 @@
 #include <QOpenGLFunctions>
 #include <QWidget>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 
 #include "scene/RenderList.h"
+#include "scene/VectorGeometry.h"
 
 class TOffscreenGL {
 public:
@@ -68,6 +70,17 @@ inline TShapeInstance PlacedInstance(float AScaleX, float AScaleY, float AScaleZ
 // The regular tetrahedron of edge 1 (the unit cone scaled and lifted), centred at (AX, AY, AZ).
 inline TShapeInstance Tetrahedron(float AX, float AY, float AZ, uint32_t ARgba, float AMirrorX = 1) {
   return PlacedInstance(0.57735026f * AMirrorX, 0.81649661f, 0.57735026f, AX, AY + 0.20412415f, AZ, ARgba);
+}
+
+// The placement of cube AIndex of a ring of cubes that overlap: edge 0.3, turned by AIndex radians
+// about z, on a ring about the centre, nearer the eye each time.
+inline TMatrix RingPlacement(int AIndex) {
+  const float c = 0.3f * float(std::cos(AIndex)), s = 0.3f * float(std::sin(AIndex));
+  TMatrix m = IdentityHmgMatrix;
+  m.M[0][0] = c, m.M[0][1] = s, m.M[1][0] = -s, m.M[1][1] = c, m.M[2][2] = 0.3f;
+  m.M[3][0] = float(0.6 * std::cos(AIndex * 0.5)), m.M[3][1] = float(0.6 * std::sin(AIndex * 0.5)),
+  m.M[3][2] = -1 + 0.04f * float(AIndex);
+  return m;
 }
 
 inline bool IsWhite(QRgb AColor) { return qRed(AColor) > 250 && qGreen(AColor) > 250 && qBlue(AColor) > 250; }

@@ -274,22 +274,13 @@ protected:
     SceneViewerTest::SetUp();
     for (int i = 0; i < 48; ++i) {
       auto* cube = FScene->Objects()->AddNewChild<TGLCube>();
-      cube->SetMatrix(Placement(i));
+      cube->SetMatrix(RingPlacement(i));
       cube->Material().FrontProperties().Diffuse().SetColor(float(i % 3) / 2, float(i % 5) / 4, 1, 1);
     }
     FBatched.SetBatchBudget(5);
     FBatched.resize(200, 200);
     FBatched.SetCamera(FCamera);
     FBatched.show();
-  }
-  // Cube AIndex: edge 0.3, turned by AIndex radians about z, on a ring about the centre, nearer each time.
-  static TMatrix Placement(int AIndex) {
-    const float c = 0.3f * float(std::cos(AIndex)), s = 0.3f * float(std::sin(AIndex));
-    TMatrix m = IdentityHmgMatrix;
-    m.M[0][0] = c, m.M[0][1] = s, m.M[1][0] = -s, m.M[1][1] = c, m.M[2][2] = 0.3f;
-    m.M[3][0] = float(0.6 * std::cos(AIndex * 0.5)), m.M[3][1] = float(0.6 * std::sin(AIndex * 0.5)),
-    m.M[3][2] = -1 + 0.04f * float(AIndex);
-    return m;
   }
   // The batched viewer has shown a complete frame.
   bool Shown() const { return FBatched.FrameCount() > 0 && !FBatched.FrameInProgress(); }

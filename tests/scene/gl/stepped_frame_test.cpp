@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -37,7 +36,7 @@ protected:
     cone->Material().FrontProperties().Diffuse().SetColor(1, 0, 0, 1);
     for (int i = 0; i < 48; ++i) {
       auto* cube = FScene->Objects()->AddNewChild<TGLCube>();
-      cube->SetMatrix(Placement(i));
+      cube->SetMatrix(RingPlacement(i));
       cube->Material().FrontProperties().Diffuse().SetColor(float(i % 3) / 2, float(i % 5) / 4, 1, 1);
     }
     auto* target = FScene->Objects()->AddNewChild<TGLDummyCube>();
@@ -61,16 +60,6 @@ protected:
     FreeObject(FScene);
   }
   virtual size_t Budget() const { return 40; }  // steps of 2 records at most: a frame in steps
-
-  // Cube AIndex: edge 0.3, turned by AIndex radians about z, on a ring about the centre, nearer each time.
-  static TMatrix Placement(int AIndex) {
-    const float c = 0.3f * float(std::cos(AIndex)), s = 0.3f * float(std::sin(AIndex));
-    TMatrix m = IdentityHmgMatrix;
-    m.M[0][0] = c, m.M[0][1] = s, m.M[1][0] = -s, m.M[1][1] = c, m.M[2][2] = 0.3f;
-    m.M[3][0] = float(0.6 * std::cos(AIndex * 0.5)), m.M[3][1] = float(0.6 * std::sin(AIndex * 0.5)),
-    m.M[3][2] = -1 + 0.04f * float(AIndex);
-    return m;
-  }
 
   // The state of the viewer's frame in progress; fsComplete once none is and a frame was shown.
   std::optional<TFrameState> State() const {
