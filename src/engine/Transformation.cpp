@@ -41,39 +41,40 @@ bool TTransformation::MarkStale() {
   return true;
 }
 
+bool TTransformation::TellHandlers() {
+  if (FChangeHandlers) FChangeHandlers->CallAll(this);
+  return !FHolders.empty();
+}
+
 void TTransformation::Changed() {
-  if (!MarkStale() || !FChangeHandlers) return;
-  // The handlers are called as CallAll would call them, newest first. A compound's handler
-  // would only run the compound's own Changed: it is followed here on a stack of handler walks
-  // instead, in the same order, so that a chain of compounds of any depth costs no call per
-  // level.
+  if (!MarkStale() || !TellHandlers()) return;
+  // The holders are told as each one's own Changed would tell its holders, newest first and
+  // depth first, on a stack of walks instead of a call per level. A walk goes on at the next
+  // lower position that still exists when a handler shrinks the list under it.
   struct TWalk {
-    TTransformation* Sender;
-    std::vector<unsigned long long> Keys;  // the entries present when the walk began
-    size_t Next;                           // above the next key to call
+    const TTransformation* Held;
+    size_t Next;  // above the next holder to tell
   };
-  std::vector<TWalk> walks;
-  auto begin = [&walks](TTransformation* ASender) {
-    std::vector<unsigned long long> keys = ASender->FChangeHandlers->Snapshot();
-    const size_t count = keys.size();
-    walks.push_back({ASender, std::move(keys), count});
-  };
-  begin(this);
+  std::vector<TWalk> walks{{this, FHolders.size()}};
   while (!walks.empty()) {
     TWalk& walk = walks.back();
+    const size_t count = walk.Held->FHolders.size();
+    if (walk.Next > count) walk.Next = count;
     if (walk.Next == 0) {
       walks.pop_back();
       continue;
     }
-    const TNotifyEvent* entry = walk.Sender->FChangeHandlers->Find(walk.Keys[--walk.Next]);
-    if (!entry) continue;  // removed by an earlier handler
-    const TNotifyEvent handler = *entry;
-    if (TTransformation* outer = handler.TargetOf(&TCompoundTransformation::TransformationChanged)) {
-      if (outer->MarkStale() && outer->FChangeHandlers) begin(outer);
-    } else {
-      handler(walk.Sender);
-    }
+    TCompoundTransformation* holder = walk.Held->FHolders[--walk.Next];
+    if (holder->MarkStale() && holder->TellHandlers()) walks.push_back({holder, holder->FHolders.size()});
   }
+}
+
+void TTransformation::RemoveHolder(const TCompoundTransformation* AHolder) {
+  for (size_t i = FHolders.size(); i-- > 0;)
+    if (FHolders[i] == AHolder) {
+      FHolders.erase(FHolders.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
 }
 
 void TTransformation::AddChangeHandler(const TNotifyEvent& AHandler) {
@@ -107,17 +108,13 @@ void TCompoundTransformation::SetTransformations(TComponentReferences* AValue) {
 
 void TCompoundTransformation::TransformationAdded(TComponentReferences*, TComponent* AComponent) {
   Changed();
-  static_cast<TTransformation*>(AComponent)
-      ->AddChangeHandler(TNotifyEvent(this, &TCompoundTransformation::TransformationChanged));
+  static_cast<TTransformation*>(AComponent)->AddHolder(this);
 }
 
 void TCompoundTransformation::TransformationRemoved(TComponentReferences*, TComponent* AComponent) {
-  static_cast<TTransformation*>(AComponent)
-      ->RemoveChangeHandler(TNotifyEvent(this, &TCompoundTransformation::TransformationChanged));
+  static_cast<TTransformation*>(AComponent)->RemoveHolder(this);
   Changed();
 }
-
-void TCompoundTransformation::TransformationChanged(TObject*) { Changed(); }
 
 namespace {
 const std::string& NameOrClass(const TComponent* AComponent) {
@@ -130,18 +127,6 @@ void ForEachMember(const TCompoundTransformation* ACompound, TVisit AVisit) {
   const TComponentReferences* list = ACompound->Transformations();
   for (int i = 0; i < list->Count(); ++i)
     if (TComponent* member = list->GetItem(i)->Component()) AVisit(static_cast<const TTransformation*>(member));
-}
-
-// The compounds that hold ATransformation, known by the change handler each of them registers
-// on its members, one per referencing item.
-template <class TVisit>
-void ForEachHolder(const TTransformation* ATransformation, TVisit AVisit) {
-  const TNotifyMethodList* handlers = ATransformation->ChangeHandlers();
-  if (!handlers) return;
-  for (int i = 0; i < handlers->Count(); ++i)
-    if (const TCompoundTransformation* holder =
-            handlers->Item(i).TargetOf(&TCompoundTransformation::TransformationChanged))
-      AVisit(holder);
 }
 
 // Whether ATarget is AFrom or lies below it. The search runs from both ends at once, down the
@@ -167,11 +152,14 @@ bool Reaches(const TTransformation* AFrom, const TTransformation* ATarget) {
     if (met) break;
     const TTransformation* held = up.front();
     up.pop_front();
-    ForEachHolder(held, [&](const TCompoundTransformation* AHolder) {
-      if (met || !above.insert(AHolder).second) return;
-      if (below.count(AHolder)) met = true;
-      else up.push_back(AHolder);
-    });
+    for (const TCompoundTransformation* holder : held->Holders()) {
+      if (!above.insert(holder).second) continue;
+      if (below.count(holder)) {
+        met = true;
+        break;
+      }
+      up.push_back(holder);
+    }
   }
   return met;
 }
@@ -191,24 +179,37 @@ void TCompoundTransformation::ValidateTransformation(TComponentReferences*, TCom
                            {NameOrClass(member), NameOrClass(this)}));
 }
 
+namespace {
+// Numbers the evaluations of compounds, so that each knows which matrices it computed itself.
+uint64_t NextEvaluation() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
 void TCompoundTransformation::DoComputeMatrix(TMatrix& AMatrix, float ALambda) const {
   AMatrix = IdentityHmgMatrix;
   if (FEvaluating) return;  // met again inside its own evaluation: a cycle
   // Members that are compounds are evaluated on a stack of partial products rather than by a
   // call per level, in the same order and with the same products: each member's matrix A
-  // makes M := A · M, a member compound's A once its own members are done.
+  // makes M := A · M, a member compound's A once its own members are done. A compound done
+  // once in this evaluation gives the same A wherever it occurs again, so it is remembered and
+  // used as it is. Only a compound whose product met a cycle depends on the way it was reached;
+  // it, and every compound it lies in, is not remembered.
   struct TLevel {
     const TCompoundTransformation* Compound;
     int Next;  // the next item to evaluate
     TMatrix Product;
+    bool MetCycle;
   };
+  const uint64_t evaluation = NextEvaluation();
   std::vector<TLevel> levels;
   const TScopeGuard done([&levels] {
     for (const TLevel& level : levels) level.Compound->FEvaluating = false;
   });
   auto enter = [&levels](const TCompoundTransformation* ACompound) {
     ACompound->FEvaluating = true;
-    levels.push_back({ACompound, 0, IdentityHmgMatrix});
+    levels.push_back({ACompound, 0, IdentityHmgMatrix, false});
   };
   enter(this);
   for (;;) {
@@ -221,20 +222,30 @@ void TCompoundTransformation::DoComputeMatrix(TMatrix& AMatrix, float ALambda) c
       // Only a plain compound is taken apart here; any other kind computes its own matrix.
       if (member->ClassType() != TCompoundTransformation::StaticClass()) {
         level.Product = MatrixMultiply(member->ComputeMatrix(ALambda), level.Product);
-      } else if (auto* compound = static_cast<const TCompoundTransformation*>(member); compound->FEvaluating) {
+      } else if (auto* compound = static_cast<const TCompoundTransformation*>(member);
+                 compound->FEvaluation == evaluation) {
+        level.Product = MatrixMultiply(compound->FEvaluated, level.Product);
+      } else if (compound->FEvaluating) {
         level.Product = MatrixMultiply(IdentityHmgMatrix, level.Product);  // a cycle, as above
+        level.MetCycle = true;
       } else {
         enter(compound);
       }
       continue;
     }
-    const TMatrix product = level.Product;
-    level.Compound->FEvaluating = false;
+    const TLevel finished = level;
+    finished.Compound->FEvaluating = false;
+    if (!finished.MetCycle) {
+      finished.Compound->FEvaluation = evaluation;
+      finished.Compound->FEvaluated = finished.Product;
+    }
     levels.pop_back();
     if (levels.empty()) {
-      AMatrix = product;
+      AMatrix = finished.Product;
       return;
     }
-    levels.back().Product = MatrixMultiply(product, levels.back().Product);
+    TLevel& outer = levels.back();
+    outer.Product = MatrixMultiply(finished.Product, outer.Product);
+    outer.MetCycle = outer.MetCycle || finished.MetCycle;
   }
 }

@@ -5,7 +5,7 @@
 // values are equal when both the object and the method are the same. It holds no allocation,
 // so it can be stored and compared freely.
 //
-//   TNotifyEvent e(this, &TCompoundTransformation::TransformationChanged);
+//   TNotifyEvent e(this, &TMainForm::FormCreate);
 //   if (e) e(Sender);
 //
 // The object may be of a class derived from the method's class:
@@ -41,13 +41,6 @@ public:
   // The identity of the object the method is bound to: for a library object the address of its
   // TObject part (the same whatever base-class pointer the method was bound through).
   const void* Data() const { return FObject; }
-  // The object this value calls AMethod on, or nullptr when it calls another method. The object
-  // itself is not touched.
-  template <class C>
-  C* TargetOf(void (C::*AMethod)(Args...)) const {
-    if (!FInvoke || *FType != typeid(AMethod) || std::memcmp(FCode, &AMethod, sizeof AMethod) != 0) return nullptr;
-    return static_cast<C*>(FData);
-  }
 
   friend bool operator==(const TEvent& ALeft, const TEvent& ARight) {
     if (!ALeft.FInvoke || !ARight.FInvoke) return !ALeft.FInvoke && !ARight.FInvoke;
@@ -116,20 +109,6 @@ public:
       m(AArgs...);
     }
   }
-  // For a caller that walks the entries itself the way CallAll does: the keys of the entries
-  // present now, oldest first, and the entry of a key (nullptr once it has been removed).
-  std::vector<unsigned long long> Snapshot() const {
-    std::vector<unsigned long long> ids;
-    ids.reserve(FItems.size());
-    for (const auto& e : FItems) ids.push_back(e.Id);
-    return ids;
-  }
-  const TMethod* Find(unsigned long long AId) const {
-    // The keys grow with every Add and removal keeps the order, so the entries are sorted.
-    auto it = std::lower_bound(FItems.begin(), FItems.end(), AId,
-                               [](const TEntry& AEntry, unsigned long long AKey) { return AEntry.Id < AKey; });
-    return it != FItems.end() && it->Id == AId ? &it->Method : nullptr;
-  }
   // A position walk for callers that need the results: start with AIndex = Count(). It is plain
   // positional: prefer CallAll when calls may change the list.
   bool NextDownIndex(int& AIndex) const {
@@ -143,6 +122,22 @@ private:
     TMethod Method;
     unsigned long long Id;
   };
+
+  // The keys of the entries present now, oldest first, and the entry of a key (nullptr once it
+  // has been removed).
+  std::vector<unsigned long long> Snapshot() const {
+    std::vector<unsigned long long> ids;
+    ids.reserve(FItems.size());
+    for (const auto& e : FItems) ids.push_back(e.Id);
+    return ids;
+  }
+  const TMethod* Find(unsigned long long AId) const {
+    // The keys grow with every Add and removal keeps the order, so the entries are sorted.
+    auto it = std::lower_bound(FItems.begin(), FItems.end(), AId,
+                               [](const TEntry& AEntry, unsigned long long AKey) { return AEntry.Id < AKey; });
+    return it != FItems.end() && it->Id == AId ? &it->Method : nullptr;
+  }
+
   std::vector<TEntry> FItems;
   unsigned long long FLastId = 0;
 };

@@ -90,7 +90,7 @@ TEST_F(CompoundChainTest, ClosingTheChainIntoACycleIsRefused) {
   TComponentReferenceItem* item = Chain.back()->Transformations()->Add();
   EXPECT_THROW(item->SetComponent(Chain[0]), Exception);
   EXPECT_EQ(item->Component(), nullptr);
-  EXPECT_EQ(Chain[0]->ChangeHandlerCount(), 0);
+  EXPECT_TRUE(Chain[0]->Holders().empty());
   EXPECT_TRUE(Chain[0]->Contains(Last));
   EXPECT_FALSE(Chain[1]->Contains(Chain[0]));
   // Sharing the deepest compound is no cycle.
@@ -124,7 +124,7 @@ TEST_F(CompoundChainTest, FreeingAMapInTheMiddleCutsTheChain) {
   const size_t middle = Chain.size() / 2;
   Chain[middle]->Free();
   EXPECT_EQ(Chain[middle - 1]->Transformations()->GetItem(0)->Component(), nullptr);
-  EXPECT_EQ(Chain[middle + 1]->ChangeHandlerCount(), 0);
+  EXPECT_TRUE(Chain[middle + 1]->Holders().empty());
   EXPECT_EQ(Log.Lines, (std::vector<std::string>{"top"}));
   EXPECT_TRUE(Chain[0]->MatrixStale());
 }
@@ -139,17 +139,22 @@ TEST_F(CompoundChainTest, EvaluationStopsWhereAMapInTheMiddleWasFreed) {
 
 TEST_F(CompoundChainTest, FreeingAWholeCleanChainFromEitherEnd) {
   // The root frees the last created first: the last map goes first, and the whole clean chain
-  // goes stale at once.
+  // goes stale at once, the top telling its handler once.
   Build<TFlatCompound>();
   for (auto* c : Chain) c->GetMatrix();
+  Chain[0]->AddChangeHandler(Log.Handler("top"));
   Root.reset(new TDataModule(nullptr));
+  EXPECT_EQ(Log.Lines, (std::vector<std::string>{"top"}));
   Chain.clear();
-  // The top first, then the root.
+  // The top first: the map below it is no longer held, and nothing above it is left to tell.
   Build<TFlatCompound>();
   for (auto* c : Chain) c->GetMatrix();
   Chain[0]->Free();
-  EXPECT_EQ(Chain[1]->ChangeHandlerCount(), 0);
+  EXPECT_TRUE(Chain[1]->Holders().empty());
   EXPECT_FALSE(Chain[1]->MatrixStale());
+  Chain[1]->Transformations()->GetItem(0)->SetComponent(nullptr);
+  EXPECT_TRUE(Chain[1]->MatrixStale());
+  EXPECT_TRUE(Chain[2]->Holders().empty());
 }
 
 }  // namespace

@@ -179,9 +179,9 @@ TEST_F(TransformationFixture, SameMemberTwiceEntersTheProductTwice) {
   c->Transformations()->Add()->SetComponent(t);
   c->Transformations()->Add()->SetComponent(t);
   EXPECT_EQ(c->ComputeMatrix(0.5f), CreateTranslationMatrix(1, 2, 3));
-  EXPECT_EQ(t->ChangeHandlerCount(), 2);
+  EXPECT_EQ(t->Holders().size(), 2u);
   c->Transformations()->GetItem(0)->SetComponent(nullptr);
-  EXPECT_EQ(t->ChangeHandlerCount(), 1);
+  EXPECT_EQ(t->Holders().size(), 1u);
   EXPECT_EQ(c->ComputeMatrix(1), CreateTranslationMatrix(1, 2, 3));
 }
 
@@ -193,15 +193,15 @@ TEST_F(TransformationFixture, AddingAndRemovingMembersMarksStale) {
   c->GetMatrix();
   TComponentReferenceItem* item = c->Transformations()->Add();
   EXPECT_FALSE(c->MatrixStale());  // an empty item changes nothing
-  EXPECT_EQ(t->ChangeHandlerCount(), 0);
+  EXPECT_EQ(t->Holders().size(), 0u);
   item->SetComponent(t);
   EXPECT_TRUE(c->MatrixStale());
-  EXPECT_EQ(t->ChangeHandlerCount(), 1);
+  EXPECT_EQ(t->Holders().size(), 1u);
   EXPECT_FALSE(t->MatrixStale());  // the member is not touched
   c->GetMatrix();
   item->SetComponent(nullptr);
   EXPECT_TRUE(c->MatrixStale());
-  EXPECT_EQ(t->ChangeHandlerCount(), 0);
+  EXPECT_EQ(t->Holders().size(), 0u);
   EXPECT_EQ(Log.Lines, (Lines{"compound", "compound"}));
 }
 
@@ -246,8 +246,8 @@ TEST_F(TransformationFixture, SetTransformationsTakesOverTheItems) {
   ASSERT_EQ(c->Transformations()->Count(), 2);
   EXPECT_EQ(c->Transformations()->GetItem(0)->Component(), b);
   EXPECT_EQ(c->ComputeMatrix(1), d->ComputeMatrix(1));
-  EXPECT_EQ(a->ChangeHandlerCount(), 2);  // c's and d's
-  EXPECT_EQ(b->ChangeHandlerCount(), 2);
+  EXPECT_EQ(a->Holders().size(), 2u);  // c's and d's
+  EXPECT_EQ(b->Holders().size(), 2u);
 }
 
 TEST_F(TransformationFixture, PublishedTransformationsAfterNameAndTag) {
@@ -282,20 +282,20 @@ TEST_F(TransformationFixture, FreeingAMemberEmptiesItsItems) {
   EXPECT_EQ(c->GetMatrix(), IdentityHmgMatrix);
 }
 
-TEST_F(TransformationFixture, FreeingACompoundTakesItsHandlerOffTheMembers) {
+TEST_F(TransformationFixture, FreeingACompoundTakesItOffItsMembersHolders) {
   auto* t = MakeTranslation(Root.get(), 1, 0, 0);
   auto* inner = new TCompoundTransformation(Root.get());
   auto* outer = new TCompoundTransformation(Root.get());
   inner->Transformations()->Add()->SetComponent(t);
   outer->Transformations()->Add()->SetComponent(inner);
   inner->Free();
-  EXPECT_EQ(t->ChangeHandlerCount(), 0);
+  EXPECT_EQ(t->Holders().size(), 0u);
   EXPECT_EQ(outer->Transformations()->GetItem(0)->Component(), nullptr);
   t->Translation()->SetX(5);  // tells nobody
 }
 
 // Hears of each transformation's free while it is still whole (it registers last, so it is told
-// first) and notes what the transformation still holds: its change handlers and its members.
+// first) and notes what the transformation still holds: the compounds that hold it and its members.
 class TFreeWatcher : public TComponent {
   QM_CLASS(TFreeWatcher, TComponent)
   explicit TFreeWatcher(TComponent* AOwner) : TComponent(AOwner) {}
@@ -306,7 +306,7 @@ class TFreeWatcher : public TComponent {
     Inherited::Notification(AComponent, AOperation);
     auto* t = dynamic_cast<TTransformation*>(AComponent);
     if (AOperation != opRemove || !t) return;
-    std::string line = t->Name() + ": " + std::to_string(t->ChangeHandlerCount()) + " handlers";
+    std::string line = t->Name() + ": " + std::to_string(t->Holders().size()) + " holders";
     if (auto* compound = dynamic_cast<TCompoundTransformation*>(t)) {
       line += ", members";
       for (int i = 0; i < compound->Transformations()->Count(); ++i) {
@@ -343,9 +343,9 @@ TEST_F(TransformationFixture, FreeingTheRootFreesEverythingInEitherOrder) {
 
   Root.reset();
   // The last created goes first and leaves an empty item in each compound; a compound going
-  // takes its handler off its members, so none is left on what is freed after it.
-  EXPECT_EQ(watcher->Freed, (Lines{"late: 2 handlers", "outer: 0 handlers, members inner -",
-                                   "inner: 0 handlers, members early -", "early: 0 handlers"}));
+  // takes itself off its members' holders, so none is left on what is freed after it.
+  EXPECT_EQ(watcher->Freed, (Lines{"late: 2 holders", "outer: 0 holders, members inner -",
+                                   "inner: 0 holders, members early -", "early: 0 holders"}));
 }
 
 // --- Cycles ---
@@ -378,8 +378,8 @@ TEST_P(CompoundCycleTest, CompoundRefusesItself) {
     EXPECT_EQ(e.Message(), "Cannot add Loop to Loop: the transformation would contain itself");
   }
   EXPECT_EQ(item->Component(), t);
-  EXPECT_EQ(t->ChangeHandlerCount(), 1);
-  EXPECT_EQ(c->ChangeHandlerCount(), 0);
+  EXPECT_EQ(t->Holders().size(), 1u);
+  EXPECT_EQ(c->Holders().size(), 0u);
   EXPECT_FALSE(c->MatrixStale());
 }
 
@@ -398,7 +398,7 @@ TEST_P(CompoundCycleTest, CycleThroughAnotherCompoundIsRefused) {
     EXPECT_EQ(e.Message(), "Cannot add A to B: the transformation would contain itself");
   }
   EXPECT_EQ(b->Transformations()->GetItem(0)->Component(), nullptr);
-  EXPECT_EQ(a->ChangeHandlerCount(), 0);
+  EXPECT_EQ(a->Holders().size(), 0u);
   // Sharing without a cycle is fine: a diamond, and one member twice.
   auto* d = new TCompoundTransformation(Root.get());
   Set(d->Transformations()->Add(), a);
