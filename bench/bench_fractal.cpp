@@ -4,6 +4,13 @@
 //                  with the memory each step adds (mallinfo2) and the scene objects it adds;
 //   BM_Frame/k:    one frame after k steps: the scene (a light and one limit proxy per current
 //                  buffer) collected by the scene traversal into a render list.
+// And a fractal whose one IFS holds the top of 60 levels of compound maps over a point
+// contraction (V = 2), the maps nested two ways:
+//   BM_CompoundsInitStep/Chain:   each compound holds the one below it once;
+//   BM_CompoundsInitStep/Diamond: each holds the one below it twice, so that 2^60 paths lead
+//                                 from the top to the contraction;
+// each Init and one Step, animated as the main window steps: Iterate(false), then Render of
+// the new iteration at lambda 0 and at 0.5. The diamond is to cost at most twice the chain.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -12,6 +19,11 @@
 
 #include "app/SceneLayout.h"
 #include "document/DefaultDocument.h"
+#include "engine/ElementaryTransformations.h"
+#include "engine/IFS.h"
+#include "engine/SceneBuffer.h"
+#include "engine/Selectors.h"
+#include "engine/Transformation.h"
 #include "engine/VVariableFractal.h"
 #include "platform/DataModule.h"
 #include "platform/Debug.h"
@@ -92,6 +104,41 @@ void BM_Frame(benchmark::State& AState) {
       benchmark::Counter(double(list.InstanceCount()), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Frame)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
+
+// A fractal over ALevels compounds above a point contraction, each holding the one below it
+// ACopies times.
+struct TCompoundDocument {
+  TOwnedPtr<TDataModule> Root{new TDataModule(nullptr)};
+  TVVariableFractal* Fractal = nullptr;
+
+  TCompoundDocument(int ALevels, int ACopies) {
+    TTransformation* below = TPointContraction::CreateWith(Root.get(), PointMake(0, 1, 0), 0.5f);
+    for (int k = 0; k < ALevels; ++k) {
+      auto* compound = new TCompoundTransformation(Root.get());
+      for (int i = 0; i < ACopies; ++i) compound->Transformations()->Add()->SetComponent(below);
+      below = compound;
+    }
+    auto* factory = new T3DGLSceneBufferFactory(Root.get());
+    auto* uniform = new TIIDUniformSelector(Root.get());
+    Fractal = TVVariableFractal::CreateWith(Root.get(), 2, factory, {TIFS::CreateWith(Root.get(), {below})}, uniform,
+                                            uniform);
+    Fractal->SetName("Compounds");
+  }
+};
+
+void BM_CompoundsInitStep(benchmark::State& AState, int ACopies) {
+  TQuietDebug quiet;
+  TCompoundDocument doc(60, ACopies);
+  for (auto _ : AState) {
+    doc.Fractal->Init();
+    doc.Fractal->Iterate(false);
+    doc.Fractal->RenderLast(0.0f);
+    doc.Fractal->RenderLast(0.5f);
+  }
+  AState.counters["maps"] = 61;
+}
+BENCHMARK_CAPTURE(BM_CompoundsInitStep, Chain, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CompoundsInitStep, Diamond, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
