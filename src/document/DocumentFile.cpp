@@ -2,15 +2,12 @@
 
 #include "document/FileOperations.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "platform/ClassRegistry.h"
 #include "platform/Exceptions.h"
@@ -100,31 +97,6 @@ std::string WriteTemporaryFile(TFileOperations& AFiles, const std::string& AText
     throw EInOutError(Format("Cannot write file \"%s\": %s", {tempName, Reason(error)}));
   }
   return tempName;
-}
-
-// Whether a name in the temporary files' directory is one that a save gives: the prefix, the
-// counter as "%.5d" writes it (at least five digits, a leading zero only in five), ".tmp".
-bool IsTemporaryFileName(std::string_view AName) {
-  const std::string_view prefix = kTemporaryPrefix, suffix = ".tmp";
-  if (!AName.starts_with(prefix) || !AName.ends_with(suffix)) return false;
-  std::string_view digits = AName.substr(prefix.size(), AName.size() - prefix.size() - suffix.size());
-  if (digits.size() < 5 || (digits.size() > 5 && digits[0] == '0')) return false;
-  return std::all_of(digits.begin(), digits.end(), [](char AChar) { return AChar >= '0' && AChar <= '9'; });
-}
-
-// Deletes the temporary files that earlier saves left when they were stopped: regular files
-// only, never through a link, and none that a save still has open (another process may be
-// saving in the same directory), nor AKeep. Failures are not reported.
-void RemoveStaleTemporaryFiles(TFileOperations& AFiles, const std::string& AKeep) {
-  std::vector<std::string> stale;
-  if (DIR* dir = ::opendir(kTemporaryDir)) {
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string name = std::string(kTemporaryDir) + "/" + entry->d_name;
-      if (IsTemporaryFileName(entry->d_name) && name != AKeep) stale.push_back(std::move(name));
-    }
-    ::closedir(dir);
-  }
-  for (const std::string& name : stale) AFiles.DeleteUnused(name);
 }
 
 [[noreturn]] void RefuseSave(const std::string& AFileName, const std::string& AReason) {
@@ -241,7 +213,4 @@ void SaveDocument(const std::string& AFileName, TComponent* ARoot, TFileOperatio
   InstallDocument(AFiles, tempName, AFileName);
   AFiles.SyncDirectory(DirectoryOf(AFileName));
   if (DirectoryOf(AFileName) != kTemporaryDir) AFiles.SyncDirectory(kTemporaryDir);
-  // Saved: what stopped saves left behind can go. A temporary file that is still there holds
-  // the new document, whose move failed; then nothing is removed.
-  if (!FileExists(tempName)) RemoveStaleTemporaryFiles(AFiles, tempName);
 }

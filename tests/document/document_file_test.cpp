@@ -268,10 +268,6 @@ public:
     if (int e = Inject("sync " + ADir)) return e;
     return TFileOperations::SyncDirectory(ADir);
   }
-  int DeleteUnused(const std::string& AName) override {
-    if (int e = Inject("delete unused " + AName)) return e;
-    return TFileOperations::DeleteUnused(AName);
-  }
 
 private:
   int Inject(const std::string& AOperation) {
@@ -455,45 +451,45 @@ TEST_F(DocumentFileTest, AFailedFinalReplaceLeavesThePreviousDocumentAndItsBacku
   EXPECT_EQ(Get("vvf00000.tmp"), TextOf("New"));
 }
 
-TEST_F(DocumentFileTest, AStaleTemporaryFileIsSkippedAndThenRemovedByTheSave) {
+TEST_F(DocumentFileTest, TemporaryFilesOfOtherSavesAreSkippedAndKept) {
   Put("vvf00000.tmp", "stale");
   ASSERT_EQ(mkdir("vvf00001.tmp", 0777), 0);  // a directory is no file but cannot be written either
+  Put("vvf00003.tmp", "another save's");
   TInjectedFileOperations files(-1, TInjectedFileOperations::Fail);
   SaveDocument(kFile, Document("Doc").get(), files);
   // The directory is tried and skipped; the stale file is not even tried.
   const std::vector<std::string> creates(files.Log().begin(), files.Log().begin() + 2);
   EXPECT_EQ(creates, (std::vector<std::string>{"create ./vvf00001.tmp", "create ./vvf00002.tmp"}));
   EXPECT_EQ(Get(kFile), TextOf("Doc"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00001.tmp"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00000.tmp", "vvf00001.tmp", "vvf00003.tmp"}));
+  EXPECT_EQ(Get("vvf00000.tmp"), "stale");
+  EXPECT_EQ(Get("vvf00003.tmp"), "another save's");
 }
 
-// What a successful save removes of the temporary files that stopped saves left: regular files
-// named as a save names them; nothing else, nothing through a link, nothing still being written.
-TEST_F(DocumentFileTest, ASuccessfulSaveRemovesOnlyTheTemporaryFilesThatStoppedSavesLeft) {
-  const std::vector<std::string> stale = {"vvf00000.tmp", "vvf00011.tmp", "vvf123456.tmp"};
-  const std::vector<std::string> others = {
-      "vvf000001.tmp", "vvf0002.tmp", "vvf00003.tmp.bak", "xvvf00004.tmp", "VVF00005.tmp", "vvf0000a.tmp", "target"};
-  for (const std::string& name : stale) Put(name, "stale");
-  for (const std::string& name : others) Put(name, "other");
+// A successful save removes nothing but what it moves: no temporary file of another save, open
+// or not, nor anything named like one.
+TEST_F(DocumentFileTest, ASuccessfulSaveRemovesNoTemporaryFile) {
+  for (const char* name : {"vvf00000.tmp", "vvf00011.tmp", "vvf123456.tmp", "vvf000001.tmp", "target"})
+    Put(name, "other");
   ASSERT_EQ(mkdir("vvf00006.tmp", 0777), 0);
   ASSERT_EQ(symlink("target", "vvf00007.tmp"), 0);
   ASSERT_EQ(mkfifo("vvf00008.tmp", 0666), 0);
   // A save in progress holds its temporary file open.
   int inProgress = -1;
   ASSERT_EQ(SystemFileOperations().CreateNew("./vvf00009.tmp", inProgress), 0);
+  std::vector<std::string> expected = Files();
   SaveDocument(kFile, Document("Doc").get());
   SystemFileOperations().Close(inProgress);
-
-  std::vector<std::string> expected = others;
-  for (const char* name : {"vvf00006.tmp", "vvf00007.tmp", "vvf00008.tmp", "vvf00009.tmp", kFile})
-    expected.push_back(name);
+  expected.push_back(kFile);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Files(), expected);
-  EXPECT_EQ(Get(kFile), TextOf("Doc"));
-  EXPECT_EQ(Get("target"), "other");
-  // Once that save has ended, its file is stale too.
   SaveDocument(kFile, Document("Again").get());
-  EXPECT_FALSE(std::filesystem::exists("vvf00009.tmp"));
+  expected.push_back("vvariablefractal.vvf.bak.1");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Files(), expected);
+  EXPECT_EQ(Get(kFile), TextOf("Again"));
+  EXPECT_EQ(Get("vvf00000.tmp"), "other");
+  EXPECT_EQ(Get("target"), "other");
 }
 
 TEST_F(DocumentFileTest, ASaveThatFailsRemovesNoTemporaryFile) {
@@ -519,9 +515,9 @@ TEST_F(DocumentFileTest, ASaveThatFailsRemovesNoTemporaryFile) {
   EXPECT_EQ(Get("vvf00001.tmp"), TextOf("New"));
 }
 
-// A save in another process, stopped with SIGKILL while it writes its temporary file: a save
-// made meanwhile leaves that file alone, and the next save after the kill removes it.
-TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
+// A save in another process, stopped with SIGKILL while it writes its temporary file: neither a
+// save made meanwhile nor one after the kill touches that file.
+TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsKeptByLaterSaves) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   // Writes the first part of the document, tells the parent, and waits to be killed.
@@ -557,10 +553,12 @@ TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_FALSE(Get("vvf00000.tmp").empty());
+  const std::string killed = Get("vvf00000.tmp");
+  EXPECT_FALSE(killed.empty());
 
   SaveDocument(kFile, Document("After").get());
-  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvariablefractal.vvf.bak.1"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvariablefractal.vvf.bak.1", "vvf00000.tmp"}));
+  EXPECT_EQ(Get("vvf00000.tmp"), killed);
   EXPECT_EQ(Get(kFile), TextOf("After"));
   EXPECT_EQ(Get("vvariablefractal.vvf.bak.1"), TextOf("Meanwhile"));
 }
