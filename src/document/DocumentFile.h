@@ -27,12 +27,15 @@ TClass FindComponentClass(std::string_view AClassName);
 // generation and gives the temporary file AFileName. AFileName names the previous or the new
 // document at every instant: the previous one gets the first backup's name as a second name
 // before the new one replaces it in one step (where the file system has no hard links, it is
-// moved to the first backup's name first). Raises an Exception (naming the file and the
+// moved to the first backup's name first). Raises an EInOutError (naming the file and the
 // system's reason) when the temporary file cannot be created or written; AFileName and its
-// backups are then untouched and the partial temporary file is removed. A failed move, link or
-// deletion after that is not reported: the previous document then keeps its name, and the new
-// one stays in the temporary file. No save deletes a temporary file it did not make. AFiles
-// carries out every change on the file system.
+// backups are then untouched and the partial temporary file is removed. A failed move or
+// deletion of an older backup is not reported. When the new document does not get AFileName
+// (the previous document cannot be moved to the first backup's name, or the final move fails),
+// raises an EInOutError naming AFileName, the system's reason and the temporary file, which
+// stays and holds the new document; the previous document then still has AFileName or the
+// first backup's name. No save deletes a temporary file it did not make. AFiles carries out
+// every change on the file system.
 void SaveDocument(const std::string& AFileName, TComponent* ARoot);
 void SaveDocument(const std::string& AFileName, TComponent* ARoot, TFileOperations& AFiles);
 

@@ -1,4 +1,6 @@
 // Start-up, controls at start, the quit question and the exit save of the main window.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -151,6 +153,37 @@ TEST_F(MainFormTest, FailedExitSaveIsShownAndLeavesThePreviousDocument) {
   ASSERT_EQ(FErrors.size(), 1u);
   EXPECT_EQ(ReadFile("vvariablefractal.vvf"), saved);
   EXPECT_FALSE(FileExists("vvariablefractal.vvf.bak.1"));
+}
+
+// A folder in the document's place: neither Save nor the exit save can give the document its
+// name, and both say so, naming the temporary file that keeps it. A later session's save, once
+// the folder is gone, takes the name and keeps those files.
+TEST_F(MainFormTest, ASaveThatCannotGiveTheDocumentItsNameIsReportedAndItsTemporaryFileKept) {
+  TMainForm* form = Start();
+  ASSERT_EQ(mkdir("vvariablefractal.vvf", 0777), 0);
+  const auto failure = [](const char* ATemporaryFile) {
+    return std::string(
+               "Cannot save \"vvariablefractal.vvf\": the file could not be replaced (Is a directory); the "
+               "document is in \"") +
+           ATemporaryFile + "\"";
+  };
+  form->SaveAction()->trigger();
+  ASSERT_EQ(FErrors, (std::vector<std::string>{failure("./vvf00000.tmp")}));
+  const std::string saved = ReadFile("vvf00000.tmp");
+  EXPECT_NE(saved.find("  object MixedSierpinski: TVVariableFractal\r\n"), std::string::npos);
+  EXPECT_TRUE(saved.ends_with("end\r\n"));
+
+  form->Free();
+  FForm = nullptr;
+  ASSERT_EQ(FErrors, (std::vector<std::string>{failure("./vvf00000.tmp"), failure("./vvf00001.tmp")}));
+  EXPECT_EQ(ReadFile("vvf00001.tmp"), saved);
+
+  ASSERT_EQ(rmdir("vvariablefractal.vvf"), 0);
+  Start()->SaveAction()->trigger();
+  EXPECT_EQ(FErrors.size(), 2u);
+  EXPECT_EQ(ReadFile("vvariablefractal.vvf"), saved);
+  EXPECT_EQ(ReadFile("vvf00000.tmp"), saved);
+  EXPECT_EQ(ReadFile("vvf00001.tmp"), saved);
 }
 
 TEST_F(MainFormTest, AboutWindowIsShownModallyAndKept) {
