@@ -112,6 +112,22 @@ TEST_F(MainFormTest, UnreadableFileIsReportedAndReplacedByTheDefaultDocument) {
   EXPECT_NE(ReadFile("vvariablefractal.vvf").find("MixedSierpinski"), std::string::npos);
 }
 
+TEST_F(MainFormTest, ACoordinatesBlockOfTheWrongSizeIsReportedAndReplacedByTheDefaultDocument) {
+  WriteFile("vvariablefractal.vvf",
+            "object TDataModule\r\n  object P: TPointContraction\r\n    Point.Coordinates = {\r\n"
+            "      0000803F00000040\r\n    }\r\n  end\r\nend\r\n");
+  {
+    TMessageBoxAnswer ok(QMessageBox::Ok);
+    Start();
+    EXPECT_EQ(ok.Texts(), (std::vector<std::string>{"Error loading file vvariablefractal.vvf: Error reading "
+                                                    "P.Point.Coordinates: Invalid value for property"}));
+  }
+  EXPECT_TRUE(FForm->OpenFileName().empty());
+  EXPECT_EQ(FForm->DocumentRoot()->FindComponent("P"), nullptr);
+  EXPECT_EQ(ListRows(FForm->VVFListView()),
+            (std::vector<std::pair<std::string, std::string>>{{"MixedSierpinski", "2"}, {"Sierpinski", "1"}}));
+}
+
 TEST_F(MainFormTest, QuitQuestionNoKeepsRunningYesEndsTheLoopAndSavesOnce) {
   TMainForm* form = Start();
   form->Window()->show();
