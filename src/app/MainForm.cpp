@@ -201,7 +201,8 @@ void TMainForm::FormDestroy(TObject*) {
   FAboutForm = nullptr;
   if (GlobalDesignHook) GlobalDesignHook->RemoveAllHandlersForObject(this);
   // Always saved at exit. A failure is shown, and the shut-down goes on: the previous document
-  // and its backups are left as they were.
+  // keeps its name (or its first backup's), and a new document that could not take the name
+  // stays in the temporary file the message names.
   try {
     if (FDocumentRoot) SaveDocument(DocumentFileName(), FDocumentRoot.get());
   } catch (const std::exception& E) {

@@ -2,15 +2,12 @@
 
 #include "document/FileOperations.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "platform/ClassRegistry.h"
 #include "platform/Exceptions.h"
@@ -102,31 +99,6 @@ std::string WriteTemporaryFile(TFileOperations& AFiles, const std::string& AText
   return tempName;
 }
 
-// Whether a name in the temporary files' directory is one that a save gives: the prefix, the
-// counter as "%.5d" writes it (at least five digits, a leading zero only in five), ".tmp".
-bool IsTemporaryFileName(std::string_view AName) {
-  const std::string_view prefix = kTemporaryPrefix, suffix = ".tmp";
-  if (!AName.starts_with(prefix) || !AName.ends_with(suffix)) return false;
-  std::string_view digits = AName.substr(prefix.size(), AName.size() - prefix.size() - suffix.size());
-  if (digits.size() < 5 || (digits.size() > 5 && digits[0] == '0')) return false;
-  return std::all_of(digits.begin(), digits.end(), [](char AChar) { return AChar >= '0' && AChar <= '9'; });
-}
-
-// Deletes the temporary files that earlier saves left when they were stopped: regular files
-// only, never through a link, and none that a save still has open (another process may be
-// saving in the same directory), nor AKeep. Failures are not reported.
-void RemoveStaleTemporaryFiles(TFileOperations& AFiles, const std::string& AKeep) {
-  std::vector<std::string> stale;
-  if (DIR* dir = ::opendir(kTemporaryDir)) {
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string name = std::string(kTemporaryDir) + "/" + entry->d_name;
-      if (IsTemporaryFileName(entry->d_name) && name != AKeep) stale.push_back(std::move(name));
-    }
-    ::closedir(dir);
-  }
-  for (const std::string& name : stale) AFiles.DeleteUnused(name);
-}
-
 [[noreturn]] void RefuseSave(const std::string& AFileName, const std::string& AReason) {
   throw EWriteError(Format("Cannot save \"%s\": %s", {AFileName, AReason}));
 }
@@ -159,20 +131,24 @@ void CheckReadable(const std::string& AFileName, const std::string& AText) {
 // the new document takes the name. The previous document gets its backup name as a second
 // name, and the new one replaces it in one step, so that the document's name never stands
 // empty. Where the file system has no hard links (or the first backup's name is still taken)
-// the previous document is moved to its backup name first. A failed step is not reported;
-// when the previous document keeps its name, the new one stays in the temporary file.
-void InstallDocument(TFileOperations& AFiles, const std::string& ATempName, const std::string& AFileName) {
-  if (!FileExists(AFileName)) {
-    AFiles.Move(ATempName, AFileName);
-    return;
-  }
+// the previous document is moved to its backup name first. Returns 0 once the new document
+// has the name, else the error of the step that kept it from the name (the final move, or that
+// of the previous document to its backup name); the failed move or deletion of an older backup
+// is not reported.
+int InstallDocument(TFileOperations& AFiles, const std::string& ATempName, const std::string& AFileName) {
+  if (!FileExists(AFileName)) return AFiles.Move(ATempName, AFileName);
   std::string firstBackup = RotateBackups(AFileName, 1, AFiles);
-  if (AFiles.Link(AFileName, firstBackup) == 0) {
-    AFiles.Replace(ATempName, AFileName);
-    return;
-  }
-  AFiles.Move(AFileName, firstBackup);
-  AFiles.Move(ATempName, AFileName);
+  if (AFiles.Link(AFileName, firstBackup) == 0) return AFiles.Replace(ATempName, AFileName);
+  if (int error = AFiles.Move(AFileName, firstBackup)) return error;
+  return AFiles.Move(ATempName, AFileName);
+}
+
+// Why the document's name could not be given to the new document. A move to a taken name only
+// says that the name is taken; a directory standing there (or a link to one) is named as such.
+std::string InstallFailure(const std::string& AFileName, int AError) {
+  struct stat st {};
+  if (AError == EEXIST && ::stat(AFileName.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) AError = EISDIR;
+  return Reason(AError);
 }
 
 }  // namespace
@@ -238,10 +214,11 @@ void SaveDocument(const std::string& AFileName, TComponent* ARoot, TFileOperatio
   CheckReadable(AFileName, text);
   std::string tempName = WriteTemporaryFile(AFiles, text);
   // The new document is complete on disk; now the generations move and it takes the name.
-  InstallDocument(AFiles, tempName, AFileName);
+  int error = InstallDocument(AFiles, tempName, AFileName);
   AFiles.SyncDirectory(DirectoryOf(AFileName));
   if (DirectoryOf(AFileName) != kTemporaryDir) AFiles.SyncDirectory(kTemporaryDir);
-  // Saved: what stopped saves left behind can go. A temporary file that is still there holds
-  // the new document, whose move failed; then nothing is removed.
-  if (!FileExists(tempName)) RemoveStaleTemporaryFiles(AFiles, tempName);
+  // The temporary file then holds the only copy of the new document: it stays, and is named.
+  if (error != 0)
+    throw EInOutError(Format("Cannot save \"%s\": the file could not be replaced (%s); the document is in \"%s\"",
+                             {AFileName, InstallFailure(AFileName, error), tempName}));
 }

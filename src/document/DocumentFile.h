@@ -22,18 +22,20 @@ TClass FindComponentClass(std::string_view AClassName);
 // refuse, before any file is touched: for its size or its number of objects or values the
 // reason gives the document's number and the reader's bound, for anything else (nesting) the
 // reader's own reason. Otherwise writes ARoot and everything it owns completely into a new
-// temporary file in the current directory and flushes it to disk; only then shifts the backups
-// of AFileName by one generation and gives the temporary file AFileName. AFileName names the
-// previous or the new document at every instant: the previous one gets the first backup's name
-// as a second name before the new one replaces it in one step (where the file system has no
-// hard links, it is moved to the first backup's name first). Raises an Exception (naming the
-// file and the system's reason) when the temporary file cannot be created or written; AFileName
-// and its backups are then untouched and the partial temporary file is removed. A failed move,
-// link or deletion after that is not reported: the previous document then keeps its name, and
-// the new one stays in the temporary file. Once the new document has its name, the temporary
-// files that stopped saves left in the current directory are deleted (only regular files named
-// as a save names them, and none that a save still has open). AFiles carries out every change
-// on the file system.
+// temporary file in the current directory (the first free name; the temporary files of earlier
+// saves are left alone) and flushes it to disk; only then shifts the backups of AFileName by one
+// generation and gives the temporary file AFileName. AFileName names the previous or the new
+// document at every instant: the previous one gets the first backup's name as a second name
+// before the new one replaces it in one step (where the file system has no hard links, it is
+// moved to the first backup's name first). Raises an EInOutError (naming the file and the
+// system's reason) when the temporary file cannot be created or written; AFileName and its
+// backups are then untouched and the partial temporary file is removed. A failed move or
+// deletion of an older backup is not reported. When the new document does not get AFileName
+// (the previous document cannot be moved to the first backup's name, or the final move fails),
+// raises an EInOutError naming AFileName, the system's reason and the temporary file, which
+// stays and holds the new document; the previous document then still has AFileName or the
+// first backup's name. No save deletes a temporary file it did not make. AFiles carries out
+// every change on the file system.
 void SaveDocument(const std::string& AFileName, TComponent* ARoot);
 void SaveDocument(const std::string& AFileName, TComponent* ARoot, TFileOperations& AFiles);
 

@@ -1,7 +1,6 @@
 #include "document/FileOperations.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -11,31 +10,11 @@ namespace {
 
 int Result(int AReturnValue) { return AReturnValue == 0 ? 0 : errno; }
 
-// Whether the name still names the open file.
-bool NamesFile(const std::string& AName, int AFd) {
-  struct stat opened {
-  }, named{};
-  return ::fstat(AFd, &opened) == 0 && ::lstat(AName.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
-}
-
 }  // namespace
 
 int TFileOperations::CreateNew(const std::string& AName, int& AFd) {
   AFd = ::open(AName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (AFd < 0) return errno;
-  // Another save may have taken the new file for a stale one and deleted it before the lock
-  // was held: the name is then free or someone else's, and the caller tries the next one. On a
-  // file system without locks the file goes unlocked, and DeleteUnused leaves every file alone.
-  int locked = 0;
-  do locked = ::flock(AFd, LOCK_EX);
-  while (locked != 0 && errno == EINTR);
-  if (locked == 0 && !NamesFile(AName, AFd)) {
-    ::close(AFd);
-    AFd = -1;
-    return EEXIST;
-  }
-  return 0;
+  return AFd < 0 ? errno : 0;
 }
 
 int TFileOperations::Write(int AFd, const char* AData, size_t ASize, size_t& AWritten) {
@@ -80,22 +59,6 @@ int TFileOperations::Replace(const std::string& AOldName, const std::string& ANe
 }
 
 int TFileOperations::Delete(const std::string& AName) { return Result(::unlink(AName.c_str())); }
-
-int TFileOperations::DeleteUnused(const std::string& AName) {
-  // Opened without following a link and without waiting on a pipe; the lock shows whether a
-  // save still writes the file, and the name must still be the file that was locked.
-  int fd = ::open(AName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno;
-  struct stat st {};
-  int error = 0;
-  if (::fstat(fd, &st) != 0) error = errno;
-  else if (!S_ISREG(st.st_mode)) error = EISDIR;
-  else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) error = errno == EWOULDBLOCK ? EBUSY : errno;
-  else if (!NamesFile(AName, fd)) error = EBUSY;
-  else error = Result(::unlink(AName.c_str()));
-  ::close(fd);
-  return error;
-}
 
 int TFileOperations::SyncDirectory(const std::string& ADir) {
   int fd = ::open(ADir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -10,8 +10,7 @@ class TFileOperations {
 public:
   virtual ~TFileOperations() = default;
   // Creates a new, empty file for writing and gives its descriptor; EEXIST when the name is
-  // taken (also by a directory or a link), nothing is then touched. The file stays locked
-  // against DeleteUnused until its descriptor is closed.
+  // taken (also by a directory or a link), nothing is then touched.
   virtual int CreateNew(const std::string& AName, int& AFd);
   // Writes up to ASize bytes and tells how many were written.
   virtual int Write(int AFd, const char* AData, size_t ASize, size_t& AWritten);
@@ -25,10 +24,6 @@ public:
   // Moves a file over ANewName in one step: ANewName names the old file until it names this one.
   virtual int Replace(const std::string& AOldName, const std::string& ANewName);
   virtual int Delete(const std::string& AName);
-  // Deletes a regular file that no process holds open through CreateNew: EBUSY when one does,
-  // ELOOP for a symbolic link (neither followed nor deleted), EISDIR for anything else that is
-  // not a regular file.
-  virtual int DeleteUnused(const std::string& AName);
   // Makes the changes of names in a directory durable.
   virtual int SyncDirectory(const std::string& ADir);
 };

@@ -43,3 +43,8 @@ QM_EXCEPTION(EInOutError, Exception)
 [[noreturn]] void ListIndexError(long long AIndex);
 // "Invalid type cast".
 [[noreturn]] void InvalidCastError();
+// "Invalid value for property" (EReadError): a stored value of the wrong form. The document
+// reader raises it for a value that does not fit its property, and a persistent object's
+// accessor for its own stored data (DefineProperties) raises it for data it cannot take; the
+// reader names the line around it.
+[[noreturn]] void InvalidValueError();

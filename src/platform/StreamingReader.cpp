@@ -21,8 +21,6 @@ public:
   using EReadError::EReadError;
 };
 
-[[noreturn]] void InvalidValue() { throw EReadError("Invalid value for property"); }
-
 std::string ReadingError(std::string_view AContext, std::string_view APath, std::string_view AMessage) {
   return Format("Error reading %s%s%s: %s", {AContext, ".", APath, AMessage});
 }
@@ -37,9 +35,9 @@ std::string_view NextElement(std::string_view& APath) {
 }
 
 int32_t IntegerValue(const TTextValue& AValue) {
-  if (AValue.Kind != TTextValueKind::Integer) InvalidValue();
+  if (AValue.Kind != TTextValueKind::Integer) InvalidValueError();
   std::optional<int32_t> v = TryStrToInt(AValue.Text);
-  if (!v) InvalidValue();
+  if (!v) InvalidValueError();
   return *v;
 }
 
@@ -50,7 +48,7 @@ float SingleValue(const TTextValue& AValue) {
   } else if (AValue.Kind == TTextValueKind::Integer) {
     f = static_cast<float>(IntegerValue(AValue));
   }
-  if (!f) InvalidValue();
+  if (!f) InvalidValueError();
   return *f;
 }
 
@@ -59,7 +57,7 @@ bool BooleanValue(const TTextValue& AValue) {
     if (SameText(AValue.Text, "True")) return true;
     if (SameText(AValue.Text, "False")) return false;
   }
-  InvalidValue();
+  InvalidValueError();
 }
 
 // The next name to try when a name is taken: its trailing digits plus 1, or "1" appended.
@@ -94,7 +92,7 @@ public:
   void DefineBinaryProperty(std::string_view AName, std::function<void(const std::vector<uint8_t>&)> ARead,
                             std::function<std::vector<uint8_t>()>, bool) override {
     if (!Match(AName)) return;
-    if (FValue.Kind != TTextValueKind::Binary) InvalidValue();
+    if (FValue.Kind != TTextValueKind::Binary) InvalidValueError();
     ARead(std::vector<uint8_t>(FValue.Text.begin(), FValue.Text.end()));
   }
 
@@ -235,7 +233,7 @@ private:
     switch (AProp->Kind()) {
       case TTypeKind::tkInteger: {
         int32_t value = IntegerValue(v);
-        if (value < AProp->PropType->MinValue || value > AProp->PropType->MaxValue) InvalidValue();
+        if (value < AProp->PropType->MinValue || value > AProp->PropType->MaxValue) InvalidValueError();
         checkWritable();
         AProp->SetOrd(AObj, value);
         return;
@@ -248,7 +246,7 @@ private:
       }
       case TTypeKind::tkEnumeration: {
         int64_t value = v.Kind == TTextValueKind::Identifier ? AProp->PropType->EnumValue(v.Text) : -1;
-        if (value < 0) InvalidValue();
+        if (value < 0) InvalidValueError();
         checkWritable();
         AProp->SetOrd(AObj, value);
         return;
@@ -260,7 +258,7 @@ private:
         return;
       }
       case TTypeKind::tkString:
-        if (v.Kind != TTextValueKind::String) InvalidValue();
+        if (v.Kind != TTextValueKind::String) InvalidValueError();
         checkWritable();
         AProp->SetStr(AObj, std::string(v.Text));
         return;
@@ -269,10 +267,10 @@ private:
     }
     if (AProp->IsCollection()) {
       auto* collection = AProp->GetObject ? dynamic_cast<TCollection*>(AProp->GetObject(AObj)) : nullptr;
-      if (v.Kind != TTextValueKind::Collection || !collection) InvalidValue();
+      if (v.Kind != TTextValueKind::Collection || !collection) InvalidValueError();
       ReadCollection(collection, v);
     } else if (AProp->IsComponentReference()) {
-      if (v.Kind != TTextValueKind::Identifier) InvalidValue();
+      if (v.Kind != TTextValueKind::Identifier) InvalidValueError();
       checkWritable();
       if (SameText(v.Text, "nil")) {
         AProp->SetObject(AObj, nullptr);
@@ -280,7 +278,7 @@ private:
       }
       FPending.push_back({AObj, AProp, v.Text, AOwner, ALine.Path});
     } else {
-      InvalidValue();
+      InvalidValueError();
     }
   }
 

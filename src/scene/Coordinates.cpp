@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 
+#include "platform/Exceptions.h"
 #include "platform/Filer.h"
 #include "platform/TypeInfo.h"
 
@@ -45,18 +45,16 @@ void TGLCoordinates3::NotifyChange() {
 }
 
 void TGLCoordinates3::ReadBinary(const uint8_t* AData, size_t ASize) {
-  std::vector<uint8_t> bytes = WriteBinary();
-  if (ASize > bytes.size()) ASize = bytes.size();
-  if (ASize > 0) std::memcpy(bytes.data(), AData, ASize);
+  if (ASize != BinarySize) InvalidValueError();
   for (int i = 0; i < 4; ++i) {
     uint32_t bits = 0;
-    for (int b = 3; b >= 0; --b) bits = (bits << 8) | bytes[4 * static_cast<size_t>(i) + static_cast<size_t>(b)];
+    for (int b = 3; b >= 0; --b) bits = (bits << 8) | AData[4 * static_cast<size_t>(i) + static_cast<size_t>(b)];
     FCoords.V[i] = std::bit_cast<float>(bits);
   }
 }
 
 std::vector<uint8_t> TGLCoordinates3::WriteBinary() const {
-  std::vector<uint8_t> bytes(16);
+  std::vector<uint8_t> bytes(BinarySize);
   for (int i = 0; i < 4; ++i) {
     uint32_t bits = std::bit_cast<uint32_t>(FCoords.V[i]);
     for (int b = 0; b < 4; ++b)

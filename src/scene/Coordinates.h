@@ -6,7 +6,8 @@
 // makes it 1, vector style 0, free style keeps the given w. Setting X, Y or Z stores the value as
 // given. Both notify the owner through IGLCoordinatesUpdateAble, when the owner implements it.
 // The value is stored as the binary property "Coordinates": 16 bytes, X, Y, Z and W as
-// little-endian IEEE singles, written only when it differs from the construction value.
+// little-endian IEEE singles, written only when it differs from the construction value. A
+// stored block of another size is refused, and the value stays as it was.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,9 +54,11 @@ class TGLCoordinates3 : public TPersistent {
   // Equal when each of the four pairs is equal; a pair with a NaN on either side counts as equal.
   bool Equals(const TVector& AValue) const;
 
-  // Replaces the leading bytes of the 16-byte little-endian form (X, Y, Z, W) with AData; a
-  // shorter block replaces only that many bytes, bytes after the 16th are ignored. No style,
-  // no notification.
+  // The size of the binary form: X, Y, Z and W, four bytes each.
+  static constexpr size_t BinarySize = 16;
+  // Takes the four values from the binary form (X, Y, Z, W, little-endian). A block of any other
+  // size than BinarySize is refused with EReadError "Invalid value for property" (so the
+  // document reader names the line) and changes nothing. No style, no notification.
   void ReadBinary(const uint8_t* AData, size_t ASize);
   void ReadBinary(const std::vector<uint8_t>& AData) { ReadBinary(AData.data(), AData.size()); }
   // The 16-byte little-endian form.

@@ -1,4 +1,6 @@
 // Start-up, controls at start, the quit question and the exit save of the main window.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -110,6 +112,22 @@ TEST_F(MainFormTest, UnreadableFileIsReportedAndReplacedByTheDefaultDocument) {
   EXPECT_NE(ReadFile("vvariablefractal.vvf").find("MixedSierpinski"), std::string::npos);
 }
 
+TEST_F(MainFormTest, ACoordinatesBlockOfTheWrongSizeIsReportedAndReplacedByTheDefaultDocument) {
+  WriteFile("vvariablefractal.vvf",
+            "object TDataModule\r\n  object P: TPointContraction\r\n    Point.Coordinates = {\r\n"
+            "      0000803F00000040\r\n    }\r\n  end\r\nend\r\n");
+  {
+    TMessageBoxAnswer ok(QMessageBox::Ok);
+    Start();
+    EXPECT_EQ(ok.Texts(), (std::vector<std::string>{"Error loading file vvariablefractal.vvf: Error reading "
+                                                    "P.Point.Coordinates: Invalid value for property"}));
+  }
+  EXPECT_TRUE(FForm->OpenFileName().empty());
+  EXPECT_EQ(FForm->DocumentRoot()->FindComponent("P"), nullptr);
+  EXPECT_EQ(ListRows(FForm->VVFListView()),
+            (std::vector<std::pair<std::string, std::string>>{{"MixedSierpinski", "2"}, {"Sierpinski", "1"}}));
+}
+
 TEST_F(MainFormTest, QuitQuestionNoKeepsRunningYesEndsTheLoopAndSavesOnce) {
   TMainForm* form = Start();
   form->Window()->show();
@@ -151,6 +169,37 @@ TEST_F(MainFormTest, FailedExitSaveIsShownAndLeavesThePreviousDocument) {
   ASSERT_EQ(FErrors.size(), 1u);
   EXPECT_EQ(ReadFile("vvariablefractal.vvf"), saved);
   EXPECT_FALSE(FileExists("vvariablefractal.vvf.bak.1"));
+}
+
+// A folder in the document's place: neither Save nor the exit save can give the document its
+// name, and both say so, naming the temporary file that keeps it. A later session's save, once
+// the folder is gone, takes the name and keeps those files.
+TEST_F(MainFormTest, ASaveThatCannotGiveTheDocumentItsNameIsReportedAndItsTemporaryFileKept) {
+  TMainForm* form = Start();
+  ASSERT_EQ(mkdir("vvariablefractal.vvf", 0777), 0);
+  const auto failure = [](const char* ATemporaryFile) {
+    return std::string(
+               "Cannot save \"vvariablefractal.vvf\": the file could not be replaced (Is a directory); the "
+               "document is in \"") +
+           ATemporaryFile + "\"";
+  };
+  form->SaveAction()->trigger();
+  ASSERT_EQ(FErrors, (std::vector<std::string>{failure("./vvf00000.tmp")}));
+  const std::string saved = ReadFile("vvf00000.tmp");
+  EXPECT_NE(saved.find("  object MixedSierpinski: TVVariableFractal\r\n"), std::string::npos);
+  EXPECT_TRUE(saved.ends_with("end\r\n"));
+
+  form->Free();
+  FForm = nullptr;
+  ASSERT_EQ(FErrors, (std::vector<std::string>{failure("./vvf00000.tmp"), failure("./vvf00001.tmp")}));
+  EXPECT_EQ(ReadFile("vvf00001.tmp"), saved);
+
+  ASSERT_EQ(rmdir("vvariablefractal.vvf"), 0);
+  Start()->SaveAction()->trigger();
+  EXPECT_EQ(FErrors.size(), 2u);
+  EXPECT_EQ(ReadFile("vvariablefractal.vvf"), saved);
+  EXPECT_EQ(ReadFile("vvf00000.tmp"), saved);
+  EXPECT_EQ(ReadFile("vvf00001.tmp"), saved);
 }
 
 TEST_F(MainFormTest, AboutWindowIsShownModallyAndKept) {

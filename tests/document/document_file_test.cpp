@@ -268,10 +268,6 @@ public:
     if (int e = Inject("sync " + ADir)) return e;
     return TFileOperations::SyncDirectory(ADir);
   }
-  int DeleteUnused(const std::string& AName) override {
-    if (int e = Inject("delete unused " + AName)) return e;
-    return TFileOperations::DeleteUnused(AName);
-  }
 
 private:
   int Inject(const std::string& AOperation) {
@@ -343,10 +339,12 @@ TEST_P(DocumentSaveStepTest, TheDocumentIsOldOrNewAtEveryStep) {
     const TFileSet before = Contents();
     TInjectedFileOperations files(step, mode);
     bool raised = false;
+    std::string message;
     try {
       SaveDocument(kFile, root.get(), files);
-    } catch (const EInOutError&) {
+    } catch (const EInOutError& e) {
       raised = true;
+      message = e.Message();
     }
     if (!files.Reached()) {
       EXPECT_FALSE(raised);
@@ -376,12 +374,21 @@ TEST_P(DocumentSaveStepTest, TheDocumentIsOldOrNewAtEveryStep) {
       EXPECT_EQ(named, Saved(before, newText));
     }
     if (mode == TInjectedFileOperations::Fail) {
-      if (raised) {
+      if (raised && !after.count("vvf00000.tmp")) {
         // The temporary file could not be written: nothing else was touched.
         EXPECT_EQ(after, before);
-      } else if (after.count(kFile) && after.at(kFile) != newText) {
-        // The document kept its name and its text; the new one waits in the temporary file.
-        EXPECT_EQ(Get("vvf00000.tmp"), newText);
+      } else if (raised) {
+        // The new document did not get its name: it waits in the temporary file, which the
+        // message names.
+        EXPECT_EQ(after.at("vvf00000.tmp"), newText);
+        EXPECT_FALSE(after.count(kFile) && after.at(kFile) == newText);
+        EXPECT_TRUE(message.starts_with("Cannot save \"vvariablefractal.vvf\": the file could not be replaced ("))
+            << message;
+        EXPECT_TRUE(message.ends_with("); the document is in \"./vvf00000.tmp\"")) << message;
+      } else {
+        // A save that says nothing has given the new document its name.
+        ASSERT_TRUE(after.count(kFile));
+        EXPECT_EQ(after.at(kFile), newText);
       }
     }
   }
@@ -438,62 +445,127 @@ TEST_F(DocumentFileTest, WithoutHardLinksThePreviousDocumentIsMovedFirst) {
   EXPECT_EQ(Get(BackupName(kFile, 2)), "gen1");
 }
 
-TEST_F(DocumentFileTest, AFailedFinalReplaceLeavesThePreviousDocumentAndItsBackup) {
-  Put(kFile, "gen0");
-  TInjectedFileOperations probe(-1, TInjectedFileOperations::Fail);
-  SaveDocument(kFile, Document("Probe").get(), probe);
+// The number of AOperation among the operations of a save that fails nowhere, as the fake file
+// operations count them; -1 when the save does not carry it out.
+int StepOf(const std::string& AOperation, bool AHardLinks, TOwnedPtr<TDataModule> ARoot) {
+  TInjectedFileOperations probe(-1, TInjectedFileOperations::Fail, AHardLinks);
+  SaveDocument(kFile, ARoot.get(), probe);
   const auto& log = probe.Log();
-  int replace =
-      static_cast<int>(std::find(log.begin(), log.end(), "replace ./vvf00000.tmp vvariablefractal.vvf") - log.begin());
-  ASSERT_LT(replace, static_cast<int>(log.size()));
-  for (const std::string& name : Files()) std::filesystem::remove(name);
-  Put(kFile, "gen0");
-  TInjectedFileOperations files(replace, TInjectedFileOperations::Fail);
-  SaveDocument(kFile, Document("New").get(), files);
-  EXPECT_EQ(Get(kFile), "gen0");
-  EXPECT_EQ(Get(BackupName(kFile, 1)), "gen0");
-  EXPECT_EQ(Get("vvf00000.tmp"), TextOf("New"));
+  auto at = std::find(log.begin(), log.end(), AOperation);
+  return at == log.end() ? -1 : static_cast<int>(at - log.begin());
 }
 
-TEST_F(DocumentFileTest, AStaleTemporaryFileIsSkippedAndThenRemovedByTheSave) {
+TEST_F(DocumentFileTest, ADirectoryNamedAsTheDocumentFailsTheSaveAndTheTemporaryFileKeepsTheDocument) {
+  ASSERT_EQ(mkdir(kFile, 0777), 0);
+  std::string message;
+  try {
+    SaveDocument(kFile, Document("New").get());
+  } catch (const EInOutError& e) {
+    message = e.Message();
+  }
+  EXPECT_EQ(message,
+            "Cannot save \"vvariablefractal.vvf\": the file could not be replaced (Is a directory); the document is "
+            "in \"./vvf00000.tmp\"");
+  EXPECT_EQ(Get("vvf00000.tmp"), TextOf("New"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00000.tmp"}));
+  // Once the directory is gone, the next save takes the name through the next temporary file
+  // and keeps the one that holds the failed save's document.
+  ASSERT_EQ(rmdir(kFile), 0);
+  SaveDocument(kFile, Document("Later").get());
+  EXPECT_EQ(Get(kFile), TextOf("Later"));
+  EXPECT_EQ(Get("vvf00000.tmp"), TextOf("New"));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00000.tmp"}));
+}
+
+// A save whose new document does not get its name, by each road through the last steps.
+struct TInstallFailureCase {
+  const char* Title;
+  bool Document;   // the previous document "gen0" exists
+  bool HardLinks;  // the file system has hard links
+  const char* FailingOperation;
+  std::vector<std::string> Files;  // what is left besides the temporary file, each holding "gen0"
+};
+
+void PrintTo(const TInstallFailureCase& ACase, std::ostream* AStream) { *AStream << ACase.Title; }
+
+class DocumentInstallFailureTest : public DocumentFileTest,
+                                   public ::testing::WithParamInterface<TInstallFailureCase> {};
+
+TEST_P(DocumentInstallFailureTest, RaisesNamingTheTemporaryFileThatKeepsTheDocument) {
+  const TInstallFailureCase& c = GetParam();
+  if (c.Document) Put(kFile, "gen0");
+  const int step = StepOf(c.FailingOperation, c.HardLinks, Document("Probe"));
+  ASSERT_GE(step, 0) << "no step " << c.FailingOperation;
+  for (const std::string& name : Files()) std::filesystem::remove(name);
+  if (c.Document) Put(kFile, "gen0");
+
+  TInjectedFileOperations files(step, TInjectedFileOperations::Fail, c.HardLinks);
+  std::string message;
+  try {
+    SaveDocument(kFile, Document("New").get(), files);
+  } catch (const EInOutError& e) {
+    message = e.Message();
+  }
+  ASSERT_TRUE(files.Reached());
+  EXPECT_EQ(message,
+            "Cannot save \"vvariablefractal.vvf\": the file could not be replaced (Input/output error); the document "
+            "is in \"./vvf00000.tmp\"");
+  EXPECT_EQ(Get("vvf00000.tmp"), TextOf("New"));
+  std::vector<std::string> expected = c.Files;
+  expected.push_back("vvf00000.tmp");
+  EXPECT_EQ(Files(), expected);
+  for (const std::string& name : c.Files) EXPECT_EQ(Get(name), "gen0") << name;
+}
+
+const TInstallFailureCase kInstallFailures[] = {
+    {"NoDocumentMove", false, true, "move ./vvf00000.tmp vvariablefractal.vvf", {}},
+    {"Replace", true, true, "replace ./vvf00000.tmp vvariablefractal.vvf", {kFile, "vvariablefractal.vvf.bak.1"}},
+    {"MoveAfterAFailedLink", true, false, "move ./vvf00000.tmp vvariablefractal.vvf", {"vvariablefractal.vvf.bak.1"}},
+    {"MoveToTheBackupAfterAFailedLink", true, false, "move vvariablefractal.vvf vvariablefractal.vvf.bak.1", {kFile}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, DocumentInstallFailureTest, ::testing::ValuesIn(kInstallFailures),
+                         [](const auto& Info) { return std::string(Info.param.Title); });
+
+TEST_F(DocumentFileTest, TemporaryFilesOfOtherSavesAreSkippedAndKept) {
   Put("vvf00000.tmp", "stale");
   ASSERT_EQ(mkdir("vvf00001.tmp", 0777), 0);  // a directory is no file but cannot be written either
+  Put("vvf00003.tmp", "another save's");
   TInjectedFileOperations files(-1, TInjectedFileOperations::Fail);
   SaveDocument(kFile, Document("Doc").get(), files);
   // The directory is tried and skipped; the stale file is not even tried.
   const std::vector<std::string> creates(files.Log().begin(), files.Log().begin() + 2);
   EXPECT_EQ(creates, (std::vector<std::string>{"create ./vvf00001.tmp", "create ./vvf00002.tmp"}));
   EXPECT_EQ(Get(kFile), TextOf("Doc"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00001.tmp"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvf00000.tmp", "vvf00001.tmp", "vvf00003.tmp"}));
+  EXPECT_EQ(Get("vvf00000.tmp"), "stale");
+  EXPECT_EQ(Get("vvf00003.tmp"), "another save's");
 }
 
-// What a successful save removes of the temporary files that stopped saves left: regular files
-// named as a save names them; nothing else, nothing through a link, nothing still being written.
-TEST_F(DocumentFileTest, ASuccessfulSaveRemovesOnlyTheTemporaryFilesThatStoppedSavesLeft) {
-  const std::vector<std::string> stale = {"vvf00000.tmp", "vvf00011.tmp", "vvf123456.tmp"};
-  const std::vector<std::string> others = {
-      "vvf000001.tmp", "vvf0002.tmp", "vvf00003.tmp.bak", "xvvf00004.tmp", "VVF00005.tmp", "vvf0000a.tmp", "target"};
-  for (const std::string& name : stale) Put(name, "stale");
-  for (const std::string& name : others) Put(name, "other");
+// A successful save removes nothing but what it moves: no temporary file of another save, open
+// or not, nor anything named like one.
+TEST_F(DocumentFileTest, ASuccessfulSaveRemovesNoTemporaryFile) {
+  for (const char* name : {"vvf00000.tmp", "vvf00011.tmp", "vvf123456.tmp", "vvf000001.tmp", "target"})
+    Put(name, "other");
   ASSERT_EQ(mkdir("vvf00006.tmp", 0777), 0);
   ASSERT_EQ(symlink("target", "vvf00007.tmp"), 0);
   ASSERT_EQ(mkfifo("vvf00008.tmp", 0666), 0);
   // A save in progress holds its temporary file open.
   int inProgress = -1;
   ASSERT_EQ(SystemFileOperations().CreateNew("./vvf00009.tmp", inProgress), 0);
+  std::vector<std::string> expected = Files();
   SaveDocument(kFile, Document("Doc").get());
   SystemFileOperations().Close(inProgress);
-
-  std::vector<std::string> expected = others;
-  for (const char* name : {"vvf00006.tmp", "vvf00007.tmp", "vvf00008.tmp", "vvf00009.tmp", kFile})
-    expected.push_back(name);
+  expected.push_back(kFile);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Files(), expected);
-  EXPECT_EQ(Get(kFile), TextOf("Doc"));
-  EXPECT_EQ(Get("target"), "other");
-  // Once that save has ended, its file is stale too.
   SaveDocument(kFile, Document("Again").get());
-  EXPECT_FALSE(std::filesystem::exists("vvf00009.tmp"));
+  expected.push_back("vvariablefractal.vvf.bak.1");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Files(), expected);
+  EXPECT_EQ(Get(kFile), TextOf("Again"));
+  EXPECT_EQ(Get("vvf00000.tmp"), "other");
+  EXPECT_EQ(Get("target"), "other");
 }
 
 TEST_F(DocumentFileTest, ASaveThatFailsRemovesNoTemporaryFile) {
@@ -505,23 +577,21 @@ TEST_F(DocumentFileTest, ASaveThatFailsRemovesNoTemporaryFile) {
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"vvf00000.tmp"}));
   // The new document cannot take its name and waits in its temporary file.
-  TInjectedFileOperations probe(-1, TInjectedFileOperations::Fail);
-  SaveDocument(kFile, Document("Probe").get(), probe);
+  const int move = StepOf("move ./vvf00001.tmp vvariablefractal.vvf", true, Document("Probe"));
+  ASSERT_GE(move, 0);
   std::filesystem::remove(kFile);
   Put("vvf00000.tmp", "stale");
-  const auto& log = probe.Log();
-  const int move =
-      static_cast<int>(std::find(log.begin(), log.end(), "move ./vvf00001.tmp vvariablefractal.vvf") - log.begin());
-  ASSERT_LT(move, static_cast<int>(log.size()));
   TInjectedFileOperations files(move, TInjectedFileOperations::Fail);
-  SaveDocument(kFile, Document("New").get(), files);
+  EXPECT_THROW(SaveDocument(kFile, Document("New").get(), files), EInOutError);
+  EXPECT_TRUE(files.Reached());
   EXPECT_EQ(Files(), (std::vector<std::string>{"vvf00000.tmp", "vvf00001.tmp"}));
+  EXPECT_EQ(Get("vvf00000.tmp"), "stale");
   EXPECT_EQ(Get("vvf00001.tmp"), TextOf("New"));
 }
 
-// A save in another process, stopped with SIGKILL while it writes its temporary file: a save
-// made meanwhile leaves that file alone, and the next save after the kill removes it.
-TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
+// A save in another process, stopped with SIGKILL while it writes its temporary file: neither a
+// save made meanwhile nor one after the kill touches that file.
+TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsKeptByLaterSaves) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   // Writes the first part of the document, tells the parent, and waits to be killed.
@@ -557,10 +627,12 @@ TEST_F(DocumentFileTest, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_FALSE(Get("vvf00000.tmp").empty());
+  const std::string killed = Get("vvf00000.tmp");
+  EXPECT_FALSE(killed.empty());
 
   SaveDocument(kFile, Document("After").get());
-  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvariablefractal.vvf.bak.1"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{kFile, "vvariablefractal.vvf.bak.1", "vvf00000.tmp"}));
+  EXPECT_EQ(Get("vvf00000.tmp"), killed);
   EXPECT_EQ(Get(kFile), TextOf("After"));
   EXPECT_EQ(Get("vvariablefractal.vvf.bak.1"), TextOf("Meanwhile"));
 }

@@ -103,7 +103,7 @@ TEST(StreamingReader, LetterCaseIsIgnoredEverywhere) {
       "    enabled = false\r\n"
       "    buddy = FIRST\r\n"
       "    OTHER = NIL\r\n"
-      "    POINT.coordinates = {0000803F}\r\n"
+      "    POINT.coordinates = {0000803F00000000000000000000803F}\r\n"
       "    ITEMS = <\r\n"
       "      ITEM\r\n"
       "        component = first\r\n"
@@ -120,14 +120,14 @@ TEST(StreamingReader, LetterCaseIsIgnoredEverywhere) {
   EXPECT_EQ(first->FBuddy, first);
   EXPECT_EQ(first->Items()->Item(0)->Component(), first);
   EXPECT_EQ(first->Point()->Value(0), 1.0f);
-  EXPECT_EQ(first->Point()->Value(3), 1.0f);  // a short block replaces only its leading bytes
+  EXPECT_EQ(first->Point()->Value(3), 1.0f);
 }
 
-TEST(StreamingReader, AnEmptyDataBlockChangesNothing) {
-  auto root = Read("object TTestThing\r\n  Point.Coordinates = {\r\n  }\r\n  Blob = {}\r\nend\r\n");
-  auto* thing = static_cast<TTestThing*>(root.get());
-  EXPECT_EQ(thing->Point()->Value(3), 1.0f);
-  EXPECT_TRUE(thing->FBlob.empty());
+TEST(StreamingReader, AnEmptyDataBlockIsAnEmptyValue) {
+  for (const char* block : {"{\r\n  }", "{}"}) {
+    auto root = Read(std::string("object TTestThing\r\n  Blob = ") + block + "\r\nend\r\n");
+    EXPECT_TRUE(static_cast<TTestThing*>(root.get())->FBlob.empty()) << block;
+  }
 }
 
 TEST(StreamingReader, SinglesAcceptIntegersAndLinesApplyInFileOrderThroughTheAccessors) {
@@ -237,6 +237,11 @@ const TErrorCase kErrorCases[] = {
     {"object A: TTestThing\r\n  Items = 5\r\nend\r\n", "Error reading A.Items: Invalid value for property"},
     {"object A: TTestThing\r\n  Point = (1 2)\r\nend\r\n", "Error reading A.Point: Invalid value for property"},
     {"object A: TTestThing\r\n  Point.Coordinates = 5\r\nend\r\n",
+     "Error reading A.Point.Coordinates: Invalid value for property"},
+    // A block its accessor refuses for its size.
+    {"object A: TTestThing\r\n  Point.Coordinates = {\r\n  }\r\nend\r\n",
+     "Error reading A.Point.Coordinates: Invalid value for property"},
+    {"object TDataModule\r\n  object A: TTestThing\r\n    Point.Coordinates = {0000803F}\r\n  end\r\nend\r\n",
      "Error reading A.Point.Coordinates: Invalid value for property"},
     {"object A: TTestThing\r\n  Count.Foo = 1\r\nend\r\n", "Error reading A.Count.Foo: Invalid property path"},
     {"object A: TTestThing\r\n  Buddy.Tag = 1\r\nend\r\n", "Error reading A.Buddy.Tag: Invalid property path"},

@@ -39,7 +39,8 @@ void TTestPoint::DefineProperties(TFiler& AFiler) {
   AFiler.DefineBinaryProperty(
       "Coordinates",
       [this](const std::vector<uint8_t>& ABytes) {
-        if (!ABytes.empty()) std::memcpy(FValues, ABytes.data(), std::min(ABytes.size(), sizeof FValues));
+        if (ABytes.size() != sizeof FValues) InvalidValueError();
+        std::memcpy(FValues, ABytes.data(), sizeof FValues);
       },
       [this] {
         std::vector<uint8_t> bytes(sizeof FValues);

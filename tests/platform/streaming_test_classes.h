@@ -13,8 +13,9 @@
 enum TTestShape { tsRound, tsSquare, tsTriangle };
 QM_ENUM_TYPE(TTestShape, "tsRound", "tsSquare", "tsTriangle")
 
-// Four Singles stored as one data block "Coordinates", written only when they differ from the
-// construction values; X and Y are published but never stored.
+// Four Singles stored as one data block "Coordinates" of exactly their 16 bytes (another size is
+// refused as a value of the wrong form), written only when they differ from the construction
+// values; X and Y are published but never stored.
 class TTestPoint : public TPersistent {
   QM_CLASS(TTestPoint, TPersistent)
   TTestPoint(float AX, float AY, float AZ, float AW);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Exceptions.h"
 #include "platform/Filer.h"
 #include "platform/TypeInfo.h"
 
@@ -136,24 +137,26 @@ TEST_F(CoordinatesTest, BinaryFormIsLittleEndianSinglesXYZW) {
   EXPECT_EQ(d->AsVector(), VectorMake(1, 0, 0, 0));
 }
 
-TEST_F(CoordinatesTest, ReadBinaryReplacesLeadingBytesWithoutStyleOrNotification) {
-  struct {
-    std::vector<uint8_t> Data;
-    TVector Expected;
-  } cases[] = {
-      // W read as 2 although the style is point: no style on reading.
-      {{0, 0, 0x40, 0x40, 0, 0, 0x80, 0xBF, 0, 0, 0, 0, 0, 0, 0, 0x40}, VectorMake(3, -1, 0, 2)},
-      // Four bytes: X only.
-      {{0, 0, 0x40, 0x40}, VectorMake(3, 6, 7, 8)},
-      // None: nothing changes.
-      {{}, VectorMake(5, 6, 7, 8)},
-      // Bytes after the 16th are ignored.
-      {{0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0xFF, 0xFF}, VectorMake(1, 1, 1, 1)},
-  };
-  for (const auto& k : cases) {
+TEST_F(CoordinatesTest, ReadBinaryTakesSixteenBytesWithoutStyleOrNotification) {
+  auto c = Make(VectorMake(5, 6, 7, 8), csPoint);
+  // W read as 2 although the style is point: no style on reading.
+  c->ReadBinary({0, 0, 0x40, 0x40, 0, 0, 0x80, 0xBF, 0, 0, 0, 0, 0, 0, 0, 0x40});
+  EXPECT_EQ(c->AsVector(), VectorMake(3, -1, 0, 2));
+  EXPECT_EQ(Owner.Count, 0);
+}
+
+TEST_F(CoordinatesTest, ReadBinaryRefusesABlockOfAnyOtherSizeAndKeepsTheValue) {
+  for (size_t size : {size_t{0}, size_t{4}, size_t{8}, size_t{15}, size_t{17}, size_t{32}, size_t{1} << 20}) {
+    SCOPED_TRACE(size);
     auto c = Make(VectorMake(5, 6, 7, 8), csPoint);
-    c->ReadBinary(k.Data);
-    EXPECT_EQ(c->AsVector(), k.Expected);
+    const std::vector<uint8_t> data(size, 0x3F);
+    try {
+      c->ReadBinary(data);
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), "Invalid value for property");
+    }
+    EXPECT_EQ(c->AsVector(), VectorMake(5, 6, 7, 8));
   }
   EXPECT_EQ(Owner.Count, 0);
 }
@@ -193,6 +196,8 @@ TEST_F(CoordinatesTest, CoordinatesBlockReadsStraightIntoTheValue) {
   TRecordingFiler filer;
   c->DefineProperties(filer);
   filer.Binaries[0].Read({0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0x40, 0x40, 0, 0, 0, 0});
+  EXPECT_EQ(c->AsVector(), VectorMake(1, 2, 3, 0));
+  EXPECT_THROW(filer.Binaries[0].Read({0, 0, 0x80, 0x3F, 0, 0, 0, 0x40}), EReadError);
   EXPECT_EQ(c->AsVector(), VectorMake(1, 2, 3, 0));
   EXPECT_EQ(Owner.Count, 0);
 }
