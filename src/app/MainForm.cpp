@@ -172,9 +172,10 @@ void TMainForm::LoadOrBuildDocument() {
       FOpenFileName = DocumentFileNameDefault;
     } catch (const std::exception& E) {
       root = nullptr;
-      QMessageBox::information(
-          nullptr, QApplication::applicationDisplayName(),
-          QString::fromStdString(Format("Error loading file %s: %s", {DocumentFileNameDefault, E.what()})));
+      QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
+                      QString::fromStdString(Format("Error loading file %s: %s", {DocumentFileNameDefault, E.what()})),
+                      QMessageBox::Ok);
+      ExecMessageBox(box);
     }
   }
   if (!root) root = BuildDefaultDocument();

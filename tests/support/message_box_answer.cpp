@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton AButton) : FButton(AButton) {
+TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton AButton, bool AOnceActive)
+    : FButton(AButton), FOnceActive(AOnceActive) {
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
   FTimer.start(20);
 }
@@ -13,7 +14,7 @@ TMessageBoxAnswer::~TMessageBoxAnswer() { FTimer.stop(); }
 void TMessageBoxAnswer::Poll() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box || !box->isVisible()) continue;
+    if (!box || !box->isVisible() || (FOnceActive && QApplication::activeWindow() != box)) continue;
     FTexts.push_back(box->text().toStdString());
     if (QAbstractButton* b = box->button(FButton)) b->click();
     else box->reject();

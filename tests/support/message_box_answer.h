@@ -1,7 +1,9 @@
 #pragma once
 // Answers the message boxes that open while it lives (it looks every 20 ms): clicks AButton, or
 // rejects a box without that button, and records each box's text. A test can so let a message
-// box open, as the application's exception handler or a question of the main window does.
+// box open, as the application's exception handler or a question of the main window does. With
+// AOnceActive a box is answered only once it is the active window, as a user answers it: the
+// box has then taken activation from the window it opened over.
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
@@ -10,7 +12,7 @@
 
 class TMessageBoxAnswer {
 public:
-  explicit TMessageBoxAnswer(QMessageBox::StandardButton AButton = QMessageBox::Ok);
+  explicit TMessageBoxAnswer(QMessageBox::StandardButton AButton = QMessageBox::Ok, bool AOnceActive = false);
   ~TMessageBoxAnswer();
   TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
   TMessageBoxAnswer& operator=(const TMessageBoxAnswer&) = delete;
@@ -22,6 +24,7 @@ public:
 private:
   void Poll();
   QMessageBox::StandardButton FButton;
+  bool FOnceActive;
   QTimer FTimer;
   std::vector<std::string> FTexts;
 };

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/MainForm.h"
 #include "objecteditor/ObjectEditor.h"
 #include "platform/Component.h"
+#include "support/message_box_answer.h"
+#include "support/wait.h"
 
 void MainEditorTest::SetUp() {
   FDir = std::make_unique<TTempDirectory>();
@@ -41,4 +45,52 @@ std::vector<std::string> MainEditorTest::FractalList() const {
   for (int i = 0; i < Form->VVFListView()->topLevelItemCount(); ++i)
     r.push_back(Form->VVFListView()->topLevelItem(i)->text(0).toStdString());
   return r;
+}
+
+namespace {
+
+// What the name of a window is in a failure message.
+std::string WindowName(const QWidget* AWindow) {
+  return AWindow ? AWindow->windowTitle().toStdString() : std::string("no window");
+}
+
+// Closes a message box left open, so that a box that never becomes active fails the test instead
+// of holding it up.
+void RejectOpenBox() {
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+}
+
+// How long a window takes at most to be activated, generous for a sanitizer build on a busy
+// machine; a wait ends as soon as the window is active.
+constexpr int ActivationMs = 30000;
+
+}  // namespace
+
+testing::AssertionResult MainEditorTest::Activate(QWidget* AWindow) {
+  AWindow->activateWindow();
+  return WaitUntil([&] { return QApplication::activeWindow() == AWindow; },
+                   "the window " + WindowName(AWindow) + " to be active", ActivationMs);
+}
+
+std::vector<std::string> MainEditorTest::AnswerBoxes(const std::function<void()>& AOpen,
+                                                     QMessageBox::StandardButton AButton) {
+  TMessageBoxAnswer answer(AButton, true);
+  QTimer watchdog;
+  watchdog.setInterval(ActivationMs);
+  QObject::connect(&watchdog, &QTimer::timeout, &RejectOpenBox);
+  watchdog.start();
+  AOpen();
+  return answer.Texts();
+}
+
+testing::AssertionResult MainEditorTest::ActiveAgain(QWidget* AWindow) {
+  testing::AssertionResult active =
+      WaitUntil([&] { return QApplication::activeWindow() == AWindow; },
+                "the window " + WindowName(AWindow) + " to be active again", ActivationMs);
+  if (!active) return active << " (active: " << WindowName(QApplication::activeWindow()) << ")";
+  RunEventLoopFor(200, "to see that no other window takes activation afterwards");
+  if (QApplication::activeWindow() != AWindow)
+    return testing::AssertionFailure() << WindowName(QApplication::activeWindow()) << " took activation from "
+                                       << WindowName(AWindow);
+  return testing::AssertionSuccess();
 }
