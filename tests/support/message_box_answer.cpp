@@ -14,9 +14,16 @@ TMessageBoxAnswer::~TMessageBoxAnswer() { FTimer.stop(); }
 void TMessageBoxAnswer::Poll() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box || !box->isVisible() || (FOnceActive && QApplication::activeWindow() != box)) continue;
-    FTexts.push_back(box->text().toStdString());
-    if (QAbstractButton* b = box->button(FButton)) b->click();
-    else box->reject();
+    if (!box || !box->isVisible()) continue;
+    if (FOnceActive && QApplication::activeWindow() != box) {
+      if (!FInactive.isValid()) FInactive.start();
+      if (FInactive.elapsed() <= OnceActiveLimitMs) continue;
+      box->reject();
+    } else {
+      FTexts.push_back(box->text().toStdString());
+      if (QAbstractButton* b = box->button(FButton)) b->click();
+      else box->reject();
+    }
+    FInactive.invalidate();
   }
 }

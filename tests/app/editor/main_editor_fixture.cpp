@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/MainForm.h"
@@ -54,39 +52,24 @@ std::string WindowName(const QWidget* AWindow) {
   return AWindow ? AWindow->windowTitle().toStdString() : std::string("no window");
 }
 
-// Closes a message box left open, so that a box that never becomes active fails the test instead
-// of holding it up.
-void RejectOpenBox() {
-  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
-}
-
-// How long a window takes at most to be activated, generous for a sanitizer build on a busy
-// machine; a wait ends as soon as the window is active.
-constexpr int ActivationMs = 30000;
-
 }  // namespace
 
 testing::AssertionResult MainEditorTest::Activate(QWidget* AWindow) {
   AWindow->activateWindow();
   return WaitUntil([&] { return QApplication::activeWindow() == AWindow; },
-                   "the window " + WindowName(AWindow) + " to be active", ActivationMs);
+                   "the window " + WindowName(AWindow) + " to be active");
 }
 
 std::vector<std::string> MainEditorTest::AnswerBoxes(const std::function<void()>& AOpen,
                                                      QMessageBox::StandardButton AButton) {
   TMessageBoxAnswer answer(AButton, true);
-  QTimer watchdog;
-  watchdog.setInterval(ActivationMs);
-  QObject::connect(&watchdog, &QTimer::timeout, &RejectOpenBox);
-  watchdog.start();
   AOpen();
   return answer.Texts();
 }
 
 testing::AssertionResult MainEditorTest::ActiveAgain(QWidget* AWindow) {
-  testing::AssertionResult active =
-      WaitUntil([&] { return QApplication::activeWindow() == AWindow; },
-                "the window " + WindowName(AWindow) + " to be active again", ActivationMs);
+  testing::AssertionResult active = WaitUntil([&] { return QApplication::activeWindow() == AWindow; },
+                                              "the window " + WindowName(AWindow) + " to be active again");
   if (!active) return active << " (active: " << WindowName(QApplication::activeWindow()) << ")";
   RunEventLoopFor(200, "to see that no other window takes activation afterwards");
   if (QApplication::activeWindow() != AWindow)
