@@ -141,7 +141,7 @@ void TMainForm::FormCreate(TObject*) {
   // any tool window of the program: the actions work while either window is the active one (and
   // not while a modal dialog blocks both). The control with the keyboard keeps the keys it takes
   // itself (Qt's ShortcutOverride: typing, Enter and Escape of a value editor).
-  FObjectEditor->addActions({FInitAction, FStepAction, FEditAction, FSaveAction});
+  FObjectEditor->addActions(FShortcutActions);
 
   FAboutForm = new TAboutForm(FWindow);
 
@@ -172,9 +172,10 @@ void TMainForm::LoadOrBuildDocument() {
       FOpenFileName = DocumentFileNameDefault;
     } catch (const std::exception& E) {
       root = nullptr;
-      QMessageBox::information(
-          nullptr, QApplication::applicationDisplayName(),
-          QString::fromStdString(Format("Error loading file %s: %s", {DocumentFileNameDefault, E.what()})));
+      QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(),
+                      QString::fromStdString(Format("Error loading file %s: %s", {DocumentFileNameDefault, E.what()})),
+                      QMessageBox::Ok);
+      ExecMessageBox(box);
     }
   }
   if (!root) root = BuildDefaultDocument();

@@ -3,11 +3,15 @@
 // fractal, the object editor, the about window and the one property-editor hook. Its published
 // properties (Lambda, LambdaInt, Animate, AnimationMode, BufferDistance, StickyDistance,
 // StickyMode, OpenFileName) are what its controls are bound to. Its components (controls,
-// scene, actions, menus) are reached through accessors named after them.
+// scene, actions, menus) are reached through accessors named after them. Its actions with a
+// shortcut are listed once, as they are made (ShortcutActions): the object editor takes that
+// list, and its collection windows take the editor's, so that every key of the main window works
+// in each of them.
 //
 // Constructing it builds the window and its components and then runs FormCreate, without
 // showing the window; Show() shows it as the active window. Free() runs FormDestroy first, then
 // frees the window.
+#include <QList>
 #include <QMainWindow>
 #include <string>
 
@@ -147,6 +151,9 @@ class TMainForm : public TComponent {
   QMenu* FileMenuItem() const { return FFileMenuItem; }
   QMenu* FractalMenuItem() const { return FFractalMenuItem; }
   QMenu* HelpMenuItem() const { return FHelpMenuItem; }
+  // The window's actions that have a shortcut, every one of them (CreateActions puts each in as
+  // it makes it): the tool windows take these, so that the keys work there as well.
+  const QList<QAction*>& ShortcutActions() const { return FShortcutActions; }
 
   // The column the fractal list is sorted by.
   int SortColumn() const { return FSortColumn; }
@@ -227,6 +234,7 @@ private:
   QMenu* FFileMenuItem = nullptr;
   QMenu* FFractalMenuItem = nullptr;
   QMenu* FHelpMenuItem = nullptr;
+  QList<QAction*> FShortcutActions;
 
   int FSortColumn = 0;
   bool FDestroyed = false;

@@ -190,6 +190,7 @@ void TMainForm::CreateActions() {
     a->setShortcut(AShortcut);
     a->setShortcutContext(Qt::WindowShortcut);
     FWindow->addAction(a);
+    if (!AShortcut.isEmpty()) FShortcutActions.append(a);
     if (AHandler) QObject::connect(a, &QAction::triggered, FWindow, Guarded(this, AHandler));
     return a;
   };

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "widgets/MessageDialog.h"
+
 namespace {
 TExceptionHandler& InstalledHandler() {
   static TExceptionHandler handler;
@@ -17,8 +19,9 @@ TExceptionHandler SetExceptionHandler(TExceptionHandler AHandler) {
 }
 
 void ShowExceptionMessage(const std::exception& AError) {
-  QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
-                        QString::fromUtf8(AError.what()));
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), QString::fromUtf8(AError.what()),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  ExecMessageBox(box);
 }
 
 void HandleException(const std::exception& AError) {

@@ -16,7 +16,9 @@ using TExceptionHandler = TEvent<const std::exception&>;
 TExceptionHandler SetExceptionHandler(TExceptionHandler AHandler);
 // Passes AError to the installed handler. A handler that throws itself is not allowed to escape.
 void HandleException(const std::exception& AError);
-// The default: QMessageBox::critical with the application's display name and AError.what().
+// The default: a critical message box over the active window, with the application's display
+// name and AError.what(), run through ExecMessageBox (MessageDialog.h), so that the window is
+// active again once the box is closed.
 void ShowExceptionMessage(const std::exception& AError);
 
 // Runs AAction; an exception it raises goes to HandleException. True when AAction completed.

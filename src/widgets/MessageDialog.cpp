@@ -1,7 +1,9 @@
 #include "widgets/MessageDialog.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QPointer>
 #include <QSpacerItem>
 
 namespace {
@@ -32,13 +34,20 @@ void FitWidthToCaption(QMessageBox* ABox) {
                 grid->columnCount());
 }
 
+int ExecMessageBox(QMessageBox& ABox) {
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const int result = ABox.exec();
+  if (active && active->isVisible()) active->activateWindow();
+  return result;
+}
+
 QMessageBox::StandardButton MessageDlg(QWidget* AParent, const QString& ACaption, const QString& AText,
                                        QMessageBox::Icon AIcon, QMessageBox::StandardButtons AButtons,
                                        QMessageBox::StandardButton ADefaultButton) {
   QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
   box.setDefaultButton(ADefaultButton);
   FitWidthToCaption(&box);
-  const int result = box.exec();
+  const int result = ExecMessageBox(box);
   return AButtons.testFlag(static_cast<QMessageBox::StandardButton>(result))
              ? static_cast<QMessageBox::StandardButton>(result)
              : QMessageBox::NoButton;

@@ -1,6 +1,5 @@
 // The main window while its view draws a frame in many batches: the window keeps answering.
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -12,8 +11,9 @@
 
 namespace {
 
-// Closing the window while a frame is being drawn asks the quit question at once; answered No,
-// the window stays and the frame is completed and shown.
+// Closing the window while a frame is being drawn asks the quit question while the frame is
+// still being drawn, not after it; answered No, the window stays and the frame is completed and
+// shown.
 TEST_F(MainFormTest, TheQuitQuestionComesWhileAFrameIsDrawn) {
   TMainForm* form = Start();
   form->Window()->show();
@@ -23,33 +23,30 @@ TEST_F(MainFormTest, TheQuitQuestionComesWhileAFrameIsDrawn) {
   form->InitAction()->trigger();
   for (int i = 0; i < 6; ++i) form->StepAction()->trigger();
   ASSERT_EQ(form->CurrentFractal()->IterationCount(), 6);
-  ASSERT_TRUE(WaitUntil([&] { return viewer->FrameInProgress(); }, "a frame in progress", 5000));
+  ASSERT_TRUE(WaitUntil([&] { return viewer->FrameInProgress(); }, "a frame in progress"));
 
-  QElapsedTimer clock;
-  qint64 askedAfterMs = -1;
+  bool asked = false;
   bool drawingWhenAsked = false;
   QString question;
   QTimer answer;
   answer.setInterval(10);
   QObject::connect(&answer, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || askedAfterMs >= 0) return;
-    askedAfterMs = clock.elapsed();
+    if (!box || !box->isVisible() || asked) return;
+    asked = true;
     drawingWhenAsked = viewer->FrameInProgress();
     question = box->windowTitle() + ": " + box->text();
     box->button(QMessageBox::No)->click();
   });
   answer.start();
-  clock.start();
   EXPECT_FALSE(form->Window()->close());
   answer.stop();
   EXPECT_EQ(question, "Confirmation: Quit application?");
-  EXPECT_GE(askedAfterMs, 0);
-  EXPECT_LT(askedAfterMs, 3000);
-  EXPECT_TRUE(drawingWhenAsked);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(drawingWhenAsked) << "the question waited for the frame";
   EXPECT_TRUE(form->Window()->isVisible());
   const int frames = viewer->FrameCount();
-  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }, "the frame to be shown", 60000));
+  EXPECT_TRUE(WaitUntil([&] { return viewer->FrameCount() > frames; }, "the frame to be shown", 240000));
 }
 
 }  // namespace

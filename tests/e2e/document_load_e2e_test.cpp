@@ -81,20 +81,20 @@ TEST_F(DocumentLoadEndToEnd, AStrayEndShowsAMessageAndTheDamagedFileBecomesTheBa
 
   // The message box comes before the main window (its text is checked in this process above:
   // the program's message box gives its text to no one); OK goes on.
-  const QString box = FocusWindow("^Quillmere", 15000);
+  const QString box = FocusWindow("^Quillmere", ProgramReactsMs);
   ASSERT_FALSE(box.isEmpty()) << "no message box";
   Key("Return");
-  EXPECT_TRUE(WaitUntil([&] { return VisibleWindow("^Quillmere") != box; }, "the message box to go", 5000));
+  EXPECT_TRUE(WaitUntil([&] { return VisibleWindow("^Quillmere") != box; }, "the message box to go", ProgramReactsMs));
 
   // The main window: File > Exit, then Yes.
-  const QString window = FocusWindow("^Quillmere", 15000);
+  const QString window = FocusWindow("^Quillmere", ProgramReactsMs);
   ASSERT_FALSE(window.isEmpty()) << "no main window";
   EXPECT_NE(window, box);
   Key("alt+f");
   Key("x");
-  ASSERT_FALSE(FocusWindow("^Confirmation", 10000).isEmpty()) << "no question";
+  ASSERT_FALSE(FocusWindow("^Confirmation", ProgramReactsMs).isEmpty()) << "no question";
   Key("alt+y");
-  ASSERT_TRUE(FProgram.waitForFinished(15000));
+  ASSERT_TRUE(FProgram.waitForFinished(ProgramReactsMs));
   EXPECT_EQ(FProgram.exitCode(), 0);
   EXPECT_EQ(ReadText(Dir() / "vvariablefractal.vvf"), DefaultDocumentText());
   EXPECT_EQ(ReadText(Dir() / "vvariablefractal.vvf.bak.1"), damaged);

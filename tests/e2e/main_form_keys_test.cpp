@@ -129,7 +129,7 @@ TEST_F(MainFormTest, WhileAMessageBoxOrTheAboutWindowIsOpenTheKeysDoNothing) {
     bool pressed = false;
     QTimer::singleShot(0, [&] {
       QWidget* modal = nullptr;
-      if (!WaitUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, "the modal window", 5000))
+      if (!WaitUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, "the modal window"))
         return;
       PressTheFourKeys(modal->focusWidget() ? modal->focusWidget() : modal);
       for (QWidget* blocked :
@@ -172,7 +172,7 @@ TEST_F(MainFormTest, ACollectionEditorOpensBesideTheObjectEditorOnTheScreen) {
   };
   for (const TCase& c : cases) {
     editor->move(c.EditorAt);
-    ASSERT_TRUE(WaitUntil([&] { return editor->frameGeometry().topLeft() == c.EditorAt; }, "the editor to move", 5000))
+    ASSERT_TRUE(WaitUntil([&] { return editor->frameGeometry().topLeft() == c.EditorAt; }, "the editor to move"))
         << c.Title << ": the editor did not move";
     const QRect beside = editor->frameGeometry();
     QPointer<TCollectionEditor> window = OpenCollection(grid, "IFSs");
@@ -180,8 +180,8 @@ TEST_F(MainFormTest, ACollectionEditorOpensBesideTheObjectEditorOnTheScreen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.Title;
     // Under a window manager the frame is known once the window is framed.
     const bool framed = beside != editor->geometry();
-    ASSERT_TRUE(WaitUntil([&] { return !framed || window->frameGeometry() != window->geometry(); },
-                          "the window to be framed", 5000))
+    ASSERT_TRUE(
+        WaitUntil([&] { return !framed || window->frameGeometry() != window->geometry(); }, "the window to be framed"))
         << c.Title << ": the window was not framed";
     const QRect placed = window->frameGeometry();
     EXPECT_TRUE(area.contains(placed)) << c.Title << ": " << testing::PrintToString(placed);
@@ -189,7 +189,7 @@ TEST_F(MainFormTest, ACollectionEditorOpensBesideTheObjectEditorOnTheScreen) {
     else EXPECT_EQ(placed.right(), beside.left() - 1) << c.Title;
     EXPECT_EQ(placed.top(), std::min(beside.top(), area.bottom() + 1 - placed.height())) << c.Title;
     window->close();
-    ASSERT_TRUE(WaitUntil([&] { return window.isNull(); }, "the window to be freed", 5000)) << c.Title;
+    ASSERT_TRUE(WaitUntil([&] { return window.isNull(); }, "the window to be freed")) << c.Title;
   }
 }
 

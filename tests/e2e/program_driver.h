@@ -14,6 +14,11 @@
 
 namespace program_driver {
 
+// How long a test waits at most for the program to show what it waits for (a window, a title,
+// the focus, a file): generous, since a wait ends as soon as the reaction shows, and the program
+// of the sanitizer build on a busy machine is ten times as slow as a release build.
+inline constexpr int ProgramReactsMs = 60000;
+
 // Runs a tool to its end and gives its standard output ("" when it failed).
 inline QString RunTool(const QString& ATool, const QStringList& AArgs) {
   QProcess p;

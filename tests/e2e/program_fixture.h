@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "program_driver.h"
 #include "support/temp_directory.h"
 
 class TProgramTest : public ::testing::Test {
@@ -30,7 +31,7 @@ protected:
     FProgram.setWorkingDirectory(QString::fromStdString(Dir().string()));
     FProgram.setProcessChannelMode(AChannels);
     FProgram.start(QM_QUILLMERE_EXECUTABLE, {});
-    ASSERT_TRUE(FProgram.waitForStarted(10000));
+    ASSERT_TRUE(FProgram.waitForStarted(program_driver::ProgramReactsMs));
   }
 
   QProcess FProgram;

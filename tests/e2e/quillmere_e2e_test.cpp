@@ -97,10 +97,11 @@ protected:
   // window's empty view, drawn where the window stands.
   void StartProgram(QProcess::ProcessChannelMode AChannels = QProcess::ForwardedErrorChannel) {
     ASSERT_NO_FATAL_FAILURE(LaunchProgram(AChannels));
+    ASSERT_TRUE(WaitUntil([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, "the main window",
+                          ProgramReactsMs));
     ASSERT_TRUE(
-        WaitUntil([&] { return !(FMainWindow = FindWindow("^Quillmere")).isEmpty(); }, "the main window", 15000));
-    ASSERT_TRUE(WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "the object editor", 10000));
-    ASSERT_TRUE(WaitUntil([&] { return ShowsWhite(ViewArea()); }, "the view to be drawn", 10000));
+        WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "the object editor", ProgramReactsMs));
+    ASSERT_TRUE(WaitUntil([&] { return ShowsWhite(ViewArea()); }, "the view to be drawn", ProgramReactsMs));
   }
 
   // Clicks into the fractal list, which gives the main window the keyboard.
@@ -112,7 +113,7 @@ protected:
 
   // Waits until the X server gives the keys to AWindow.
   static void ExpectFocusOn(const QString& AWindow) {
-    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == AWindow; }, "the keyboard focus", 5000))
+    ASSERT_TRUE(WaitUntil([&] { return FocusedWindow() == AWindow; }, "the keyboard focus", ProgramReactsMs))
         << "the keyboard is at " << WindowName(FocusedWindow()) << ", not at " << WindowName(AWindow);
   }
 
@@ -139,12 +140,13 @@ protected:
   // Answers the quit question with Yes; the program ends.
   void QuitWithYes() {
     QString dialog;
-    ASSERT_TRUE(WaitUntil([&] { return !(dialog = FindWindow("^Confirmation")).isEmpty(); }, "the question", 10000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(dialog = FindWindow("^Confirmation")).isEmpty(); }, "the question", ProgramReactsMs));
     EXPECT_EQ(WindowName(dialog), "Confirmation");
     // Without a window manager the question's window gets the keyboard from xdotool.
-    ASSERT_TRUE(FocusOn(dialog, 5000)) << "the question did not get the keyboard";
+    ASSERT_TRUE(FocusOn(dialog, ProgramReactsMs)) << "the question did not get the keyboard";
     Key("alt+y");
-    ASSERT_TRUE(FProgram.waitForFinished(15000));
+    ASSERT_TRUE(FProgram.waitForFinished(ProgramReactsMs));
     EXPECT_EQ(FProgram.exitCode(), 0);
   }
 
@@ -156,7 +158,7 @@ protected:
           FDebugOutput += QString::fromUtf8(FProgram.readAllStandardError());
           return FDebugOutput.count(ALine + "\n") >= ACount;
         },
-        "the debug line \"" + ALine.toStdString() + "\" " + std::to_string(ACount) + " times", 10000);
+        "the debug line \"" + ALine.toStdString() + "\" " + std::to_string(ACount) + " times", ProgramReactsMs);
   }
 
   QString FMainWindow;
@@ -173,12 +175,13 @@ TEST_F(QuillmereEndToEnd, InitStepSaveAndQuit) {
   ASSERT_NO_FATAL_FAILURE(ClickIntoTheList());
   Key("F9");
   Key("F8");
-  EXPECT_TRUE(WaitUntil([&] { return ColouredPixels(ViewArea()) > 200; }, "coloured buffers in the view", 10000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return ColouredPixels(ViewArea()) > 200; }, "coloured buffers in the view", ProgramReactsMs));
 
   Key("ctrl+s");
-  EXPECT_TRUE(WaitUntil([&] { return Exists("vvariablefractal.vvf"); }, "the document file", 5000));
+  EXPECT_TRUE(WaitUntil([&] { return Exists("vvariablefractal.vvf"); }, "the document file", ProgramReactsMs));
   Key("ctrl+s");
-  EXPECT_TRUE(WaitUntil([&] { return Exists("vvariablefractal.vvf.bak.1"); }, "the first backup", 5000));
+  EXPECT_TRUE(WaitUntil([&] { return Exists("vvariablefractal.vvf.bak.1"); }, "the first backup", ProgramReactsMs));
 
   // File > Exit asks "Quit application?"; Yes ends the program, which saves once more.
   Key("alt+f");
@@ -203,15 +206,15 @@ TEST_F(QuillmereEndToEnd, F2ThenF8StepsAndCtrlSFromTheEditorSaves) {
   Key("F8");
   EXPECT_TRUE(WaitForDebugLine("MixedSierpinski: Iterate(doRender: False)", 1)) << "F8 in the editor did not step";
   Key("ctrl+s");
-  EXPECT_TRUE(
-      WaitUntil([&] { return Exists("vvariablefractal.vvf"); }, "the document file after Ctrl+S in the editor", 5000));
+  EXPECT_TRUE(WaitUntil([&] { return Exists("vvariablefractal.vvf"); }, "the document file after Ctrl+S in the editor",
+                        ProgramReactsMs));
   Key("F9");
   EXPECT_TRUE(WaitForDebugLine("MixedSierpinski: Init()", 2)) << "F9 in the editor did not initialise";
   // The keys left the editor where it was: in front, with the keyboard.
   EXPECT_EQ(FocusedWindow().toStdString(), editor.toStdString());
 
   // The editor in front covers the list; the keyboard goes back to the main window directly.
-  ASSERT_TRUE(FocusOn(FMainWindow, 5000)) << "the main window did not get the keyboard";
+  ASSERT_TRUE(FocusOn(FMainWindow, ProgramReactsMs)) << "the main window did not get the keyboard";
   Key("alt+f");
   Key("x");
   ASSERT_NO_FATAL_FAILURE(QuitWithYes());
@@ -226,7 +229,7 @@ TEST_F(QuillmereEndToEnd, F9RightAfterStartShowsTheFiveBuffers) {
   }
   ASSERT_NO_FATAL_FAILURE(ExpectFocusOn(FMainWindow));
   Key("F9");
-  EXPECT_TRUE(WaitUntil([&] { return ShownBuffers(ViewArea()) == 5; }, "five buffers in the view", 10000))
+  EXPECT_TRUE(WaitUntil([&] { return ShownBuffers(ViewArea()) == 5; }, "five buffers in the view", ProgramReactsMs))
       << "buffers shown: " << ShownBuffers(ViewArea());
 }
 
@@ -241,7 +244,7 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
         name = WindowName(FMainWindow);
         return withRate.match(QString::fromStdString(name)).hasMatch();
       },
-      "the frame rate in the caption", 5000))
+      "the frame rate in the caption", ProgramReactsMs))
       << name;
 
   // Help > About, closed again with its Ok button (it has the focus).
@@ -249,13 +252,14 @@ TEST_F(QuillmereEndToEnd, TheWindowManagerSeesTheCaptionsAsTheyAre) {
   Key("alt+h");
   Key("a");
   QString about;
-  ASSERT_TRUE(WaitUntil([&] { return !(about = FindWindow("^About")).isEmpty(); }, "the about window", 10000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return !(about = FindWindow("^About")).isEmpty(); }, "the about window", ProgramReactsMs));
   EXPECT_EQ(WindowName(about), "About");
-  ASSERT_TRUE(FocusOn(about, 5000)) << "the about window did not get the keyboard";
+  ASSERT_TRUE(FocusOn(about, ProgramReactsMs)) << "the about window did not get the keyboard";
   Key("Return");
-  EXPECT_TRUE(WaitUntil([&] { return FindWindow("^About").isEmpty(); }, "the about window to close", 5000));
+  EXPECT_TRUE(WaitUntil([&] { return FindWindow("^About").isEmpty(); }, "the about window to close", ProgramReactsMs));
 
-  ASSERT_TRUE(FocusOn(FMainWindow, 5000)) << "the main window did not get the keyboard";
+  ASSERT_TRUE(FocusOn(FMainWindow, ProgramReactsMs)) << "the main window did not get the keyboard";
   Key("alt+f");
   Key("x");
   ASSERT_NO_FATAL_FAILURE(QuitWithYes());
@@ -269,12 +273,13 @@ TEST_F(QuillmereEndToEnd, TheLoadErrorMessageCarriesTheApplicationTitle) {
   ASSERT_NO_FATAL_FAILURE(LaunchProgram());
   // The message comes before the main window.
   QString box;
-  ASSERT_TRUE(WaitUntil([&] { return !(box = FindWindow("Quillmere")).isEmpty(); }, "the message", 15000));
+  ASSERT_TRUE(WaitUntil([&] { return !(box = FindWindow("Quillmere")).isEmpty(); }, "the message", ProgramReactsMs));
   EXPECT_EQ(WindowName(box), "Quillmere");
   EXPECT_TRUE(FindWindow("^Object Editor").isEmpty());
-  ASSERT_TRUE(FocusOn(box, 5000)) << "the message did not get the keyboard";
+  ASSERT_TRUE(FocusOn(box, ProgramReactsMs)) << "the message did not get the keyboard";
   Key("Return");
-  ASSERT_TRUE(WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "the program to go on", 10000));
+  ASSERT_TRUE(
+      WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "the program to go on", ProgramReactsMs));
 }
 
 TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesIt) {
@@ -292,12 +297,13 @@ TEST_F(QuillmereEndToEnd, TheObjectEditorOffersOnlyItsCloseBoxAndClosingItHidesI
   // The window manager's close (Alt+F4 under openbox) only hides the editor; Edit shows it again.
   ASSERT_NO_FATAL_FAILURE(Activate(editor));
   Key("alt+F4");
-  EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Object Editor").isEmpty(); }, "the editor to hide", 5000));
+  EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Object Editor").isEmpty(); }, "the editor to hide", ProgramReactsMs));
   EXPECT_EQ(FProgram.state(), QProcess::Running);
   EXPECT_TRUE(FindWindow("^Confirmation").isEmpty());
   ASSERT_NO_FATAL_FAILURE(Activate(FMainWindow));
   Key("F2");
-  EXPECT_TRUE(WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "Edit to show the editor", 5000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return !FindWindow("^Object Editor").isEmpty(); }, "Edit to show the editor", ProgramReactsMs));
 
   ASSERT_NO_FATAL_FAILURE(Activate(FMainWindow));
   Key("alt+f");

@@ -48,15 +48,15 @@ protected:
   void StartProgram() {
     ASSERT_NO_FATAL_FAILURE(LaunchProgram());
     ASSERT_TRUE(WaitUntil([&] { return !Windows(FProgram.processId(), "^Object Editor").isEmpty(); },
-                          "the object editor", 15000));
+                          "the object editor", ProgramReactsMs));
     ASSERT_TRUE(WaitUntil([&] { return !(FMain = Windows(FProgram.processId(), "^Quillmere").value(0)).isEmpty(); },
-                          "the main window", 15000));
+                          "the main window", ProgramReactsMs));
     ASSERT_NO_FATAL_FAILURE(Activate(FMain));
   }
 
   void Activate(const QString& AWindow) {
     XdoTool({"windowactivate", "--sync", AWindow});
-    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == AWindow; }, "the window to be activated", 5000))
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == AWindow; }, "the window to be activated", ProgramReactsMs))
         << WindowName(AWindow);
   }
 
@@ -64,7 +64,7 @@ protected:
   QString Question() {
     QString dialog;
     if (!WaitUntil([&] { return !(dialog = Windows(FProgram.processId(), "^Confirmation$").value(0)).isEmpty(); },
-                   "the question", 10000))
+                   "the question", ProgramReactsMs))
       return {};
     return dialog;
   }
@@ -80,7 +80,7 @@ protected:
   void QuitWithYes(const QString& ADialog) {
     ASSERT_NO_FATAL_FAILURE(Activate(ADialog));
     XdoTool({"key", "alt+y"});
-    ASSERT_TRUE(FProgram.waitForFinished(15000));
+    ASSERT_TRUE(FProgram.waitForFinished(ProgramReactsMs));
     EXPECT_EQ(FProgram.exitCode(), 0);
   }
 
@@ -116,9 +116,10 @@ TEST_F(QuitQuestion, TheTitleBarShowsTheWholeCaption) {
     wide.setFixedSize(600, 100);
     wide.show();
     const QString id = QString::number(wide.winId());
-    ASSERT_TRUE(WaitUntil([&] { return FrameExtents(id).top() > 0; }, "a title bar from the window manager", 5000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return FrameExtents(id).top() > 0; }, "a title bar from the window manager", ProgramReactsMs));
     ASSERT_NO_FATAL_FAILURE(Activate(id));
-    ASSERT_TRUE(WaitUntil([&] { return (expected = CaptionPixels(id)) > 0; }, "the caption drawn", 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (expected = CaptionPixels(id)) > 0; }, "the caption drawn", ProgramReactsMs));
   }
 
   ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -127,11 +128,12 @@ TEST_F(QuitQuestion, TheTitleBarShowsTheWholeCaption) {
   const QString dialog = Question();
   ASSERT_FALSE(dialog.isEmpty()) << "no question";
   EXPECT_EQ(WindowName(dialog), "Confirmation");
-  ASSERT_TRUE(WaitUntil([&] { return FrameExtents(dialog).top() > 0; }, "the question's title bar", 5000));
+  ASSERT_TRUE(WaitUntil([&] { return FrameExtents(dialog).top() > 0; }, "the question's title bar", ProgramReactsMs));
   ASSERT_NO_FATAL_FAILURE(Activate(dialog));
   // A caption cut short ("Confi... ation") draws other glyphs than the whole one.
   int shown = 0;
-  EXPECT_TRUE(WaitUntil([&] { return (shown = CaptionPixels(dialog)) == expected; }, "the whole caption", 5000))
+  EXPECT_TRUE(
+      WaitUntil([&] { return (shown = CaptionPixels(dialog)) == expected; }, "the whole caption", ProgramReactsMs))
       << "the title bar draws " << shown << " caption pixels, the whole caption " << expected;
 
   ASSERT_NO_FATAL_FAILURE(QuitWithYes(dialog));
@@ -147,11 +149,11 @@ TEST_P(QuitQuestionAfterErrors, ClosingTheMainWindowThroughTheWindowManagerAsks)
   for (const std::string& key : GetParam()) {
     XdoTool({"key", QString::fromStdString(key)});
     QString box;
-    ASSERT_TRUE(
-        WaitUntil([&] { return !(box = MessageBoxes().value(0)).isEmpty(); }, "an error box after " + key, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !(box = MessageBoxes().value(0)).isEmpty(); }, "an error box after " + key,
+                          ProgramReactsMs));
     ASSERT_NO_FATAL_FAILURE(Activate(box));
     XdoTool({"key", "Return"});
-    ASSERT_TRUE(WaitUntil([&] { return MessageBoxes().isEmpty(); }, "the error box to go", 10000));
+    ASSERT_TRUE(WaitUntil([&] { return MessageBoxes().isEmpty(); }, "the error box to go", ProgramReactsMs));
     ASSERT_NO_FATAL_FAILURE(Activate(FMain));
   }
 
@@ -160,10 +162,11 @@ TEST_P(QuitQuestionAfterErrors, ClosingTheMainWindowThroughTheWindowManagerAsks)
   QString dialog = Question();
   ASSERT_FALSE(dialog.isEmpty()) << "closing through the window manager asked nothing";
   // The question is in front, with the keyboard: No keeps the program running.
-  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == dialog; }, "the question to be the active window", 5000));
+  EXPECT_TRUE(
+      WaitUntil([&] { return ActiveWindow() == dialog; }, "the question to be the active window", ProgramReactsMs));
   XdoTool({"key", "alt+n"});
   ASSERT_TRUE(WaitUntil([&] { return Windows(FProgram.processId(), "^Confirmation$").isEmpty(); }, "the question to go",
-                        10000));
+                        ProgramReactsMs));
   EXPECT_EQ(FProgram.state(), QProcess::Running);
 
   // And asks again the next time.

@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 
-TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton AButton) : FButton(AButton) {
+TMessageBoxAnswer::TMessageBoxAnswer(QMessageBox::StandardButton AButton, bool AOnceActive)
+    : FButton(AButton), FOnceActive(AOnceActive) {
   QObject::connect(&FTimer, &QTimer::timeout, [this] { Poll(); });
   FTimer.start(20);
 }
@@ -14,8 +15,15 @@ void TMessageBoxAnswer::Poll() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(w);
     if (!box || !box->isVisible()) continue;
-    FTexts.push_back(box->text().toStdString());
-    if (QAbstractButton* b = box->button(FButton)) b->click();
-    else box->reject();
+    if (FOnceActive && QApplication::activeWindow() != box) {
+      if (!FInactive.isValid()) FInactive.start();
+      if (FInactive.elapsed() <= OnceActiveLimitMs) continue;
+      box->reject();
+    } else {
+      FTexts.push_back(box->text().toStdString());
+      if (QAbstractButton* b = box->button(FButton)) b->click();
+      else box->reject();
+    }
+    FInactive.invalidate();
   }
 }

@@ -9,7 +9,11 @@
 //   RunEventLoopFor(150, "to see that the view draws nothing at rest");
 //
 // On a timeout WaitUntil's result says what it waited for and how long:
-// "timed out after 3000 ms waiting for the first frame".
+// "timed out after 30000 ms waiting for the first frame".
+//
+// The time given is a bound for a failure, not a measure of speed: a wait ends as soon as its
+// condition holds, so the bound is generous (the default is DefaultWaitMs), for the sanitizer
+// build on a busy machine runs ten times as slow as a release build.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,12 +23,13 @@
 // Between two looks the event loop runs for 5 ms, or for as long as the last look took when
 // that was longer (a look that asks the X server through a tool), so that looking takes half
 // of the time at most.
+inline constexpr int DefaultWaitMs = 30000;
 testing::AssertionResult WaitUntil(const std::function<bool()>& ACondition, const std::string& AWhat,
-                                   int AMilliseconds = 3000);
+                                   int AMilliseconds = DefaultWaitMs);
 // The same, with one pass of the event loop over the waiting events between two looks: for a
 // state that lasts a few passes only.
 testing::AssertionResult WaitUntilEachPass(const std::function<bool()>& ACondition, const std::string& AWhat,
-                                           int AMilliseconds = 3000);
+                                           int AMilliseconds = DefaultWaitMs);
 
 // Runs the event loop for AMilliseconds, for a test that then checks that nothing happened
 // meanwhile; AWhy tells the reader what the test looks for.

@@ -151,6 +151,8 @@ const TRenderRange& TGLSceneViewer::LastDrawnRange() const {
 
 int TGLSceneViewer::UploadCount() const { return FRenderer->UploadCount(); }
 
+bool TGLSceneViewer::StepTimerActive() const { return FStepTimer && FStepTimer->isActive(); }
+
 void TGLSceneViewer::UpdateIfContentChanged() {
   if (FListScene && FListContentRevision != SceneContentRevision()) update();
 }

@@ -18,13 +18,13 @@
 //     them again without walking the scene or uploading them.
 //   - A larger frame is drawn step after step into an off-screen target with the same samples,
 //     the event loop running between the steps, and shown once complete; until then the last
-//     complete image is shown. A step draws at most a sixteenth of the budget, as many records
-//     as take about TSteppedFrame::StepMilliseconds, and waits, with the event loop running,
-//     until the driver has done all steps but the last, so that the driver never holds the
-//     window up. The target is made in a turn of its own, before the first step. A change of the
-//     objects (a rebuild, a Step) or of the size starts the frame again; a change of the camera
-//     or the background is drawn by the frame that follows the one in progress. Such a frame is
-//     walked anew for every view.
+//     complete image is shown. A step draws at most a step's budget (TSteppedFrame::StepBudget;
+//     the figures of the steps are TSteppedFrame's), as many records as take about
+//     TSteppedFrame::StepMilliseconds, and waits, with the event loop running, until the driver
+//     has done all steps but the last, so that the driver never holds the window up. The target is made in a turn of
+//     its own, before the first step. A change of the objects (a rebuild, a Step) or of the size starts the frame
+//     again; a change of the camera or the background is drawn by the frame that follows the one in progress. Such a
+//     frame is walked anew for every view.
 //   - A walk goes at once as far as the list has held records before (the budget at most); a
 //     frame that walks past that goes on a step's share at a time, the event loop running in
 //     between, so that the list's new memory is not all taken in one go. Meanwhile a paint
@@ -113,7 +113,7 @@ public:
   // Records of a frame drawn at once: 1 << 20 records are 52 MiB in the list and as much in the
   // driver, and they hold a Menger sponge of depth 4 (160,000 cubes) or 8 Steps of the default
   // document (327,680 tetrahedra), which so keep their instances for the orbit. A larger frame
-  // takes this many in its first batch, and is drawn at most a sixteenth of it at a time
+  // takes this many in its first batch, and is drawn a step's budget of it at most at a time
   // (TSteppedFrame::StepBudget), each step sized to take about TSteppedFrame::StepMilliseconds,
   // so that the window answers between the steps.
   static constexpr size_t DefaultBatchBudget = size_t{1} << 20;
@@ -123,6 +123,9 @@ public:
   // The frame being walked or drawn across turns of the event loop; nullptr when none is.
   const TSteppedFrame* Frame() const { return FFrame.get(); }
   bool FrameInProgress() const { return FFrame != nullptr; }
+  // Whether the timer of the next step of the frame in progress runs: between two steps of a
+  // frame in progress; never once the frame is stopped or done.
+  bool StepTimerActive() const;
 
   // Asks for a frame when an object changed since the scene was last walked without its scene
   // hearing of it (a buffer shown through proxies is in no scene). The frame clock calls it

@@ -41,7 +41,7 @@ size_t TSteppedFrame::NextStepRoom(size_t ARoom, size_t ARecords, double AMillis
   if (AMilliseconds > StepMilliseconds)
     return std::clamp(size_t(double(ARecords) * StepMilliseconds / AMilliseconds), size_t{1}, ARoom);
   if (2 * AMilliseconds >= StepMilliseconds) return ARoom;
-  return std::min(ARoom + std::min(ARoom, std::max<size_t>(AStepBudget / 8, 1)), AStepBudget);
+  return std::min(ARoom + std::min(ARoom, std::max<size_t>(AStepBudget / RoomGrowthShare, 1)), AStepBudget);
 }
 
 std::optional<int> TSteppedFrame::Start(TGLScene& AScene, size_t AListHeld, const TFrameView& AView) {

@@ -7,7 +7,7 @@
 //
 // The scene is walked into the owner's list (which keeps its memory from frame to frame), at
 // most about a batch budget of records at a time; each step draws at most a step's budget
-// (StepBudget: a sixteenth of the batch budget) into an off-screen target, sized by the time the
+// (StepBudget: a StepShare of the batch budget) into an off-screen target, sized by the time the
 // steps before took (NextStepRoom).
 //
 // States (TFrameState), and what moves the job from one to the next:
@@ -103,24 +103,37 @@ public:
   // to keep: it is freed only with the context current.
   std::unique_ptr<QOpenGLFramebufferObject> TakeTarget();
 
-  // The records one step draws at most for a batch budget of ABatchBudget (at least 1), and the
-  // room of the first step of a viewer: a FirstStepShare of it.
+  // The figures of the steps, written here only: the viewer and the architecture's notes name
+  // them.
+  //
+  // A step draws at most a StepShare of the batch budget (StepBudget), so that the event loop
+  // runs often while a frame is drawn, and a walk into memory the list has not held goes on by
+  // as much per turn.
   static constexpr size_t StepShare = 16;
+  // A viewer's first step has room for a FirstStepShare of the step budget (FirstStepRoom): its
+  // time is not known yet, and the driver's memory for it is not used yet.
   static constexpr size_t FirstStepShare = 16;
+  // The time a step is sized to take, its walk included.
+  static constexpr double StepMilliseconds = 40;
+  // A step that took less than half of StepMilliseconds is followed by one whose room has grown
+  // by a RoomGrowthShare of the step budget at most.
+  static constexpr size_t RoomGrowthShare = 8;
+  // How often a step that waits for the driver to finish the steps before the last looks again.
+  static constexpr int StepPollMs = 2;
+
+  // The records one step draws at most for a batch budget of ABatchBudget (at least 1), and the
+  // room of the first step of a viewer.
   static size_t StepBudget(size_t ABatchBudget);
   static size_t FirstStepRoom(size_t ABatchBudget);
   // The room of the step after one of ARecords records that had room for ARoom and took
   // AMilliseconds, its walk included. A step that filled at least half its room is followed by
   // one of as many records as would have taken StepMilliseconds at its rate when it took longer;
   // by one with more room when it took less than half of that: twice as much while that is
-  // small, else an eighth of AStepBudget more, up to AStepBudget. The room grows slowly because
-  // records beyond those of the last step may need memory that the driver has not used yet, and
-  // such a step takes several times as long. A step that filled less than half its room leaves
-  // the room as it was.
-  static constexpr double StepMilliseconds = 40;
+  // small, else a RoomGrowthShare of AStepBudget more, up to AStepBudget. The room grows slowly
+  // because records beyond those of the last step may need memory that the driver has not used
+  // yet, and such a step takes several times as long. A step that filled less than half its room
+  // leaves the room as it was.
   static size_t NextStepRoom(size_t ARoom, size_t ARecords, double AMilliseconds, size_t AStepBudget);
-  // How often a step that waits for the driver to finish the steps before the last looks again.
-  static constexpr int StepPollMs = 2;
 
 private:
   // Where a walk of the first batch leads: fsWhole, fsDrawing or on walking.

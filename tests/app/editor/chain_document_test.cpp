@@ -19,6 +19,7 @@
 #include "objecteditor/ObjectEditor.h"
 #include "platform/Format.h"
 #include "platform/StreamingParser.h"
+#include "scene/gl/Cadencer.h"
 #include "support/message_box_answer.h"
 
 namespace {
@@ -60,13 +61,16 @@ protected:
   }
 
   // The main window and its editor, on the document in the current directory. A message at
-  // load is answered and recorded.
+  // load is answered and recorded. The frame clock is the test's: each render of the chain is
+  // slow in a sanitizer build, so a clock in real time would take the animation to its end
+  // before the test looks.
   void StartForm() {
     {
       TMessageBoxAnswer answer;
       Form = new TMainForm(nullptr);
       Messages = answer.Texts();
     }
+    Form->GLCadencer()->SetEnabled(false);
     Editor = Form->ObjectEditor();
     D.Editor = Editor;
     Form->Window()->show();
@@ -99,8 +103,8 @@ TEST_F(ChainDocumentTest, LoadsStepsTakesEditsAndReadsBack) {
   EXPECT_TRUE(fractal->Initialized());
   Press(Qt::Key_F8);
   EXPECT_EQ(fractal->IterationCount(), 1);
-  // The step is animated: the frame clock takes lambda to 1, rendering on the way.
-  EXPECT_LT(Form->Lambda(), 1.0f);
+  // The step is animated: the frame clock takes lambda from 0 to 1, rendering on the way.
+  EXPECT_EQ(Form->Lambda(), 0.0f);
   for (int tick = 1; tick <= 100 && Form->Lambda() < 1.0f; ++tick) Form->GLCadencerProgress(nullptr, 0.1, 0.1 * tick);
   EXPECT_EQ(Form->Lambda(), 1.0f);
   Press(Qt::Key_F8);

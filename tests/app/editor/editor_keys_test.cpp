@@ -1,6 +1,7 @@
 // The main window's keys while the object editor is the active window: a value editor of the
 // grid keeps the keys it uses itself (typing, Enter, Escape), and a key it does not use goes on
-// to the main window.
+// to the main window; every key of the main window reaches the editor and its collection windows.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +11,8 @@
 #include "engine/VVariableFractal.h"
 #include "main_editor_fixture.h"
 #include "objecteditor/ObjectEditor.h"
+#include "platform/PersistentPropEdits.h"
+#include "widgets/CollectionEditor.h"
 #include "widgets/PropertyGrid.h"
 
 namespace {
@@ -58,6 +61,26 @@ TEST_F(EditorKeysTest, AValueEditorKeepsTypingEnterAndEscape) {
   QApplication::processEvents();
   EXPECT_EQ(Mixed()->GetBufferCount(), 3);
   EXPECT_TRUE(FErrors->Errors.empty());
+}
+
+// Every action of the main window with a shortcut, however it was made, is one of the editor's
+// and of a collection window's: a key added to the main window and forgotten for the tool
+// windows fails here.
+TEST_F(EditorKeysTest, EveryShortcutOfTheMainWindowIsTheToolWindowsToo) {
+  QList<QAction*> shortcuts;
+  for (QAction* a : Form->Window()->findChildren<QAction*>())
+    if (!a->shortcut().isEmpty()) shortcuts.append(a);
+  ASSERT_GE(shortcuts.size(), 4) << "F9, F8, F2 and Ctrl+S at least";
+  QTreeWidgetItem* row = Editor->TIPropertyGrid()->FindRow("IFSs");
+  auto* list = dynamic_cast<TCollectionPropertyEditor*>(Editor->TIPropertyGrid()->EditorOf(row));
+  ASSERT_NE(list, nullptr);
+  Editor->TIPropertyGrid()->EditCollection(row);
+  const TCollectionEditor* window = TCollectionEditor::Find(list->GetCollection());
+  ASSERT_NE(window, nullptr);
+  for (const QAction* a : shortcuts) {
+    EXPECT_TRUE(Editor->actions().contains(a)) << a->objectName().toStdString() << " is not the editor's";
+    EXPECT_TRUE(window->actions().contains(a)) << a->objectName().toStdString() << " is not the collection window's";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A document loaded at the reader's bound on objects: Add Instance in the object editor of the
-// main window refuses the object that would pass the bound, with a message that names the bound,
-// and Save keeps working; one object below the bound, one more is added and saved.
+// main window refuses the object that would pass the bound, with a message that names the bound
+// (its box gives the editor back its activation), and Save keeps working; one object below the
+// bound, one more is added and saved.
 #include <QAction>
 #include <QTest>
 
@@ -61,6 +62,15 @@ TEST_F(FullDocumentTest, AtTheBoundAddInstanceIsRefusedAndTheSessionStillSaves) 
   EXPECT_EQ(D.Captions(), (Lines{"SierpinskiContractToHalf", "SierpinskiContractToThird"}));
   EXPECT_EQ(SaveAndCount(), 199999u);
   EXPECT_EQ(FErrors->Errors, Lines{FRefusal});
+}
+
+TEST_F(FullDocumentTest, AtTheBoundTheRefusalsBoxGivesTheEditorBackItsActivation) {
+  ASSERT_NO_FATAL_FAILURE(StartOn(199999));
+  FErrors.reset();  // the program's own message box
+  ASSERT_TRUE(Activate(Editor));
+  EXPECT_EQ(AnswerBoxes([&] { EXPECT_TRUE(D.AddInstance("TIFS")); }), Lines{FRefusal});
+  EXPECT_TRUE(ActiveAgain(Editor));
+  EXPECT_EQ(Form->DocumentRoot()->ComponentCount(), 199999);
 }
 
 TEST_F(FullDocumentTest, OneBelowTheBoundOneMoreObjectIsAddedAndSaved) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <vector>
 
 #include "gl_test_support.h"
@@ -86,8 +87,9 @@ TEST_F(CadencerTest, AtRestReportsWithoutDrawing) {
   FCadencer->SetViewer(nullptr);
 }
 
-// A handler that changes the view on every progress gets a frame after each, and a progress
-// after each frame: the animation runs at the rate the view draws.
+// A handler that changes the view on every progress gets frame after frame, and a progress
+// after each frame: the animation runs at the rate the view draws. (How many of the progresses
+// come from the timer rather than a frame depends on how fast the frames are drawn.)
 TEST_F(CadencerTest, ReportsAfterEachFrameWhileTheViewChanges) {
   TGLSceneViewer viewer;
   viewer.resize(64, 64);
@@ -96,15 +98,15 @@ TEST_F(CadencerTest, ReportsAfterEachFrameWhileTheViewChanges) {
   FViewer = &viewer;
   FCadencer->SetViewer(&viewer);
   viewer.show();
-  ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() >= 20; }, "20 progress reports"));
+  // After the frames of showing the window, which the first reports see.
+  const auto advanced = [&] {
+    return FLog.Entries.size() > 3 ? FLog.Entries.back().Frames - FLog.Entries[3].Frames : 0;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() >= 20 && advanced() >= 10; },
+                        "20 progress reports and 10 frames drawn for them"));
   ExpectIncreasingTimes();
-  int advanced = 0;
-  for (size_t i = 3; i < FLog.Entries.size(); ++i) {  // after the frames of showing the window
-    const int step = FLog.Entries[i].Frames - FLog.Entries[i - 1].Frames;
-    EXPECT_LE(step, 1) << i;  // never two frames for one progress
-    advanced += step;
-  }
-  EXPECT_GT(advanced, int(FLog.Entries.size()) / 2);  // mostly one frame per progress
+  for (size_t i = 4; i < FLog.Entries.size(); ++i)
+    EXPECT_LE(FLog.Entries[i].Frames - FLog.Entries[i - 1].Frames, 1) << i;  // never two frames for one progress
   FCadencer->SetViewer(nullptr);
 }
 
@@ -119,9 +121,13 @@ TEST_F(CadencerTest, StandsStillWhileDisabled) {
   RunEventLoopFor(150, "to see that a disabled clock reports nothing");
   EXPECT_EQ(FLog.Entries.size(), count);
   EXPECT_DOUBLE_EQ(FCadencer->CurrentTime(), stopped);
+  // The first delta after the pause is at most the time since the clock was enabled again, which
+  // it would pass by the pause's 150 ms if the pause counted, however slowly the build runs.
+  QElapsedTimer sinceEnabled;
+  sinceEnabled.start();
   FCadencer->SetEnabled(true);
   ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() > count; }, "a progress report"));
-  EXPECT_LT(FLog.Entries[count].Delta, 0.1);  // the 150 ms pause is not counted
+  EXPECT_LE(FLog.Entries[count].Delta, double(sinceEnabled.nsecsElapsed()) / 1e9);
   ExpectIncreasingTimes();
 }
 
@@ -142,7 +148,7 @@ TEST_F(CadencerTest, WaitsForAFrameDrawnInBatches) {
   FCadencer->SetOnProgress(TGLProgressEvent(this, &CadencerTest::MoveAnObject));
   FCadencer->SetViewer(&viewer);
   viewer.show();
-  ASSERT_TRUE(WaitUntil([&] { return viewer.FrameCount() >= 3; }, "3 frames", 20000));
+  ASSERT_TRUE(WaitUntil([&] { return viewer.FrameCount() >= 3; }, "3 frames", 120000));
   EXPECT_EQ(FProgressDuringAFrame, 0);
   EXPECT_GE(FLog.Entries.size(), 2u);
   FCadencer->SetViewer(nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -187,19 +189,38 @@ void PrintTo(const TEventCase& ACase, std::ostream* AOut) { *AOut << EventCaseNa
 
 class SteppedFrameEventTest : public SteppedFrameTest, public ::testing::WithParamInterface<TEventCase> {};
 
+// The timers of AObject's children that still run.
+int RunningTimers(const QObject* AObject) {
+  int running = 0;
+  for (const QTimer* t : AObject->findChildren<QTimer*>()) running += t->isActive();
+  return running;
+}
+
 TEST_P(SteppedFrameEventTest, ReactsToTheEvent) {
   const TEventCase& c = GetParam();
   ASSERT_TRUE(WaitUntilEachPass([&] { return State() == c.State; }, "the frame's state of the case"));
   const int frames = FViewer->FrameCount(), walks = FViewer->TraversalCount();
+  // A frame in progress runs from the viewer's step timer; a viewer that goes stops it first.
+  // Its children still exist while it tells of its destruction.
+  EXPECT_EQ(FViewer->StepTimerActive(), c.State != TFrameState::fsComplete);
+  int runningAtTheEnd = -1;
+  QObject::connect(FViewer, &QObject::destroyed,
+                   [&runningAtTheEnd](QObject* AViewer) { runningAtTheEnd = RunningTimers(AViewer); });
   c.Event.Apply(*this);
   auto shown = [&](int AFrames) {
     return WaitUntil([&] { return FViewer->FrameCount() >= AFrames && !FViewer->FrameInProgress(); },
                      "a frame shown and none in progress");
   };
   switch (c.Reaction) {
-    case TReaction::reStops:
-      RunEventLoopFor(100, "to see that nothing of the frame runs on (the sanitizer run would see it)");
+    case TReaction::reStops: {
+      EXPECT_EQ(runningAtTheEnd, 0) << "the viewer went with a timer of its frame running";
+      RunEventLoopFor(100, "to see that nothing of the frame runs on");
+      // The scene goes on without the viewer: a change reaches the other view alone.
+      const int referenceFrames = FReference.FrameCount();
+      NewStep.Apply(*this);
+      EXPECT_TRUE(WaitUntil([&] { return FReference.FrameCount() > referenceFrames; }, "the reference's frame"));
       return;
+    }
     case TReaction::reStartsAgain:
       ASSERT_TRUE(shown(frames + 1));
       EXPECT_EQ(FViewer->FrameCount(), frames + 1) << "the frame in progress was shown";
