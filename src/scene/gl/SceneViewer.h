@@ -21,10 +21,11 @@
 //     complete image is shown. A step draws at most a step's budget (TSteppedFrame::StepBudget;
 //     the figures of the steps are TSteppedFrame's), as many records as take about
 //     TSteppedFrame::StepMilliseconds, and waits, with the event loop running, until the driver
-//     has done all steps but the last, so that the driver never holds the window up. The target is made in a turn of
-//     its own, before the first step. A change of the objects (a rebuild, a Step) or of the size starts the frame
-//     again; a change of the camera or the background is drawn by the frame that follows the one in progress. Such a
-//     frame is walked anew for every view.
+//     has done all steps but the last, so that the driver never holds the window up. The target
+//     is made in a turn of its own, before the first step. A change of the objects (a rebuild, a
+//     Step) or of the size starts the frame again; a change of the camera or the background is
+//     drawn by the frame that follows the one in progress. Such a frame is walked anew for every
+//     view.
 //   - A walk goes at once as far as the list has held records before (the budget at most); a
 //     frame that walks past that goes on a step's share at a time, the event loop running in
 //     between, so that the list's new memory is not all taken in one go. Meanwhile a paint
