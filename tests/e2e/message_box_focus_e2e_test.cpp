@@ -4,7 +4,6 @@
 // also the window it has active.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,20 +11,13 @@
 #include "program_fixture.h"
 #include "program_windows.h"
 
-namespace fs = std::filesystem;
 using namespace program_driver;
 using namespace program_windows;
 
 namespace {
 
 // The default document without its fractals' IFS selectors: Init works, Step reports an error.
-std::string DocumentWithoutIFSSelectors() {
-  std::ifstream in(fs::path(QM_TEST_DATA_DIR) / "documents" / "default.vvf", std::ios::binary);
-  std::string text, line;
-  while (std::getline(in, line))
-    if (line.find("IFSSelector = ") == std::string::npos) text += line + "\n";
-  return text;
-}
+std::string DocumentWithoutIFSSelectors() { return DefaultDocumentWithout({"IFSSelector = "}); }
 
 class MessageBoxFocus : public TProgramTest {
 protected:

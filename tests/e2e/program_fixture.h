@@ -6,11 +6,27 @@
 
 #include <QProcess>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "program_driver.h"
 #include "support/temp_directory.h"
+
+// The test data's default document, every line that holds one of ALeftOut left out.
+inline std::string DefaultDocumentWithout(std::initializer_list<std::string_view> ALeftOut) {
+  std::ifstream in(std::filesystem::path(QM_TEST_DATA_DIR) / "documents" / "default.vvf", std::ios::binary);
+  std::string text, line;
+  while (std::getline(in, line))
+    if (std::none_of(ALeftOut.begin(), ALeftOut.end(),
+                     [&](std::string_view APart) { return line.find(APart) != std::string::npos; }))
+      text += line + "\n";
+  return text;
+}
 
 class TProgramTest : public ::testing::Test {
 protected:

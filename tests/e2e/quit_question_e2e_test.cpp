@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,7 +18,6 @@
 #include "program_fixture.h"
 #include "program_windows.h"
 
-namespace fs = std::filesystem;
 using namespace program_driver;
 using namespace program_windows;
 
@@ -27,14 +25,7 @@ namespace {
 
 // The default document with every line that names a buffer factory or a selector left out:
 // its fractals then cannot be initialised, and Init and Step report an error.
-std::string DocumentWithoutFactoryAndSelectors() {
-  std::ifstream in(fs::path(QM_TEST_DATA_DIR) / "documents" / "default.vvf", std::ios::binary);
-  std::string text, line;
-  while (std::getline(in, line))
-    if (line.find("Selector = ") == std::string::npos && line.find("BufferFactory = ") == std::string::npos)
-      text += line + "\n";
-  return text;
-}
+std::string DocumentWithoutFactoryAndSelectors() { return DefaultDocumentWithout({"Selector = ", "BufferFactory = "}); }
 
 class QuitQuestion : public TProgramTest {
 protected:
