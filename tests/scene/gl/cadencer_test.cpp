@@ -121,13 +121,15 @@ TEST_F(CadencerTest, StandsStillWhileDisabled) {
   RunEventLoopFor(150, "to see that a disabled clock reports nothing");
   EXPECT_EQ(FLog.Entries.size(), count);
   EXPECT_DOUBLE_EQ(FCadencer->CurrentTime(), stopped);
-  // The first delta after the pause is at most the time since the clock was enabled again, which
-  // it would pass by the pause's 150 ms if the pause counted, however slowly the build runs.
+  // The first delta after the pause covers the clock's run from the last report to the pause
+  // and its run since it was enabled again, and no more: it would pass that by the pause's
+  // 150 ms if the pause counted, however slowly the build runs.
+  const double beforePause = stopped - FLog.Entries[count - 1].Time;
   QElapsedTimer sinceEnabled;
   sinceEnabled.start();
   FCadencer->SetEnabled(true);
   ASSERT_TRUE(WaitUntil([&] { return FLog.Entries.size() > count; }, "a progress report"));
-  EXPECT_LE(FLog.Entries[count].Delta, double(sinceEnabled.nsecsElapsed()) / 1e9);
+  EXPECT_LE(FLog.Entries[count].Delta, beforePause + double(sinceEnabled.nsecsElapsed()) / 1e9);
   ExpectIncreasingTimes();
 }
 
