@@ -41,13 +41,13 @@ bool TTransformation::MarkStale() {
   return true;
 }
 
-bool TTransformation::TellHandlers() {
+void TTransformation::TellHandlers() {
   if (FChangeHandlers) FChangeHandlers->CallAll(this);
-  return !FHolders.empty();
 }
 
 void TTransformation::Changed() {
-  if (!MarkStale() || !TellHandlers()) return;
+  if (!MarkStale()) return;
+  TellHandlers();
   // The holders are told as each one's own Changed would tell its holders, newest first and
   // depth first, on a stack of walks instead of a call per level. A walk goes on at the next
   // lower position that still exists when a handler shrinks the list under it.
@@ -65,7 +65,9 @@ void TTransformation::Changed() {
       continue;
     }
     TCompoundTransformation* holder = walk.Held->FHolders[--walk.Next];
-    if (holder->MarkStale() && holder->TellHandlers()) walks.push_back({holder, holder->FHolders.size()});
+    if (!holder->MarkStale()) continue;
+    holder->TellHandlers();
+    walks.push_back({holder, holder->FHolders.size()});
   }
 }
 

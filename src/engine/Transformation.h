@@ -57,8 +57,8 @@ private:
 
   // Marks the cache stale; false when it was stale already.
   bool MarkStale();
-  // Stale now: tells the handlers. True when there are holders to tell.
-  bool TellHandlers();
+  // Stale now: tells the handlers, from the newest to the first.
+  void TellHandlers();
   // An item of AHolder took this transformation / gave it up (the newest equal entry goes).
   void AddHolder(TCompoundTransformation* AHolder) { FHolders.push_back(AHolder); }
   void RemoveHolder(const TCompoundTransformation* AHolder);

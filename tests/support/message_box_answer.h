@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "support/wait.h"
+
 class TMessageBoxAnswer {
 public:
-  static constexpr int OnceActiveLimitMs = 30000;
+  // As long as any wait of the tests (wait.h).
+  static constexpr int OnceActiveLimitMs = DefaultWaitMs;
   explicit TMessageBoxAnswer(QMessageBox::StandardButton AButton = QMessageBox::Ok, bool AOnceActive = false);
   ~TMessageBoxAnswer();
   TMessageBoxAnswer(const TMessageBoxAnswer&) = delete;
